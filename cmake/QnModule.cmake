@@ -1,0 +1,30 @@
+# Shared compile settings and the helpers every module uses.
+
+add_library(qn_options INTERFACE)
+target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+if(QN_WERROR)
+  target_compile_options(qn_options INTERFACE -Werror)
+endif()
+
+if(QN_SANITIZE)
+  string(REPLACE ";" "," _qn_sanitize "${QN_SANITIZE}")
+  add_compile_options(-fsanitize=${_qn_sanitize} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_qn_sanitize})
+endif()
+
+# qn_add_module(NAME SOURCES ... [DEPS ...])
+# One static library per module of the system.
+function(qn_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC qn_options ${ARG_DEPS})
+endfunction()
+
+# qn_add_tool(NAME SOURCES ... [DEPS ...])
+function(qn_add_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE qn_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,26 @@
+#include "../src/host_defaults.h"
+
+#include "host_clock.h"
+#include "host_main_queue.h"
+#include "host_system_log.h"
+
+namespace qn::platform {
+
+// Never destroyed: work posted from other threads during exit must still
+// find a queue.
+Clock& host_clock() {
+    static auto* clock = new linux_host::HostClock;
+    return *clock;
+}
+
+MainQueue& host_main_queue() {
+    static auto* queue = new linux_host::HostMainQueue;
+    return *queue;
+}
+
+SystemLog& host_system_log() {
+    static auto* log = new linux_host::HostSystemLog;
+    return *log;
+}
+
+} // namespace qn::platform

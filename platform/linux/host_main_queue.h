@@ -1,0 +1,41 @@
+#pragma once
+
+#include "qn/platform/main_queue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace qn::platform::linux_host {
+
+// A main queue drained by a thread of its own, started with the queue.
+class HostMainQueue final : public MainQueue {
+public:
+    HostMainQueue();
+    ~HostMainQueue() override;
+
+    TaskId post_after(std::uint64_t delay_nanoseconds, Task task) override;
+    bool cancel(TaskId id) override;
+    void run_and_wait(const Task& task) override;
+    bool is_main_thread() const override;
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // Ordered by due time, then by the order of posting.
+    using Key = std::pair<TimePoint, TaskId>;
+
+    void drain();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<Key, Task> pending_;
+    std::map<TaskId, TimePoint> due_by_id_;
+    TaskId next_id_ = 1;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace qn::platform::linux_host

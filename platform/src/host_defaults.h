@@ -1,0 +1,15 @@
+#pragma once
+
+#include "qn/platform/clock.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/system_log.h"
+
+namespace qn::platform {
+
+// This host's real services, each built on first use and kept for the
+// life of the process. One folder per host implements them.
+Clock& host_clock();
+MainQueue& host_main_queue();
+SystemLog& host_system_log();
+
+} // namespace qn::platform
