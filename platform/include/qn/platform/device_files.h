@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace qn::platform {
+
+// The device's file system lives under one host folder, the device root:
+// the system keeps its own absolute paths ("/var/mobile/...",
+// "/Library/...") and every file access maps them here, so nothing reads
+// or writes outside the root.
+//
+// The root is $QN_DEVICE_ROOT when set, else ~/.local/share/qnvarnholt/device,
+// until a ScopedDeviceRoot replaces it.
+std::filesystem::path device_root();
+
+// The host path of an absolute device path; nothing for a path that is not
+// absolute. ".." never climbs above the root, as on the device it never
+// climbs above "/".
+std::optional<std::filesystem::path> host_path(std::string_view device_path);
+
+// Uses another device root while it lives (a test's temporary folder, an
+// emulated device's folder). Installs must nest.
+class ScopedDeviceRoot {
+public:
+    explicit ScopedDeviceRoot(std::filesystem::path root);
+    ~ScopedDeviceRoot();
+    ScopedDeviceRoot(const ScopedDeviceRoot&) = delete;
+    ScopedDeviceRoot& operator=(const ScopedDeviceRoot&) = delete;
+
+private:
+    std::optional<std::filesystem::path> previous_;
+};
+
+} // namespace qn::platform

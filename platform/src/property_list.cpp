@@ -1,0 +1,211 @@
+#include "qn/platform/property_list.h"
+
+#include "qn/platform/device_files.h"
+
+#include <plist/plist.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace qn::platform::plist {
+namespace {
+
+// Property-list dates count from 2001-01-01 UTC.
+constexpr double kSecondsFrom1970To2001 = 978'307'200.0;
+
+struct NodeDeleter {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using Node = std::unique_ptr<void, NodeDeleter>;
+
+bool from_node(plist_t node, Value& out);
+
+bool dictionary_from_node(plist_t node, Value& out) {
+    Dictionary dictionary;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(node, &iter);
+    const std::unique_ptr<void, decltype(&std::free)> owned_iter(iter, &std::free);
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, iter, &key, &item);
+        if (!key) break;
+        const std::unique_ptr<char, decltype(&std::free)> owned_key(key, &std::free);
+        Value value;
+        if (!item || !from_node(item, value)) return false;
+        dictionary.insert_or_assign(key, std::move(value));
+    }
+    out = std::move(dictionary);
+    return true;
+}
+
+bool array_from_node(plist_t node, Value& out) {
+    Array array(plist_array_get_size(node));
+    for (std::uint32_t i = 0; i < array.size(); ++i) {
+        if (!from_node(plist_array_get_item(node, i), array[i])) return false;
+    }
+    out = std::move(array);
+    return true;
+}
+
+bool from_node(plist_t node, Value& out) {
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT:
+        return dictionary_from_node(node, out);
+    case PLIST_ARRAY:
+        return array_from_node(node, out);
+    case PLIST_STRING: {
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        out = text ? std::string(text, length) : std::string();
+        return true;
+    }
+    case PLIST_UINT:
+    case PLIST_UID: {
+        std::uint64_t number = 0;
+        if (plist_get_node_type(node) == PLIST_UID) {
+            plist_get_uid_val(node, &number);
+        } else {
+            plist_get_uint_val(node, &number);
+        }
+        // Integers are stored as 64-bit two's complement.
+        out = static_cast<std::int64_t>(number);
+        return true;
+    }
+    case PLIST_REAL: {
+        double number = 0;
+        plist_get_real_val(node, &number);
+        out = number;
+        return true;
+    }
+    case PLIST_BOOLEAN: {
+        std::uint8_t flag = 0;
+        plist_get_bool_val(node, &flag);
+        out = flag != 0;
+        return true;
+    }
+    case PLIST_DATE: {
+        std::int32_t seconds = 0;
+        std::int32_t microseconds = 0;
+        plist_get_date_val(node, &seconds, &microseconds);
+        out = Date{kSecondsFrom1970To2001 + seconds + microseconds / 1e6};
+        return true;
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));
+        out = bytes ? Data(bytes, bytes + length) : Data();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+Node to_node(const Value& value) {
+    struct Converter {
+        plist_t operator()(const Dictionary& dictionary) const {
+            plist_t node = plist_new_dict();
+            for (const auto& [key, item] : dictionary) plist_dict_set_item(node, key.c_str(), to_node(item).release());
+            return node;
+        }
+        plist_t operator()(const Array& array) const {
+            plist_t node = plist_new_array();
+            for (const Value& item : array) plist_array_append_item(node, to_node(item).release());
+            return node;
+        }
+        plist_t operator()(const std::string& text) const { return plist_new_string(text.c_str()); }
+        plist_t operator()(std::int64_t number) const { return plist_new_uint(static_cast<std::uint64_t>(number)); }
+        plist_t operator()(double number) const { return plist_new_real(number); }
+        plist_t operator()(bool flag) const { return plist_new_bool(flag ? 1 : 0); }
+        plist_t operator()(const Date& date) const {
+            const double since_2001 = date.seconds_since_1970 - kSecondsFrom1970To2001;
+            const double whole = std::floor(since_2001);
+            return plist_new_date(static_cast<std::int32_t>(whole),
+                                  static_cast<std::int32_t>(std::lround((since_2001 - whole) * 1e6)));
+        }
+        plist_t operator()(const Data& data) const {
+            return plist_new_data(reinterpret_cast<const char*>(data.data()), data.size());
+        }
+    };
+    return Node(std::visit(Converter{}, value.storage()));
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Value> parse(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
+    if (!parsed) return std::nullopt;
+    const Node root(parsed);
+    std::optional<Value> value(std::in_place);
+    if (!from_node(root.get(), *value)) value.reset();
+    return value;
+}
+
+std::string to_xml(const Value& value) {
+    const Node node = to_node(value);
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node.get(), &xml, &length);
+    if (!xml) return {};
+    std::string text(xml, length);
+    plist_to_xml_free(xml);
+    return text;
+}
+
+std::optional<Value> read_file(std::string_view device_path) {
+    const std::optional<std::filesystem::path> path = host_path(device_path);
+    if (!path) return std::nullopt;
+    std::ifstream file(*path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.seekg(0).read(bytes.data(), size)) return std::nullopt;
+    return parse(bytes);
+}
+
+bool write_file(std::string_view device_path, const Value& value) {
+    const std::optional<std::filesystem::path> path = host_path(device_path);
+    if (!path || !path->has_filename()) return false;
+    const std::string xml = to_xml(value);
+    if (xml.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(path->parent_path(), error);
+    if (error) return false;
+
+    std::string temporary = path->string();
+    temporary += ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    // Readable by the other processes of the device, as a plain file there is.
+    const bool written = ::fchmod(fd, 0644) == 0 && write_all(fd, xml) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), path->c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qn::platform::plist
