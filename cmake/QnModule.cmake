@@ -39,3 +39,5 @@ function(qn_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QnOpenCV.cmake)
