@@ -13,8 +13,8 @@ std::string rune_name(RuneType type) {
                : rune_type_to_string(type, true);
 }
 
-std::string match_text(const Match& match) {
-    return rune_name(match.type) + " " + std::to_string(match.count) + " ";
+void append_match(std::string& text, const Match& match) {
+    text.append(rune_name(match.type)).append(" ").append(std::to_string(match.count)).append(" ");
 }
 
 } // namespace
@@ -69,22 +69,24 @@ Cursor Solution::get_cursor_at_index(std::size_t k) const {
 }
 
 std::string Solution::combo_message() const {
-    std::string text = "combo : " + std::to_string(combo());
+    std::string text = "combo : ";
+    text.append(std::to_string(combo()));
     for (std::size_t i = 0; i < combo(); ++i) {
         if (i == 0 || matches[i].index != matches[i - 1].index) {
-            text += "\n" + std::to_string(matches[i].index) + " - ";
+            text.append("\n").append(std::to_string(matches[i].index)).append(" - ");
         }
-        text += match_text(matches[i]);
+        append_match(text, matches[i]);
     }
-    return text + "\n";
+    return text.append("\n");
 }
 
 std::string Solution::combo_line_message() const {
     std::vector<Match> by_layer(matches.begin(), matches.end());
     std::stable_sort(by_layer.begin(), by_layer.end(),
                      [](const Match& a, const Match& b) { return a.index > b.index; });
-    std::string text = "combo : " + std::to_string(combo()) + " ";
-    for (const Match& match : by_layer) text += match_text(match);
+    std::string text = "combo : ";
+    text.append(std::to_string(combo())).append(" ");
+    for (const Match& match : by_layer) append_match(text, match);
     return text;
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tweak/model/match-result.h"
+#include "tweak/model/overlay.h"
+
+namespace qn {
+
+// Which runes of one board state dissolve, and as which combos. Results
+// go into `result`: fill, run tables, and combos appended with the
+// result's layer. Reads the global settings; allocates nothing.
+
+// The whole detection: runs, pattern scans, then the flood fill.
+void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical);
+
+// Marks runs of three (and aligned pairs where those may dissolve) in fill.
+void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay);
+void overlay_fill_match_vertical(MatchResult& result, const Overlay& overlay);
+// The last dissolving run per column and kind (col_run), when amelioration is on.
+void overlay_match_pattern_cols(MatchResult& result, const Overlay& overlay);
+// The last dissolving run per row and kind among the row-pattern colours (row_run).
+void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay);
+// One combo per 4-connected group of one kind in fill.
+void overlay_flooding_match(MatchResult& result, const Overlay& overlay);
+// The same, but groups under three cells dissolve after all.
+void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay);
+
+} // namespace qn
