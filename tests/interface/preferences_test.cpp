@@ -1,0 +1,286 @@
+#include "tweak/interface/preferences.h"
+
+#include "qn/fundamental/debug.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace plist = qn::platform::plist;
+using qn::fundamental::Debug;
+using qn::platform::simulated::TemporaryDeviceRoot;
+
+const plist::Dictionary& every_default() {
+    static const plist::Dictionary defaults{
+        {"KeyGesture", 0},
+        {"KeyMainloopTimer", 5},
+        {"KeyMainloopDelay", 0},
+        {"KeyMaxDepth", 32},
+        {"KeyAlgorithmComplexity", 256},
+        {"KeyDecodeTolerance", 2},
+        {"KeyMinCombo", 0},
+        {"KeyMaxDuration", 2000},
+        {"KeyMinMove", 75},
+        {"KeyMaxAvoidTrail", 255},
+        {"KeyPauseGame", true},
+        {"KeyStopPanningCancel", true},
+        {"KeyMenuZoomIn", true},
+        {"KeyLanguage", "auto"},
+        {"KeyTouchMode", 0},
+        {"KeyAllowGAReport", false},
+        {"KeyFixQMenu", false},
+        {"KeyFillAD", false},
+        {"KeyNormalSetting", true},
+        {"KeyGameSetting", true},
+        {"KeyStrategy1Setting", true},
+        {"KeyStrategy2Setting", true},
+        {"KeySpecialSetting", true},
+        {"KeyDragonaryCraftSetting", true},
+        {"KeyBabylonSetting", true},
+        {"KeyFunctionSetting", true},
+        {"KeyGameInformation", true},
+    };
+    return defaults;
+}
+
+plist::Dictionary with(plist::Dictionary dictionary, const plist::Dictionary& changes) {
+    for (const auto& [key, value] : changes) dictionary.insert_or_assign(key, value);
+    return dictionary;
+}
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::instance().set_enable(true); }
+    void TearDown() override { Debug::instance().set_enable(false); }
+
+    std::filesystem::path host_file() const { return root.host(QNPreferences::kPath); }
+    void store(const plist::Dictionary& dictionary) const {
+        ASSERT_TRUE(plist::write_file(QNPreferences::kPath, dictionary));
+    }
+    void store_bytes(const std::string& bytes) const {
+        std::filesystem::create_directories(host_file().parent_path());
+        std::ofstream(host_file(), std::ios::binary) << bytes;
+    }
+    static std::string bytes_of(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return rest_of(file);
+    }
+    static std::string rest_of(std::istream& in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    static plist::Value stored() { return plist::read_file(QNPreferences::kPath).value_or(plist::Array{}); }
+    bool log_mentions(const std::string& text) const {
+        for (const auto& line : env.log.lines()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    qn::platform::simulated::Environment env;
+    TemporaryDeviceRoot root;
+    QNPreferences& preferences = app_preference();
+};
+
+TEST_F(PreferencesTest, FirstStartWritesEveryDefaultAsXml) {
+    ASSERT_TRUE(preferences.reload());
+
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+    EXPECT_EQ(bytes_of(host_file()).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(preferences.content(), every_default());
+    EXPECT_EQ(preferences.language(), "auto");
+    EXPECT_TRUE(preferences.pauseGame());
+    EXPECT_EQ(preferences.mainloopTimer(), 5.0f);
+    EXPECT_EQ(preferences.minMove(), 0.075f);
+}
+
+TEST_F(PreferencesTest, PartialFileKeepsItsValuesAndGainsTheMissingKeys) {
+    store({{"KeyMainloopTimer", 12}, {"KeyMaxDepth", 100}});
+    ASSERT_TRUE(preferences.reload());
+
+    // Out-of-range values stay in the file; only the accessor clamps.
+    EXPECT_EQ(stored(), plist::Value(with(every_default(), {{"KeyMainloopTimer", 12}, {"KeyMaxDepth", 100}})));
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+    EXPECT_EQ(preferences.maxDepth(), 64);
+}
+
+TEST_F(PreferencesTest, ReadsABinaryFile) {
+    // {KeyLanguage: "ja", KeyMainloopTimer: 12, KeyPauseGame: false}
+    const unsigned char binary[] = {
+        0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0xd3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x5b, 0x4b, 0x65,
+        0x79, 0x4c, 0x61, 0x6e, 0x67, 0x75, 0x61, 0x67, 0x65, 0x5f, 0x10, 0x10, 0x4b, 0x65, 0x79, 0x4d, 0x61, 0x69,
+        0x6e, 0x6c, 0x6f, 0x6f, 0x70, 0x54, 0x69, 0x6d, 0x65, 0x72, 0x5c, 0x4b, 0x65, 0x79, 0x50, 0x61, 0x75, 0x73,
+        0x65, 0x47, 0x61, 0x6d, 0x65, 0x52, 0x6a, 0x61, 0x10, 0x0c, 0x08, 0x08, 0x0f, 0x1b, 0x2e, 0x3b, 0x3e, 0x40,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41};
+    store_bytes({reinterpret_cast<const char*>(binary), sizeof binary});
+    ASSERT_TRUE(preferences.reload());
+
+    EXPECT_EQ(preferences.language(), "ja");
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+    EXPECT_FALSE(preferences.pauseGame());
+    EXPECT_EQ(bytes_of(host_file()).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(stored(),
+              plist::Value(with(every_default(),
+                                {{"KeyLanguage", "ja"}, {"KeyMainloopTimer", 12}, {"KeyPauseGame", false}})));
+}
+
+struct Clamp {
+    const char* key;
+    plist::Value stored;
+    std::function<double(const QNPreferences&)> accessor;
+    double expected;
+};
+
+TEST_F(PreferencesTest, AccessorsClampWhatTheyRead) {
+    const auto timer = [](const QNPreferences& p) { return p.mainloopTimer(); };
+    const auto delay = [](const QNPreferences& p) { return p.mainloopDelay(); };
+    const auto duration = [](const QNPreferences& p) { return p.maxDuration(); };
+    const auto move = [](const QNPreferences& p) { return p.minMove(); };
+    const auto depth = [](const QNPreferences& p) { return p.maxDepth(); };
+    const auto complexity = [](const QNPreferences& p) { return p.algorithmComplexity(); };
+    const auto tolerance = [](const QNPreferences& p) { return p.decodeTolerance(); };
+    const auto combo = [](const QNPreferences& p) { return p.minCombo(); };
+    const auto trail = [](const QNPreferences& p) { return p.maxAvoidTrail(); };
+    const auto gesture = [](const QNPreferences& p) { return p.gesture(); };
+    const Clamp cases[] = {
+        {"KeyMainloopTimer", 0, timer, 1.0f},
+        {"KeyMainloopTimer", 25, timer, 20.0f},
+        {"KeyMainloopTimer", 2.5, timer, 2.5f},
+        {"KeyMainloopDelay", 11, delay, 10.0f},
+        {"KeyMaxDuration", 500, duration, 0.9f},
+        {"KeyMaxDuration", 5000, duration, 4.0f},
+        {"KeyMaxDuration", 1e300, duration, 4.0f},
+        {"KeyMinMove", 10, move, 0.03f},
+        {"KeyMinMove", 250, move, 0.18f},
+        {"KeyMinMove", 100, move, 0.1f},
+        {"KeyMaxDepth", 100, depth, 64},
+        {"KeyMaxDepth", 8, depth, 16},
+        {"KeyMaxDepth", 40.7, depth, 40},
+        {"KeyAlgorithmComplexity", 1000, complexity, 512},
+        {"KeyDecodeTolerance", -1, tolerance, 0},
+        {"KeyMinCombo", 9, combo, 6},
+        {"KeyMaxAvoidTrail", 3, trail, 6},
+        {"KeyGesture", 1000, gesture, 1000},
+    };
+    for (const auto& c : cases) {
+        preferences.setContent(with(every_default(), {{c.key, c.stored}}));
+        EXPECT_EQ(c.accessor(preferences), c.expected) << c.key;
+    }
+}
+
+TEST_F(PreferencesTest, MissingKeysReadAsZeroThroughTheClamp) {
+    for (const auto& content : {std::optional<plist::Dictionary>(plist::Dictionary{}),
+                                std::optional<plist::Dictionary>()}) {
+        preferences.setContent(content);
+        EXPECT_EQ(preferences.mainloopTimer(), 1.0f);
+        EXPECT_EQ(preferences.maxDuration(), 0.9f);
+        EXPECT_EQ(preferences.maxDepth(), 16);
+        EXPECT_EQ(preferences.gesture(), 0);
+        EXPECT_FALSE(preferences.pauseGame());
+        EXPECT_FALSE(preferences.showGameInformation());
+        EXPECT_EQ(preferences.language(), std::nullopt);
+    }
+}
+
+TEST_F(PreferencesTest, AValueOfTheWrongTypeReadsAsItsDefault) {
+    preferences.setContent(plist::Dictionary{{"KeyMainloopTimer", "fast"},
+                                             {"KeyMaxDepth", plist::Data{1, 2}},
+                                             {"KeyPauseGame", "no"},
+                                             {"KeyLanguage", 3},
+                                             {"KeyMinMove", std::nan("")},
+                                             {"KeyFillAD", 7}});
+    EXPECT_EQ(preferences.mainloopTimer(), 5.0f);
+    EXPECT_EQ(preferences.maxDepth(), 32);
+    EXPECT_TRUE(preferences.pauseGame());
+    EXPECT_EQ(preferences.language(), "auto");
+    EXPECT_EQ(preferences.minMove(), 0.075f);
+    // Any number is a boolean's right type.
+    EXPECT_TRUE(preferences.fillAD());
+}
+
+TEST_F(PreferencesTest, ResetWritesTheDefaultsAndKeepsExtraKeysOnlyWithoutClear) {
+    const plist::Dictionary customised = with(every_default(), {{"KeyMainloopTimer", 12}, {"KeyExtra", "kept"}});
+    for (const bool clear : {true, false}) {
+        store(customised);
+        ASSERT_TRUE(preferences.reload());
+        ASSERT_TRUE(preferences.reset(clear));
+
+        const plist::Dictionary expected = clear ? every_default() : customised;
+        EXPECT_EQ(preferences.content(), expected) << clear;
+        EXPECT_EQ(stored(), plist::Value(expected)) << clear;
+    }
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsPutAsideLoggedAndReplacedByTheDefaults) {
+    const std::string garbage = "<plist><dict><key>KeyMainloopTimer</key>";
+    const std::string not_a_dictionary = plist::to_xml(plist::Array{1, 2});
+    store_bytes(garbage);
+    ASSERT_TRUE(preferences.reload());
+    store_bytes(not_a_dictionary);
+    ASSERT_TRUE(preferences.reload());
+
+    EXPECT_EQ(preferences.content(), every_default());
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+    // A second bad file does not replace the first kept copy.
+    auto aside = host_file();
+    EXPECT_EQ(bytes_of(aside += ".corrupt"), garbage);
+    aside = host_file();
+    EXPECT_EQ(bytes_of(aside += ".corrupt-2"), not_a_dictionary);
+    EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist is unreadable; kept it as com.norvel.QNVarnholt.plist.corrupt"));
+}
+
+TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
+    // A plain file where the preferences folder should be: nothing can be
+    // written below it, whoever runs the test.
+    const auto folder = host_file().parent_path();
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "in the way";
+
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_EQ(preferences.content(), every_default());
+    EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist could not be written"));
+}
+
+TEST_F(PreferencesTest, AWriteReplacesTheFileSoAnOpenReaderKeepsTheWholeOldOne) {
+    store({{"KeyMainloopTimer", 12}});
+    const std::string before = bytes_of(host_file());
+    std::ifstream reader(host_file(), std::ios::binary);
+
+    ASSERT_TRUE(preferences.reset(true));
+
+    EXPECT_EQ(rest_of(reader), before);
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+}
+
+TEST_F(PreferencesTest, QuickReloadReadsWithoutFillingInOrWriting) {
+    store({{"KeyMainloopTimer", 12}});
+    ASSERT_TRUE(preferences.reload());
+
+    std::filesystem::remove(host_file());
+    preferences.qreload();
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+    EXPECT_FALSE(std::filesystem::exists(host_file()));
+
+    // Changed by the other process: the new values, and no defaults yet.
+    store({{"KeyMainloopTimer", 7}});
+    preferences.qreload();
+    EXPECT_EQ(preferences.mainloopTimer(), 7.0f);
+    EXPECT_FALSE(preferences.pauseGame());
+    EXPECT_EQ(stored(), plist::Value(plist::Dictionary{{"KeyMainloopTimer", 7}}));
+
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_TRUE(preferences.pauseGame());
+}
+
+} // namespace

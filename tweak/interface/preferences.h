@@ -1,0 +1,83 @@
+#pragma once
+
+#include "qn/platform/property_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The user's preferences, kept in one property-list file that the tweak
+// library and the settings pane both read and write whole. Every accessor
+// reads the in-memory dictionary at the moment of the call; values outside
+// an accessor's range stay as they are in the file and only the result is
+// clamped. Main thread only.
+class QNPreferences {
+public:
+    using Dictionary = qn::platform::plist::Dictionary;
+    using Value = qn::platform::plist::Value;
+
+    // The file, as a device path.
+    static constexpr const char* kPath = "/var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist";
+
+    static QNPreferences& instance();
+    ~QNPreferences();
+
+    // Nothing only when the file could neither be read nor be put aside.
+    const std::optional<Dictionary>& content() const;
+    void setContent(std::optional<Dictionary> content);
+
+    // Reads the file (a new dictionary when there is none), then reset(false).
+    // A file that is no property-list dictionary is renamed aside first, so
+    // the defaults that replace it do not destroy the user's copy. False when
+    // the file was not written.
+    bool initUserDefault();
+    bool reload();
+    // Re-reads the file without filling in or writing; keeps the current
+    // dictionary when the file is gone.
+    void qreload();
+    // Fills in every missing key with its default (after emptying the
+    // dictionary when `clear`) and writes the file, always. False when there
+    // is no dictionary or the write failed.
+    bool reset(bool clear);
+    // Sets `key` only when the dictionary has no entry for it.
+    void setDefaultValue(const Value& value, const std::string& key);
+
+    std::int64_t gesture() const;
+    float mainloopTimer() const;
+    float mainloopDelay() const;
+    std::int64_t maxDepth() const;
+    std::int64_t algorithmComplexity() const;
+    std::int64_t decodeTolerance() const;
+    std::int64_t minCombo() const;
+    float maxDuration() const;
+    float minMove() const;
+    std::int64_t maxAvoidTrail() const;
+    bool pauseGame() const;
+    bool stopPlanningCancel() const;
+    bool menuZoomIn() const;
+    std::optional<std::string> language() const;
+    bool allowReport() const;
+    bool fixQMenu() const;
+    bool fillAD() const;
+    bool showNormalSetting() const;
+    bool showGameSetting() const;
+    bool showStrategy1Setting() const;
+    bool showStrategy2Setting() const;
+    bool showSpecialSetting() const;
+    bool showDragonaryCraftSetting() const;
+    bool showBabylonSetting() const;
+    bool showFunctionSetting() const;
+    bool showGameInformation() const;
+
+    QNPreferences(const QNPreferences&) = delete;
+    QNPreferences& operator=(const QNPreferences&) = delete;
+
+private:
+    QNPreferences();
+    struct PRIVATE;
+    std::unique_ptr<PRIVATE> d;
+};
+
+// The process-wide preference model; every user reaches it through here.
+QNPreferences& app_preference();
