@@ -1,0 +1,114 @@
+// qn-plan: the route planner on the command line.
+#include "tools/qn-plan/options.h"
+#include "tools/qn-plan/report.h"
+#include "tweak/model/board-text.h"
+#include "tweak/model/game-board.h"
+#include "tweak/model/settings.h"
+#include "tweak/solver/algorithm-content.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using plan::DragonaryCraft;
+using plan::Options;
+using plan::PlannedBoard;
+
+struct Input {
+    std::string text;
+    std::string where; // "argument 2", "line 7 of boards.txt"
+};
+
+void read_lines(std::istream& stream, const std::string& name, std::vector<Input>& inputs) {
+    std::string line;
+    for (int number = 1; std::getline(stream, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        inputs.push_back({line, "line " + std::to_string(number) + " of " + name});
+    }
+}
+
+Solution plan_board(const Options& options, const GameBoard& board, std::uint64_t index) {
+    VHAlgorithmContent& engine = VHAlgorithmContent::instance();
+    switch (options.dragonary_craft) {
+    case DragonaryCraft::PatternOfConnection:
+        return engine.dragonary_craft_pattern_of_connection_solution(board, index);
+    case DragonaryCraft::SpellOfDestruction:
+        return engine.dragonary_craft_spell_of_destruction_solution(board, index);
+    case DragonaryCraft::SealOfTransposition:
+        return engine.dragonary_craft_seal_of_transposition_solution(board, index);
+    case DragonaryCraft::None:
+        break;
+    }
+    if (options.start) return engine.soluaton(board, Cursor(options.start->col, options.start->row), index);
+    return engine.soluaton(board, index);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const plan::ParseResult parsed = plan::parse_options(std::vector<std::string>(argv + 1, argv + argc), g_game_settings);
+    if (!parsed.error.empty()) {
+        std::cerr << "qn-plan: " << parsed.error << "\n(qn-plan --help lists the options)\n";
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << plan::kUsage;
+        return 0;
+    }
+
+    std::vector<Input> inputs;
+    for (std::size_t i = 0; i < options.boards.size(); ++i) {
+        inputs.push_back({options.boards[i], "argument " + std::to_string(i + 1)});
+    }
+    if (options.file && *options.file != "-") {
+        std::ifstream file(*options.file);
+        if (!file) {
+            std::cerr << "qn-plan: cannot read " << *options.file << "\n";
+            return 2;
+        }
+        read_lines(file, *options.file, inputs);
+    } else if (options.file || options.boards.empty()) {
+        read_lines(std::cin, "standard input", inputs);
+    }
+
+    bool bad_input = false;
+    std::vector<PlannedBoard> planned;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const Input& input = inputs[i];
+        const std::string name = "board " + std::to_string(i + 1) + " (" + input.where + ")";
+        Overlay overlay;
+        std::string error;
+        if (!board_text::parse(input.text, overlay, error)) {
+            std::cerr << "qn-plan: " << name << ": " << error << "\n";
+            bad_input = true;
+            continue;
+        }
+        if (options.start && !Cursor(options.start->col, options.start->row).valid(overlay.cols, overlay.rows)) {
+            std::cerr << "qn-plan: " << name << ": start cell " << +options.start->col << "," << +options.start->row
+                      << " is off the board of " << +overlay.cols << " columns and " << +overlay.rows << " rows\n";
+            bad_input = true;
+            continue;
+        }
+
+        g_game_settings = options.settings;
+        g_game_settings.layout.cols = overlay.cols;
+        g_game_settings.layout.rows = overlay.rows;
+        g_game_settings.setup();
+        GameBoard board;
+        board.overlay = overlay;
+        const std::uint64_t index = ++g_algorithm_index;
+
+        PlannedBoard result{board_text::to_line(overlay), overlay.cols, overlay.rows, overlay.max_combo,
+                            plan_board(options, board, index)};
+        std::cout << (options.json ? plan::json_report(result) + "\n" : plan::text_report(result) + "\n");
+        planned.push_back(result);
+    }
+    if (options.summary) std::cout << plan::summary_line(planned) << "\n";
+    return bad_input ? 2 : 0;
+}

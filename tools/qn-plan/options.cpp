@@ -1,0 +1,194 @@
+#include "tools/qn-plan/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace qn::plan {
+
+const char* const kUsage =
+    "usage: qn-plan [options] [BOARD...]\n"
+    "Plans the dragging route that makes the most combos on each board.\n"
+    "A board is one line of letters, row by row from the top (a 6x5 board is 30\n"
+    "letters): H heart, B water, R fire, G wood, L light, D dark, N jammer,\n"
+    "P poison, Q question, C frozen, I unknown; upper case movable, lower case not.\n"
+    "Boards come as arguments, one per line from -f FILE (- for standard input),\n"
+    "or from standard input when neither is given.\n"
+    "\n"
+    "  -f FILE              read boards, one per line ('#' starts a comment line)\n"
+    "  --game TYPE          TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO,\n"
+    "                       SANGOPUZZLE, MASM or KMA\n"
+    "  --strategy NAME      normal (default), puzzle-frame, babylon, bottom-row\n"
+    "                       or cross-heart\n"
+    "  --width N            beam width, 1 to 512 (default 256)\n"
+    "  --depth N            search generations, 1 to 64 (default 32)\n"
+    "  --eight              eight move directions instead of four\n"
+    "  --powerful           powerful mode: generations in groups of four\n"
+    "  --target N           stop at the first route with exactly N combos (1 to 6)\n"
+    "  --start COL,ROW      plan from this cell only (0-based, rows from the top)\n"
+    "  --stable             with the normal strategy count the first layer only\n"
+    "  --short COLOURS      two aligned runes of these colours match, e.g. RB\n"
+    "  --boundary           boundary revolution: pairs match, groups under 3 drop\n"
+    "  --attack COLOUR=N    attack pattern 0 to 5 of a colour, e.g. R=3\n"
+    "  --priority COLOUR=N  priority of a colour: 0 never dissolve, 1 normal,\n"
+    "                       2 preferred\n"
+    "  --babylon COLOUR     babylon colour\n"
+    "  --dc MODE            Dragonary Craft solver instead of the route search:\n"
+    "                       connection, destruction or transposition\n"
+    "  --json               one JSON object per line per board\n"
+    "  --summary            end with one summary line over all boards\n"
+    "  -h, --help           this text\n";
+
+namespace {
+
+std::optional<long> whole_number(const std::string& text, long low, long high) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// The colours a per-colour option may name: the kinds that can match.
+std::optional<int> colour_of_letter(char letter) {
+    for (int kind = static_cast<int>(RuneType::Heart); kind < kRuneTypeCount; ++kind) {
+        const std::string name = rune_type_to_string(static_cast<RuneType>(kind), true);
+        if (name != "I" && name[0] == letter) return kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<GameType> game_of_name(const std::string& name) {
+    for (int value = static_cast<int>(GameType::TOS); value <= static_cast<int>(GameType::KMA); ++value) {
+        if (game_type_to_string(static_cast<GameType>(value)) == name) return static_cast<GameType>(value);
+    }
+    return std::nullopt;
+}
+
+const std::map<std::string, AlgorithmStrategyType> kStrategies = {
+    {"normal", AlgorithmStrategyType::Normal},
+    {"puzzle-frame", AlgorithmStrategyType::PuzzleFrame},
+    {"babylon", AlgorithmStrategyType::Babylon},
+    {"bottom-row", AlgorithmStrategyType::BottomRow},
+    {"cross-heart", AlgorithmStrategyType::CrossHeart},
+};
+
+const std::map<std::string, DragonaryCraft> kDragonaryCrafts = {
+    {"connection", DragonaryCraft::PatternOfConnection},
+    {"destruction", DragonaryCraft::SpellOfDestruction},
+    {"transposition", DragonaryCraft::SealOfTransposition},
+};
+
+// "R=3" into colour and value.
+std::optional<std::pair<int, long>> colour_value(const std::string& text, long high) {
+    if (text.size() < 3 || text[1] != '=') return std::nullopt;
+    const auto colour = colour_of_letter(text[0]);
+    const auto value = whole_number(text.substr(2), 0, high);
+    if (!colour || !value) return std::nullopt;
+    return std::pair{*colour, *value};
+}
+
+std::optional<StartCell> start_cell(const std::string& text) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto col = whole_number(text.substr(0, comma), 0, 6);
+    const auto row = whole_number(text.substr(comma + 1), 0, 7);
+    if (!col || !row) return std::nullopt;
+    return StartCell{static_cast<std::uint8_t>(*col), static_cast<std::uint8_t>(*row)};
+}
+
+} // namespace
+
+ParseResult parse_options(const std::vector<std::string>& arguments, const GameSettings& settings) {
+    ParseResult result;
+    Options& options = result.options;
+    options.settings = settings;
+    options.settings.game_type = GameType::TOS;
+    GameSettings& s = options.settings;
+
+    // Options that take a value: each applies it and tells whether it was good.
+    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+        {"-f", [&](const std::string& v) { return options.file = v, true; }},
+        {"--game", [&](const std::string& v) {
+             const auto game = game_of_name(v);
+             return game && (s.game_type = *game, true);
+         }},
+        {"--strategy", [&](const std::string& v) {
+             const auto it = kStrategies.find(v);
+             return it != kStrategies.end() && (s.algorithm_strategy = it->second, true);
+         }},
+        {"--width", [&](const std::string& v) {
+             const auto n = whole_number(v, 1, 512);
+             return n && (s.preferences.algorithm_complexity = static_cast<std::uint16_t>(*n), true);
+         }},
+        {"--depth", [&](const std::string& v) {
+             const auto n = whole_number(v, 1, 64);
+             return n && (s.preferences.max_depth = static_cast<std::uint8_t>(*n), true);
+         }},
+        {"--target", [&](const std::string& v) {
+             const auto n = whole_number(v, 1, 6);
+             return n && (s.target_combo = static_cast<std::uint8_t>(*n), true);
+         }},
+        {"--start", [&](const std::string& v) { return (options.start = start_cell(v)).has_value(); }},
+        {"--short", [&](const std::string& v) {
+             for (const char letter : v) {
+                 const auto colour = colour_of_letter(letter);
+                 if (!colour) return false;
+                 s.tos.short_combo[*colour] = true;
+             }
+             return !v.empty();
+         }},
+        {"--attack", [&](const std::string& v) {
+             const auto pair = colour_value(v, 5);
+             return pair && (s.attack_pattern[pair->first] = static_cast<AttackPatternType>(pair->second), true);
+         }},
+        {"--priority", [&](const std::string& v) {
+             const auto pair = colour_value(v, 2);
+             return pair && (s.rune_priority[pair->first] = static_cast<PriorityType>(pair->second), true);
+         }},
+        {"--babylon", [&](const std::string& v) {
+             const auto colour = v.size() == 1 ? colour_of_letter(v[0]) : std::nullopt;
+             return colour && (s.tos.babylon_color = static_cast<RuneType>(*colour), true);
+         }},
+        {"--dc", [&](const std::string& v) {
+             const auto it = kDragonaryCrafts.find(v);
+             return it != kDragonaryCrafts.end() && (options.dragonary_craft = it->second, true);
+         }},
+    };
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--eight", [&] { s.allow_extend_dir = true; }},
+        {"--powerful", [&] { s.powerful = true; }},
+        {"--stable", [&] { s.stable_combo = true; }},
+        {"--boundary", [&] { s.tos.boundary_revolution = true; }},
+        {"--json", [&] { options.json = true; }},
+        {"--summary", [&] { options.summary = true; }},
+        {"-h", [&] { options.help = true; }},
+        {"--help", [&] { options.help = true; }},
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (const auto flag = flags.find(argument); flag != flags.end()) {
+            flag->second();
+        } else if (const auto option = valued.find(argument); option != valued.end()) {
+            if (i + 1 == arguments.size()) {
+                result.error = "option " + argument + " needs a value";
+                return result;
+            }
+            const std::string& value = arguments[++i];
+            if (!option->second(value)) {
+                result.error = "bad value '" + value + "' for option " + argument;
+                return result;
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            result.error = "unknown option " + argument;
+            return result;
+        } else {
+            options.boards.push_back(argument);
+        }
+    }
+    s.setup();
+    return result;
+}
+
+} // namespace qn::plan

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tweak/solver/algorithm-content.h"
+#include "tweak/solver/solve-state.h"
+#include "tweak/solver/strategy.h"
+
+namespace qn {
+
+struct VHAlgorithmContent::PRIVATE {
+    // Replaced at the start of every search and kept afterwards: later
+    // evaluations outside a search score with the last search's strategy.
+    decltype(VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal)) strategy =
+        VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal);
+    MultiThreadPool pool;
+};
+
+} // namespace qn

@@ -1,0 +1,161 @@
+#include "qn/fundamental/debug.h"
+#include "tweak/model/settings.h"
+#include "tweak/solver/algorithm-content-private.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+constexpr auto kNone = RuneType::None;
+// Combos a route records: one less than the list holds.
+constexpr std::size_t kRecordedMatches = kMaxMatches - 1;
+
+bool is_colour(int type) {
+    return type >= static_cast<int>(RuneType::Heart) && type <= static_cast<int>(RuneType::Dark);
+}
+
+} // namespace
+
+bool VHAlgorithmContent::can_move_cursor_in_solution(const Solution& solution, DirectionType direction) const {
+    const std::size_t length = solution.dirs.size();
+    if (length != 0 && solution.dirs[length - 1] == opposite(direction)) return false;
+    const Overlay& overlay = solution.overlay;
+    if (!solution.cursor.move_valid(direction, overlay.cols, overlay.rows)) return false;
+    Cursor entered = solution.cursor;
+    entered.move(direction);
+    return overlay.rune(entered).movable;
+}
+
+void VHAlgorithmContent::set_move_cursor_in_solution(Solution& solution, DirectionType direction) const {
+    const Cursor left = solution.cursor;
+    Cursor entered = left;
+    entered.move(direction);
+    if (!entered.valid(solution.overlay.cols, solution.overlay.rows)) return;
+    solution.dirs.push_back(direction);
+    std::swap(solution.overlay.rune(left), solution.overlay.rune(entered));
+    solution.cursor = entered;
+    set_move_cursor_avoid_trail(solution, left);
+}
+
+void VHAlgorithmContent::set_move_cursor_avoid_trail(Solution& solution, const Cursor& left) const {
+    const std::size_t trail = g_game_settings.tos.avoid_trail;
+    if (trail == 0) return;
+    Overlay& overlay = solution.overlay;
+    overlay.rune(left).movable = false;
+    const std::size_t length = solution.dirs.size();
+    if (length < trail) return;
+    const Cursor released = solution.get_cursor_at_index(length - trail);
+    if (released.valid(overlay.cols, overlay.rows)) overlay.rune(released).movable = true;
+}
+
+void VHAlgorithmContent::in_place_remove_matches(Overlay& overlay, const MatchResult& result) const {
+    for (int col = 0; col < overlay.cols; ++col) {
+        for (int row = 0; row < overlay.rows; ++row) {
+            if (result.fill[col][row] >= static_cast<std::uint8_t>(RuneType::Heart)) overlay.runes[col][row].type = kNone;
+        }
+    }
+}
+
+void VHAlgorithmContent::in_place_drop_empty_spaces(Overlay& overlay, const MatchResult&) const {
+    const GameSettings& settings = g_game_settings;
+    const bool upwards = settings.game_type == GameType::SANGOPUZZLE || settings.game_type == GameType::MASM;
+    const int rows = std::min<int>(settings.layout.rows, kMaxRows);
+    for (int col = 0; col < overlay.cols; ++col) {
+        Rune* cells = overlay.runes[col];
+        // Gather first, so a write never lands on a cell not yet read.
+        Rune kept[kMaxRows];
+        int gathered = 0;
+        for (int row = 0; row < overlay.rows; ++row) {
+            if (cells[row].type != kNone) kept[gathered++] = cells[row];
+        }
+        // The runes nearest the side they fall to find a place first.
+        const int count = std::min(gathered, rows);
+        const int first_row = upwards ? 0 : rows - count;
+        const int first_kept = upwards ? 0 : gathered - count;
+        for (int row = 0; row < rows; ++row) {
+            if (row >= first_row && row < first_row + count) {
+                cells[row] = kept[first_kept + row - first_row];
+            } else {
+                cells[row].type = kNone;
+            }
+        }
+    }
+}
+
+void VHAlgorithmContent::in_place_drop_babylon(Overlay& overlay, const MatchResult& result) const {
+    const GameSettings& settings = g_game_settings;
+    const RuneType babylon = settings.tos.babylon_color;
+    if (settings.game_type != GameType::TOS || result.layer != 0 ||
+        settings.algorithm_strategy != AlgorithmStrategyType::Babylon || babylon < RuneType::Heart) {
+        return;
+    }
+    std::uint8_t fill[kMaxCols][kMaxRows];
+    std::copy(&result.fill[0][0], &result.fill[0][0] + kMaxCols * kMaxRows, &fill[0][0]);
+    constexpr std::uint8_t kEmpty = static_cast<std::uint8_t>(kNone);
+    for (int col = 0; col < overlay.cols; ++col) {
+        std::uint8_t* cells = fill[col];
+        for (int top = 0; top <= 1; ++top) {
+            const std::uint8_t type = cells[top];
+            if (!is_colour(type) || cells[top + 1] != type || cells[top + 2] != type || cells[top + 3] != type) continue;
+            std::fill(cells + top, cells + top + 4, kEmpty);
+            int lower = overlay.runes[col][4].type == kNone ? 4 : 3;
+            if (top == 0 && cells[4] == type) {
+                cells[4] = kEmpty;
+                lower = 4;
+            }
+            overlay.runes[col][lower - 1].type = babylon;
+            overlay.runes[col][lower].type = babylon;
+        }
+    }
+}
+
+void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& solution) const {
+    const GameSettings& settings = g_game_settings;
+    const bool first_colour_rule = !settings.first_color[0];
+    const bool first_layer_only =
+        settings.stable_combo && settings.algorithm_strategy == AlgorithmStrategyType::Normal;
+
+    Overlay overlay = solution.overlay;
+    solution.solved = false;
+    solution.weight = 0.0;
+    solution.combo_times = 0;
+    solution.matches.clear();
+    float accumulated = 0.0f;
+    for (;;) {
+        MatchResult result;
+        result.layer = solution.combo_times;
+        d->strategy->matches(result, board, overlay);
+        if (!solution.solved) solution.solved = board.algorithm_solved(overlay, result);
+        if (result.matches.empty()) break;
+        in_place_remove_matches(overlay, result);
+        in_place_drop_empty_spaces(overlay, result);
+        in_place_drop_babylon(overlay, result);
+        if (first_colour_rule && solution.combo_times == 0) {
+            bool disallowed = false;
+            for (const Match& match : result.matches) {
+                const int type = static_cast<int>(match.type);
+                if (is_colour(type) && !settings.first_color[type]) {
+                    disallowed = true;
+                } else {
+                    accumulated += 0.5f;
+                }
+            }
+            if (disallowed) {
+                accumulated = 0.0f;
+                break;
+            }
+        }
+        solution.weight += result.score;
+        accumulated = std::max(accumulated, result.bonus);
+        ++solution.combo_times;
+        if (solution.matches.size() + result.matches.size() <= kRecordedMatches) {
+            for (const Match& match : result.matches) solution.matches.push_back(match);
+        }
+        if (first_layer_only) break;
+    }
+    solution.weight += accumulated;
+}
+
+} // namespace qn

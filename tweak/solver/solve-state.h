@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tweak/model/game-board.h"
+#include "tweak/model/solution.h"
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace qn {
+
+// One frontier of the route search and its own copy of the board.
+struct SolveState {
+    std::vector<Solution> solutions;
+    // The next generation is built here and then swapped in, so both
+    // buffers keep their capacity from one generation to the next.
+    std::vector<Solution> next;
+    GameBoard board;
+
+    // The first solution, or an empty one when the frontier is empty.
+    const Solution& solution() const;
+    // The first solution already makes as many combos as the board can give.
+    bool max_combo() const;
+    // Empties the frontier; the buffers keep their memory.
+    void clear();
+};
+
+// The two frontiers of one search: start cells in odd columns (0) and in
+// even columns (1), searched at the same time.
+struct MultiThreadPool {
+    SolveState states[2];
+    // Set by the frontier that reached the combo estimate; the other one
+    // stops at its next generation.
+    std::atomic<bool> stop{false};
+
+    void reset();
+    // Runs `task` on both frontiers at once and returns when both are done.
+    void run(const std::function<void(SolveState&)>& task);
+    // The better first route of the two frontiers (ties go to frontier 1);
+    // an empty solution when both are empty.
+    const Solution& result() const;
+};
+
+// A solution that holds nothing: index 0, no route, not solved.
+const Solution& empty_solution();
+
+} // namespace qn
