@@ -240,6 +240,25 @@ TEST_F(PreferencesTest, AnUnreadableFileIsPutAsideLoggedAndReplacedByTheDefaults
     EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist is unreadable; kept it as com.norvel.QNVarnholt.plist.corrupt"));
 }
 
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBePutAsideIsLeftAlone) {
+    const std::string garbage = "not a property list";
+    store_bytes(garbage);
+    // Every name it could be kept under is taken.
+    for (int n = 1; n <= 100; ++n) {
+        auto taken = host_file();
+        std::ofstream(taken += n == 1 ? ".corrupt" : ".corrupt-" + std::to_string(n));
+    }
+
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_EQ(preferences.content(), std::nullopt);
+    EXPECT_EQ(preferences.mainloopTimer(), 1.0f);
+    EXPECT_EQ(bytes_of(host_file()), garbage);
+    EXPECT_TRUE(log_mentions("could not be put aside"));
+    // The restore row may still replace it.
+    EXPECT_TRUE(preferences.reset(true));
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+}
+
 TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
     // A plain file where the preferences folder should be: nothing can be
     // written below it, whoever runs the test.

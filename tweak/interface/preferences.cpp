@@ -179,12 +179,12 @@ bool put_aside_unreadable_file() {
         if (std::filesystem::exists(aside, error)) continue;
         std::filesystem::rename(*host, aside, error);
         if (error) break;
-        Debug::instance().message(5, "preference file %s is unreadable; kept it as %s and wrote the defaults",
+        Debug::instance().message(5, "preference file %s is unreadable; kept it as %s and starting from the defaults",
                                   QNPreferences::kPath, aside.filename().c_str());
         return true;
     }
     Debug::instance().message(5, "preference file %s is unreadable and could not be put aside: %s",
-                              QNPreferences::kPath, error.message().c_str());
+                              QNPreferences::kPath, error ? error.message().c_str() : "no free name");
     return false;
 }
 
