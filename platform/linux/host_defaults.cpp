@@ -1,7 +1,10 @@
 #include "../src/host_defaults.h"
 
 #include "host_clock.h"
+#include "host_device.h"
 #include "host_main_queue.h"
+#include "host_processes.h"
+#include "host_serial_queues.h"
 #include "host_system_log.h"
 
 namespace qn::platform {
@@ -21,6 +24,21 @@ MainQueue& host_main_queue() {
 SystemLog& host_system_log() {
     static auto* log = new linux_host::HostSystemLog;
     return *log;
+}
+
+Device& host_device() {
+    static auto* device = new linux_host::HostDevice;
+    return *device;
+}
+
+Processes& host_processes() {
+    static auto* processes = new linux_host::HostProcesses;
+    return *processes;
+}
+
+SerialQueues& host_serial_queues() {
+    static auto* queues = new linux_host::HostSerialQueues;
+    return *queues;
 }
 
 } // namespace qn::platform

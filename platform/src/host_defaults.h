@@ -1,7 +1,10 @@
 #pragma once
 
 #include "qn/platform/clock.h"
+#include "qn/platform/device.h"
 #include "qn/platform/main_queue.h"
+#include "qn/platform/process.h"
+#include "qn/platform/serial_queue.h"
 #include "qn/platform/system_log.h"
 
 namespace qn::platform {
@@ -11,5 +14,8 @@ namespace qn::platform {
 Clock& host_clock();
 MainQueue& host_main_queue();
 SystemLog& host_system_log();
+Device& host_device();
+Processes& host_processes();
+SerialQueues& host_serial_queues();
 
 } // namespace qn::platform

@@ -10,37 +10,66 @@ namespace {
 std::atomic<Clock*> installed_clock{nullptr};
 std::atomic<MainQueue*> installed_main_queue{nullptr};
 std::atomic<SystemLog*> installed_system_log{nullptr};
+std::atomic<Device*> installed_device{nullptr};
+std::atomic<Processes*> installed_processes{nullptr};
+std::atomic<SerialQueues*> installed_serial_queues{nullptr};
 
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
     return replacement ? slot.exchange(replacement) : slot.load();
 }
 
+template <typename Service>
+Service& installed_or(std::atomic<Service*>& slot, Service& (*host)()) {
+    Service* installed = slot.load(std::memory_order_acquire);
+    return installed ? *installed : host();
+}
+
 } // namespace
 
 Clock& clock() {
-    Clock* installed = installed_clock.load(std::memory_order_acquire);
-    return installed ? *installed : host_clock();
+    return installed_or(installed_clock, &host_clock);
 }
 
 MainQueue& main_queue() {
-    MainQueue* installed = installed_main_queue.load(std::memory_order_acquire);
-    return installed ? *installed : host_main_queue();
+    return installed_or(installed_main_queue, &host_main_queue);
 }
 
 SystemLog& system_log() {
-    SystemLog* installed = installed_system_log.load(std::memory_order_acquire);
-    return installed ? *installed : host_system_log();
+    return installed_or(installed_system_log, &host_system_log);
+}
+
+Device& device() {
+    return installed_or(installed_device, &host_device);
+}
+
+Processes& processes() {
+    return installed_or(installed_processes, &host_processes);
+}
+
+SerialQueues& serial_queues() {
+    return installed_or(installed_serial_queues, &host_serial_queues);
+}
+
+std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {
+    return serial_queues().create(label);
 }
 
 ScopedServices::ScopedServices(const Services& replacement)
-    : previous_{swap_in(installed_clock, replacement.clock), swap_in(installed_main_queue, replacement.main_queue),
-                swap_in(installed_system_log, replacement.system_log)} {}
+    : previous_{swap_in(installed_clock, replacement.clock),
+                swap_in(installed_main_queue, replacement.main_queue),
+                swap_in(installed_system_log, replacement.system_log),
+                swap_in(installed_device, replacement.device),
+                swap_in(installed_processes, replacement.processes),
+                swap_in(installed_serial_queues, replacement.serial_queues)} {}
 
 ScopedServices::~ScopedServices() {
     installed_clock.store(previous_.clock);
     installed_main_queue.store(previous_.main_queue);
     installed_system_log.store(previous_.system_log);
+    installed_device.store(previous_.device);
+    installed_processes.store(previous_.processes);
+    installed_serial_queues.store(previous_.serial_queues);
 }
 
 } // namespace qn::platform

@@ -155,6 +155,17 @@ std::thread VirtualTime::start_worker(std::function<void()> body) {
     });
 }
 
+void VirtualTime::count_busy() {
+    std::lock_guard lock(mutex_);
+    ++busy_;
+}
+
+void VirtualTime::release_busy() {
+    std::lock_guard lock(mutex_);
+    --busy_;
+    changed_.notify_all();
+}
+
 bool VirtualTime::calling_thread_busy() const {
     return busy_owner == this && busy_depth > 0;
 }

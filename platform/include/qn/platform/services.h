@@ -1,9 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace qn::platform {
 
 class Clock;
+class Device;
 class MainQueue;
+class Processes;
+class SerialQueue;
+class SerialQueues;
 class SystemLog;
 
 // The services in use. Each starts as this host's real implementation; an
@@ -11,11 +18,20 @@ class SystemLog;
 Clock& clock();
 MainQueue& main_queue();
 SystemLog& system_log();
+Device& device();
+Processes& processes();
+SerialQueues& serial_queues();
+
+// A new serial queue of the installed kind.
+std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);
 
 struct Services {
     Clock* clock = nullptr;
     MainQueue* main_queue = nullptr;
     SystemLog* system_log = nullptr;
+    Device* device = nullptr;
+    Processes* processes = nullptr;
+    SerialQueues* serial_queues = nullptr;
 };
 
 // Installs the non-null entries of `replacement` and puts the previous ones

@@ -68,6 +68,13 @@ public:
     // returns, so time cannot move before it has even started.
     std::thread start_worker(std::function<void()> body);
 
+    // One busy mark for work handed to another thread, counted before that
+    // thread can see the work: the thread takes it over with a BusyScope
+    // (Adopt) when it starts the work, or it is handed back with
+    // release_busy() when the work is dropped unstarted.
+    void count_busy();
+    void release_busy();
+
 private:
     using Key = std::pair<std::uint64_t, TaskId>; // due time, order of posting
     struct Sleeper {

@@ -1,0 +1,37 @@
+#include "qn/platform/bundle.h"
+
+#include "qn/platform/device.h"
+#include "qn/platform/device_files.h"
+#include "qn/platform/services.h"
+
+#include <filesystem>
+
+namespace qn::platform {
+
+Bundle Bundle::main() {
+    return Bundle(device().main_bundle_path());
+}
+
+std::optional<Bundle> Bundle::at(const std::string& device_path) {
+    const auto host = host_path(device_path);
+    std::error_code error;
+    if (!host || !std::filesystem::is_directory(*host, error)) return std::nullopt;
+    return Bundle(device_path);
+}
+
+std::optional<std::string> Bundle::path_for_resource(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
+    std::string full = path_;
+    if (full.empty() || full.back() != '/') full += '/';
+    full += name;
+    const auto host = host_path(full);
+    std::error_code error;
+    // A name that climbs out of the bundle is no resource of it.
+    if (!host || !std::filesystem::is_regular_file(*host, error)) return std::nullopt;
+    const auto inside = host_path(path_);
+    const auto relative = inside ? host->lexically_relative(*inside) : std::filesystem::path();
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    return full;
+}
+
+} // namespace qn::platform

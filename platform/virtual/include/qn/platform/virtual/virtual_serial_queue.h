@@ -1,0 +1,20 @@
+#pragma once
+
+#include "qn/platform/serial_queue.h"
+#include "qn/platform/virtual/virtual_time.h"
+
+namespace qn::platform::simulated {
+
+// Serial queues whose threads run on virtual time: a task counts as busy
+// from the moment it is added, so time cannot move past work that is
+// queued but not yet started.
+class VirtualSerialQueues final : public SerialQueues {
+public:
+    explicit VirtualSerialQueues(VirtualTime& time) : time_(time) {}
+    std::unique_ptr<SerialQueue> create(const std::string& label) override;
+
+private:
+    VirtualTime& time_;
+};
+
+} // namespace qn::platform::simulated
