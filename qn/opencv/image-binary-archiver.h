@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn::opencv {
+
+// Reader of an image archive: a JSON document of nested objects addressed
+// by dotted keys ("tos.runes.freeze.0.dark": every component a member name),
+// the object at a key holding "array", a list of Base64 blobs (see blob.h).
+class ImageBinaryDeserializer {
+public:
+    ImageBinaryDeserializer();
+    virtual ~ImageBinaryDeserializer();
+    ImageBinaryDeserializer(const ImageBinaryDeserializer&) = delete;
+    ImageBinaryDeserializer& operator=(const ImageBinaryDeserializer&) = delete;
+
+    // Text that does not parse keeps the document read before (none at
+    // first) and logs the parser's description.
+    void set_json(const std::string& text);
+
+    // The strings under the key's "array", in archive order. Empty when no
+    // document was read or the key leads nowhere; elements that are not
+    // strings are skipped. Never changes the document.
+    std::vector<std::string> get(const std::string& key) const;
+
+private:
+    struct PRIVATE;
+    std::unique_ptr<PRIVATE> d;
+};
+
+} // namespace qn::opencv

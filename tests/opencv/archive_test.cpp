@@ -1,0 +1,81 @@
+#include "qn/opencv/image-binary-archiver.h"
+
+#include "qn/fundamental/debug.h"
+#include "qn/platform/virtual/environment.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qn::opencv::ImageBinaryDeserializer;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override { qn::fundamental::Debug::instance().set_enable(true); }
+    void TearDown() override { qn::fundamental::Debug::instance().set_enable(false); }
+
+    qn::platform::simulated::Environment env;
+    ImageBinaryDeserializer archive;
+};
+
+constexpr const char* kArchive = R"({
+  "tos": {
+    "pf": {"array": ["p1", "p2", "p3"], "note": "ignored"},
+    "runes": {
+      "normal": {"water_ex": {"array": ["w"]}},
+      "freeze": {"0": {"dark": {"array": ["d0"]}}},
+      "mixed": {"array": [1, "a", null, ["b"], "c", {"x": "y"}]},
+      "empty": {}
+    },
+    "bad": {"array": {"0": "not a list"}},
+    "leaf": "text"
+  }
+})";
+
+TEST_F(ArchiveTest, NothingBeforeADocumentIsRead) {
+    EXPECT_THAT(archive.get("tos.pf"), IsEmpty());
+}
+
+TEST_F(ArchiveTest, LooksUpDottedKeys) {
+    archive.set_json(kArchive);
+    const struct {
+        const char* key;
+        std::vector<std::string> strings;
+    } cases[] = {
+        {"tos.pf", {"p1", "p2", "p3"}},
+        {"tos.runes.normal.water_ex", {"w"}},
+        {"tos.runes.freeze.0.dark", {"d0"}},     // digits name a member
+        {"tos.runes.mixed", {"a", "c"}},         // only strings count
+        {"tos.runes.empty", {}},                 // no "array"
+        {"tos.runes.normal.fire", {}},           // missing member
+        {"tos.bad", {}},                         // "array" that is no list
+        {"tos.leaf.array", {}},                  // a text on the path
+        {"tos.leaf", {}},
+        {"tos.pf.array", {}},                    // a list on the path
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(archive.get(c.key), c.strings) << c.key;
+    // Lookups leave the document as it was.
+    EXPECT_THAT(archive.get("tos.pf"), ElementsAre("p1", "p2", "p3"));
+}
+
+TEST_F(ArchiveTest, MalformedTextKeepsThePreviousDocumentAndLogs) {
+    archive.set_json(kArchive);
+    env.log.clear();
+    archive.set_json(R"({"tos": {"pf": )");
+    EXPECT_THAT(archive.get("tos.pf"), ElementsAre("p1", "p2", "p3"));
+    EXPECT_EQ(env.log.lines().size(), 1u);
+}
+
+TEST_F(ArchiveTest, DocumentsThatAreNotObjectsGiveNothing) {
+    for (const char* text : {"[1, 2]", "\"tos\"", "null", "42"}) {
+        ImageBinaryDeserializer other;
+        other.set_json(text);
+        EXPECT_THAT(other.get("tos.pf"), IsEmpty()) << text;
+    }
+}
+
+} // namespace
