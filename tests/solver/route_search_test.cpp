@@ -1,0 +1,182 @@
+// The route search end to end: the two concurrent frontiers, the early
+// stops, the target path, the retry and the cursor path.
+#include "tests/solver/planner_fixture.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace qn::testing {
+namespace {
+
+class RouteSearch : public PlannerTest {
+protected:
+    // Three hearts a move apart among question runes: the board can give
+    // exactly one combo.
+    GameBoard one_combo() {
+        return board("QQQQQQ\n"
+                     "QHQHQQ\n"
+                     "QQHQQQ\n"
+                     "QQQQQQ\n"
+                     "QQQQQQ\n");
+    }
+    GameBoard busy() { return board("LHRGGBGDLBGRLGDHBDDBGHHRDHLDDB"); }
+};
+
+TEST_F(RouteSearch, FindsARouteThatReachesTheEstimateAndStopsBothFrontiers) {
+    const GameBoard b = busy();
+    const std::uint64_t index = next_index();
+    const Solution s = engine.soluaton(b, index);
+    EXPECT_EQ(s.algorithm_index, index);
+    EXPECT_FALSE(s.dirs.empty());
+    EXPECT_GE(s.combo(), 5u);
+    // The route walks from its begin to its end on the board.
+    EXPECT_FALSE(s.mapping_to_screen().empty());
+
+    const GameBoard easy = one_combo();
+    log.clear();
+    const Solution quick = engine.soluaton(easy, next_index());
+    EXPECT_EQ(quick.combo(), 1u);
+    EXPECT_LE(quick.dirs.size(), 3u);
+    // Each frontier ends either on its own estimate or on the other's stop flag.
+    EXPECT_EQ(log.count("algorithm reach combo 1 max combo 1") + log.count("algorithm multi stop..."), 2);
+    EXPECT_EQ(log.count("mutil-thread algorithm"), 1) << "solved at once: no retry";
+}
+
+TEST_F(RouteSearch, BoardWithoutAMovableCellGivesTheEmptySolutionAfterOneRetry) {
+    const GameBoard b = board("lhrggbgdlbgrlgdhbddbghhrdhlddb");
+    const GameSettings before = g_game_settings;
+    const Solution s = engine.soluaton(b, next_index());
+    EXPECT_EQ(s.algorithm_index, 0u);
+    EXPECT_TRUE(s.dirs.empty());
+    EXPECT_FALSE(s.solved);
+    EXPECT_EQ(log.count("sols is empty, reject this planning."), 4) << "two frontiers, two runs";
+    EXPECT_EQ(log.count("mutil-thread algorithm"), 2);
+    EXPECT_TRUE(g_game_settings == before);
+}
+
+TEST_F(RouteSearch, AnEstimateOfZeroStopsBeforeTheFirstGeneration) {
+    const GameBoard b = board("QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ");
+    const Solution s = engine.soluaton(b, next_index());
+    EXPECT_TRUE(s.dirs.empty());
+    EXPECT_EQ(log.count("algorithm reach combo 0 max combo 0") + log.count("algorithm multi stop..."), 4);
+}
+
+TEST_F(RouteSearch, TargetComboReturnsTheFirstRouteWithExactlyThatMany) {
+    const GameBoard b = busy();
+    g_game_settings.target_combo = 3;
+    const std::uint64_t index = next_index();
+    const Solution s = engine.soluaton(b, index);
+    EXPECT_EQ(s.combo(), 3u);
+    EXPECT_EQ(s.algorithm_index, index);
+    EXPECT_EQ(log.count("find target combo 3 : 3"), 1);
+    EXPECT_EQ(log.count("normal algorithm"), 1);
+    EXPECT_EQ(log.count("mutil-thread algorithm"), 0);
+}
+
+TEST_F(RouteSearch, UnreachableTargetGivesTheBestRouteAfterAllGenerations) {
+    const GameBoard b = one_combo();
+    g_game_settings.target_combo = 6;
+    g_game_settings.preferences.max_depth = 8;
+    const Solution s = engine.soluaton(b, next_index());
+    EXPECT_EQ(s.combo(), 1u);
+    EXPECT_EQ(log.count("find target combo"), 0);
+}
+
+TEST_F(RouteSearch, StaleGenerationEndsBothFrontiersAndKeepsTheOldIndex) {
+    const GameBoard b = busy();
+    g_game_settings.powerful = true;
+    // Logged by each frontier just before its loop: a newer planning starts.
+    std::atomic<bool> bumped{false};
+    log.on_line = [&](const std::string& line) {
+        if (line.find("powerful alogrithm") != std::string::npos && !bumped.exchange(true)) ++g_algorithm_index;
+    };
+    const std::uint64_t index = next_index();
+    const Solution s = engine.soluaton(b, index);
+    log.on_line = nullptr;
+    EXPECT_EQ(s.algorithm_index, index);
+    EXPECT_TRUE(s.dirs.empty()) << "no generation ran";
+    const std::string expected =
+        "planning index error " + std::to_string(index) + " not " + std::to_string(index + 1) + ", cancel...";
+    EXPECT_EQ(log.count(expected), 4) << "both frontiers, in the search and its retry";
+}
+
+TEST_F(RouteSearch, MissedGoalRetriesWiderDeeperInEightDirectionsThenRestoresTheSettings) {
+    // An unknown cell in the bottom row: no route dissolves the whole row.
+    // Only two cells move, so both runs stay short.
+    const GameBoard b = board("hbrgl\n"
+                              "rgldh\n"
+                              "gldRB\n"
+                              "ldhbi\n");
+    g_game_settings.algorithm_strategy = AlgorithmStrategyType::BottomRow;
+    g_game_settings.preferences.algorithm_complexity = 64;
+    g_game_settings.preferences.max_depth = 60;
+    const GameSettings before = g_game_settings;
+    GameSettings during;
+    std::mutex during_mutex; // both frontiers log the line
+    log.on_line = [&](const std::string& line) {
+        if (line.find("powerful alogrithm") == std::string::npos) return;
+        std::lock_guard lock(during_mutex);
+        during = g_game_settings;
+    };
+    const std::uint64_t index = next_index();
+    const Solution s = engine.soluaton(b, index);
+    log.on_line = nullptr;
+
+    EXPECT_EQ(log.count("mutil-thread algorithm"), 2);
+    EXPECT_TRUE(during.powerful);
+    EXPECT_TRUE(during.allow_extend_dir);
+    EXPECT_EQ(during.preferences.algorithm_complexity, 384);
+    EXPECT_EQ(during.preferences.max_depth, 60);
+    EXPECT_TRUE(g_game_settings == before);
+    EXPECT_EQ(s.algorithm_index, index);
+    EXPECT_FALSE(s.solved);
+}
+
+TEST_F(RouteSearch, OnlyEvenColumnsMovable) {
+    // Fire in column 0 is a move away from a run of three.
+    const GameBoard b = board("RbLgDh"
+                              "RhDrBl"
+                              "GlBhLd"
+                              "RdHbGr"
+                              "HgBlDb");
+    const Solution s = engine.soluaton(b, next_index());
+    EXPECT_EQ(s.begin_cursor.col % 2, 0);
+    EXPECT_GE(s.combo(), 1u);
+}
+
+TEST_F(RouteSearch, CursorPathStartsAtTheGivenCellOnly) {
+    const GameBoard b = busy();
+    const std::uint64_t index = next_index();
+    const Solution s = engine.soluaton(b, Cursor(2, 3), index);
+    EXPECT_EQ(s.begin_cursor, Cursor(2, 3));
+    EXPECT_EQ(s.algorithm_index, index);
+    EXPECT_GE(s.combo(), 1u);
+    EXPECT_EQ(log.count("mutil-thread algorithm") + log.count("normal algorithm"), 0);
+
+    const Solution off = engine.soluaton(b, Cursor(9, 9), next_index());
+    EXPECT_TRUE(off.dirs.empty());
+    EXPECT_EQ(off.algorithm_index, 0u) << "no start route: the empty solution";
+}
+
+TEST_F(RouteSearch, EqualRoutesEndInOrderOfLayersThenLengthThenArrival) {
+    const GameBoard b = busy();
+    g_game_settings.preferences.max_depth = 0; // the search loop only sorts
+    SolveState state;
+    state.board = b;
+    const auto route = [&](double weight, std::uint8_t layers, std::size_t length, std::uint64_t tag) {
+        Solution s;
+        s.algorithm_index = tag;
+        s.weight = weight;
+        s.combo_times = layers;
+        for (std::size_t i = 0; i < length; ++i) s.dirs.push_back(DirectionType::Down);
+        return s;
+    };
+    state.solutions = {route(5, 2, 3, 1), route(5, 1, 4, 2), route(5, 1, 2, 3), route(5, 1, 2, 4), route(6, 3, 9, 5)};
+    engine.solve_board_step(state, g_algorithm_index);
+    std::vector<std::uint64_t> order;
+    for (const Solution& s : state.solutions) order.push_back(s.algorithm_index);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{5, 3, 4, 2, 1}));
+}
+
+} // namespace
+} // namespace qn::testing
