@@ -12,6 +12,7 @@ public:
     std::string system_version() override;
     std::string model() override;
     std::string main_bundle_path() override;
+    std::vector<std::string> preferred_languages() override;
 
     bool is_locked() override { return false; }
     std::optional<FrontApplication> front_application() override { return std::nullopt; }

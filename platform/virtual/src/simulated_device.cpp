@@ -47,6 +47,10 @@ std::string SimulatedDevice::main_bundle_path() {
     return query<std::string>([](State& s) { return s.main_bundle_path; });
 }
 
+std::vector<std::string> SimulatedDevice::preferred_languages() {
+    return query<std::vector<std::string>>([](State& s) { return s.preferred_languages; });
+}
+
 bool SimulatedDevice::is_locked() {
     return query<bool>([](State& s) { return s.locked; });
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qn::platform {
 
@@ -40,6 +41,9 @@ public:
     virtual std::string model() = 0;
     // Device path of the running program's own bundle.
     virtual std::string main_bundle_path() = 0;
+    // The user's languages, most preferred first, as the device names them:
+    // "en", "zh-Hant", "ja-JP".
+    virtual std::vector<std::string> preferred_languages() = 0;
 
     virtual bool is_locked() = 0;
     // Nothing while the home screen itself is in front.

@@ -23,6 +23,7 @@ public:
         std::string system_version = "9.3.2";
         std::string model = "iPhone7,2";
         std::string main_bundle_path = "/System/Library/CoreServices/SpringBoard.app";
+        std::vector<std::string> preferred_languages{"en"};
         bool locked = false;
         std::optional<Application> front;
         int front_orientation = 1;
@@ -47,6 +48,7 @@ public:
     std::string system_version() override;
     std::string model() override;
     std::string main_bundle_path() override;
+    std::vector<std::string> preferred_languages() override;
     bool is_locked() override;
     std::optional<FrontApplication> front_application() override;
     int front_application_orientation() override;
