@@ -263,6 +263,7 @@ TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
     // A plain file where the preferences folder should be: nothing can be
     // written below it, whoever runs the test.
     const auto folder = host_file().parent_path();
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder.parent_path());
     std::ofstream(folder) << "in the way";
 
