@@ -1,5 +1,6 @@
 #include "tweak/model/board-text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>

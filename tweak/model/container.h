@@ -26,14 +26,6 @@ struct Container {
     T operator[](std::size_t i) const { return offset + i < index ? data[offset + i] : T{}; }
     const T* begin() const { return data + offset; }
     const T* end() const { return data + index; }
-
-    bool operator==(const Container& other) const {
-        if (size() != other.size()) return false;
-        for (std::size_t i = 0; i < size(); ++i) {
-            if (!((*this)[i] == other[i])) return false;
-        }
-        return true;
-    }
 };
 
 } // namespace qn

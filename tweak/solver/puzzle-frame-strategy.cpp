@@ -1,6 +1,8 @@
 #include "tweak/solver/match-detection.h"
 #include "tweak/solver/strategy.h"
 
+#include <algorithm>
+
 namespace qn {
 namespace {
 
