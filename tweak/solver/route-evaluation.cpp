@@ -62,25 +62,21 @@ void VHAlgorithmContent::in_place_drop_empty_spaces(Overlay& overlay, const Matc
     const GameSettings& settings = g_game_settings;
     const bool upwards = settings.game_type == GameType::SANGOPUZZLE || settings.game_type == GameType::MASM;
     const int rows = std::min<int>(settings.layout.rows, kMaxRows);
+    // Rows below the layout's are not read, so a write never lands on a
+    // cell still to be read.
+    const int read_rows = std::min<int>(overlay.rows, rows);
+    const int step = upwards ? 1 : -1;
+    const int first = upwards ? 0 : rows - 1;
+    const int first_read = upwards ? 0 : read_rows - 1;
     for (int col = 0; col < overlay.cols; ++col) {
         Rune* cells = overlay.runes[col];
-        // Gather first, so a write never lands on a cell not yet read.
-        Rune kept[kMaxRows];
-        int gathered = 0;
-        for (int row = 0; row < overlay.rows; ++row) {
-            if (cells[row].type != kNone) kept[gathered++] = cells[row];
+        int write = first;
+        for (int read = first_read; read >= 0 && read < read_rows; read += step) {
+            if (cells[read].type == kNone) continue;
+            if (write != read) cells[write] = cells[read];
+            write += step;
         }
-        // The runes nearest the side they fall to find a place first.
-        const int count = std::min(gathered, rows);
-        const int first_row = upwards ? 0 : rows - count;
-        const int first_kept = upwards ? 0 : gathered - count;
-        for (int row = 0; row < rows; ++row) {
-            if (row >= first_row && row < first_row + count) {
-                cells[row] = kept[first_kept + row - first_row];
-            } else {
-                cells[row].type = kNone;
-            }
-        }
+        for (; write >= 0 && write < rows; write += step) cells[write].type = kNone;
     }
 }
 
