@@ -135,6 +135,9 @@ struct AppSettings {
     bool window_shown = false;     // a setting, simulator or alert window is up
     bool quick_bar_shown = false;
 
+    // Classifies the platform's main screen; a height of no known device
+    // keeps the previous class.
+    void init();
     double scale() const;
 };
 
