@@ -1,0 +1,122 @@
+// qn-plan as a user runs it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs qn-plan with `arguments` (shell words) and `input` on its standard input.
+Outcome qn_plan(const std::string& arguments, const std::string& input = "") {
+    char in_path[] = "/tmp/qn-plan-in-XXXXXX";
+    char err_path[] = "/tmp/qn-plan-err-XXXXXX";
+    close(mkstemp(in_path));
+    close(mkstemp(err_path));
+    std::ofstream(in_path) << input;
+    const std::string command =
+        std::string(QN_PLAN) + " " + arguments + " <" + in_path + " 2>" + err_path;
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream err;
+    err << std::ifstream(err_path).rdbuf();
+    run.err = err.str();
+    unlink(in_path);
+    unlink(err_path);
+    return run;
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+constexpr const char* kBoard = "LHRGGBGDLBGRLGDHBDDBGHHRDHLDDB";
+
+TEST(QnPlan, SummaryOverTheBenchmarkSet) {
+    const Outcome run = qn_plan(std::string("-f ") + QN_BOARD_SET + " --summary");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count(run.out, "board: "), 100);
+    const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    const std::regex summary(
+        R"(boards=100 reached=\d+ mean_combos=\d+\.\d\d mean_estimate=\d+\.\d\d mean_steps=\d+\.\d\d )"
+        R"(median_ms=\d+\.\d\d p95_ms=\d+\.\d\d\n)");
+    EXPECT_TRUE(std::regex_match(last, summary)) << last;
+}
+
+TEST(QnPlan, BadBoardIsNamedAndTheOthersAreStillPlanned) {
+    const Outcome run = qn_plan(std::string(kBoard) + " LHRGXBGDLBGRLGDHBDDBGHHRDHLDDB --width 64 " + kBoard);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("board 2 (argument 2)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'X'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("letter 5"), std::string::npos) << run.err;
+    EXPECT_EQ(count(run.out, "board: "), 2);
+}
+
+TEST(QnPlan, JsonLineDescribesTheRoute) {
+    const Outcome run = qn_plan(std::string("--json --width 64 ") + kBoard);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto plan = nlohmann::json::parse(run.out);
+    EXPECT_EQ(plan["board"], kBoard);
+    EXPECT_EQ(plan["cols"], 6);
+    EXPECT_EQ(plan["rows"], 5);
+    EXPECT_EQ(plan["estimate"], 8);
+    EXPECT_EQ(plan["combos"], plan["matches"].size());
+    EXPECT_GE(plan["layers"].get<int>(), 1);
+    EXPECT_GT(plan["score"].get<double>(), 0.0);
+    EXPECT_GE(plan["ms"].get<double>(), 0.0);
+    // The moves walk the board from the start cell.
+    int col = plan["start"][0], row = plan["start"][1];
+    for (const int move : plan["moves"]) {
+        ASSERT_TRUE(move >= 0 && move <= 7 && move % 2 == 0) << "four directions by default";
+        col += move == 2 ? -1 : move == 6 ? 1 : 0;
+        row += move == 0 ? -1 : move == 4 ? 1 : 0;
+        ASSERT_TRUE(col >= 0 && col < 6 && row >= 0 && row < 5);
+    }
+    for (const auto& match : plan["matches"]) EXPECT_EQ(match.size(), 3u);
+}
+
+TEST(QnPlan, Options) {
+    struct Case {
+        std::string arguments, input;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        {"--help", "", 0, "usage: qn-plan", ""},
+        {"--width 64", std::string(kBoard) + "\n", 0, "board: " + std::string(kBoard), ""},
+        {std::string("--target 3 ") + kBoard, "", 0, "combo : 3\n", ""},
+        {std::string("--dc transposition ") + kBoard, "", 0, "moves:\n", ""},
+        {"--width 0", "", 2, "", "bad value '0' for option --width"},
+        {"--dc sideways", "", 2, "", "bad value 'sideways' for option --dc"},
+        {"--frobnicate", "", 2, "", "unknown option --frobnicate"},
+        {"--depth", "", 2, "", "option --depth needs a value"},
+        {"--start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 5,4 is off the board of 5 columns and 4 rows"},
+        {"-f /nonexistent/boards.txt", "", 2, "", "cannot read /nonexistent/boards.txt"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = qn_plan(c.arguments, c.input);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << c.arguments << "\n" << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+} // namespace
