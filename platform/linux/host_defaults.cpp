@@ -2,6 +2,8 @@
 
 #include "host_clock.h"
 #include "host_device.h"
+#include "host_graphics_services.h"
+#include "host_hid_events.h"
 #include "host_main_queue.h"
 #include "host_processes.h"
 #include "host_serial_queues.h"
@@ -39,6 +41,16 @@ Processes& host_processes() {
 SerialQueues& host_serial_queues() {
     static auto* queues = new linux_host::HostSerialQueues;
     return *queues;
+}
+
+hid::EventSystem& host_hid_event_system() {
+    static auto* events = new linux_host::HostEventSystem;
+    return *events;
+}
+
+GraphicsServices& host_graphics_services() {
+    static auto* services = new linux_host::HostGraphicsServices;
+    return *services;
 }
 
 } // namespace qn::platform

@@ -2,6 +2,8 @@
 
 #include "qn/platform/clock.h"
 #include "qn/platform/device.h"
+#include "qn/platform/graphics_services.h"
+#include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/process.h"
 #include "qn/platform/serial_queue.h"
@@ -17,5 +19,7 @@ SystemLog& host_system_log();
 Device& host_device();
 Processes& host_processes();
 SerialQueues& host_serial_queues();
+hid::EventSystem& host_hid_event_system();
+GraphicsServices& host_graphics_services();
 
 } // namespace qn::platform

@@ -13,6 +13,8 @@ std::atomic<SystemLog*> installed_system_log{nullptr};
 std::atomic<Device*> installed_device{nullptr};
 std::atomic<Processes*> installed_processes{nullptr};
 std::atomic<SerialQueues*> installed_serial_queues{nullptr};
+std::atomic<hid::EventSystem*> installed_hid_event_system{nullptr};
+std::atomic<GraphicsServices*> installed_graphics_services{nullptr};
 
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
@@ -51,6 +53,14 @@ SerialQueues& serial_queues() {
     return installed_or(installed_serial_queues, &host_serial_queues);
 }
 
+hid::EventSystem& hid_event_system() {
+    return installed_or(installed_hid_event_system, &host_hid_event_system);
+}
+
+GraphicsServices& graphics_services() {
+    return installed_or(installed_graphics_services, &host_graphics_services);
+}
+
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {
     return serial_queues().create(label);
 }
@@ -61,7 +71,9 @@ ScopedServices::ScopedServices(const Services& replacement)
                 swap_in(installed_system_log, replacement.system_log),
                 swap_in(installed_device, replacement.device),
                 swap_in(installed_processes, replacement.processes),
-                swap_in(installed_serial_queues, replacement.serial_queues)} {}
+                swap_in(installed_serial_queues, replacement.serial_queues),
+                swap_in(installed_hid_event_system, replacement.hid_event_system),
+                swap_in(installed_graphics_services, replacement.graphics_services)} {}
 
 ScopedServices::~ScopedServices() {
     installed_clock.store(previous_.clock);
@@ -70,6 +82,8 @@ ScopedServices::~ScopedServices() {
     installed_device.store(previous_.device);
     installed_processes.store(previous_.processes);
     installed_serial_queues.store(previous_.serial_queues);
+    installed_hid_event_system.store(previous_.hid_event_system);
+    installed_graphics_services.store(previous_.graphics_services);
 }
 
 } // namespace qn::platform

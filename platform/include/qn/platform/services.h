@@ -7,11 +7,16 @@ namespace qn::platform {
 
 class Clock;
 class Device;
+class GraphicsServices;
 class MainQueue;
 class Processes;
 class SerialQueue;
 class SerialQueues;
 class SystemLog;
+
+namespace hid {
+class EventSystem;
+}
 
 // The services in use. Each starts as this host's real implementation; an
 // emulated device or a test installs its own for a while.
@@ -21,6 +26,8 @@ SystemLog& system_log();
 Device& device();
 Processes& processes();
 SerialQueues& serial_queues();
+hid::EventSystem& hid_event_system();
+GraphicsServices& graphics_services();
 
 // A new serial queue of the installed kind.
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);
@@ -32,6 +39,8 @@ struct Services {
     Device* device = nullptr;
     Processes* processes = nullptr;
     SerialQueues* serial_queues = nullptr;
+    hid::EventSystem* hid_event_system = nullptr;
+    GraphicsServices* graphics_services = nullptr;
 };
 
 // Installs the non-null entries of `replacement` and puts the previous ones
