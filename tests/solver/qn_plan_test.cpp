@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -55,10 +54,26 @@ TEST(QnPlan, SummaryOverTheBenchmarkSet) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count(run.out, "board: "), 100);
     const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
-    const std::regex summary(
-        R"(boards=100 reached=\d+ mean_combos=\d+\.\d\d mean_estimate=\d+\.\d\d mean_steps=\d+\.\d\d )"
-        R"(median_ms=\d+\.\d\d p95_ms=\d+\.\d\d\n)");
-    EXPECT_TRUE(std::regex_match(last, summary)) << last;
+    // key=value words in this order; counts are whole numbers, the rest have two decimals.
+    const std::vector<std::string> keys = {"boards", "reached", "mean_combos", "mean_estimate",
+                                           "mean_steps", "median_ms", "p95_ms"};
+    std::istringstream words(last);
+    std::string word;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(words >> word) << last;
+        const auto equals = word.find('=');
+        ASSERT_NE(equals, std::string::npos) << word;
+        EXPECT_EQ(word.substr(0, equals), keys[i]);
+        const std::string value = word.substr(equals + 1);
+        EXPECT_EQ(value.find_first_not_of("0123456789."), std::string::npos) << word;
+        EXPECT_EQ(value.find('.') == std::string::npos, i < 2) << word;
+        if (i >= 2) {
+            EXPECT_EQ(value.size() - value.find('.'), 3u) << word;
+        }
+    }
+    EXPECT_FALSE(words >> word) << "nothing after the summary: " << word;
+    EXPECT_EQ(last.rfind("boards=100 ", 0), 0u);
+    EXPECT_EQ(last.back(), '\n');
 }
 
 TEST(QnPlan, BadBoardIsNamedAndTheOthersAreStillPlanned) {
