@@ -60,6 +60,16 @@ TEST(VirtualSerialQueue, TimeWaitsForTasksQueuedButNotYetStarted) {
     EXPECT_DOUBLE_EQ(env.time.now_seconds(), 10.0);
 }
 
+TEST(VirtualSerialQueue, TaskBehindASleepingTaskLetsTimeMove) {
+    qn::platform::simulated::Environment env;
+    const auto queue = make_serial_queue("test.virtual");
+    std::atomic<double> second{-1};
+    queue->async([] { qn::platform::clock().sleep_for_microseconds(3'000'000); });
+    queue->async([&] { second = env.time.now_seconds(); });
+    env.time.advance(5);
+    EXPECT_DOUBLE_EQ(second, 3.0);
+}
+
 TEST(VirtualSerialQueue, TasksQueuedFromTheMainQueueRunBeforeTimeMovesOn) {
     qn::platform::simulated::Environment env;
     const auto queue = make_serial_queue("test.virtual");

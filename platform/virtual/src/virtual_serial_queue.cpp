@@ -7,15 +7,15 @@ namespace qn::platform::simulated {
 std::unique_ptr<SerialQueue> VirtualSerialQueues::create(const std::string&) {
     VirtualTime& time = time_;
     return std::make_unique<ThreadSerialQueue>(ThreadSerialQueue::Hooks{
-        // Counted as the task is added, before the queue's thread can take it.
-        .added = [&time] { time.count_busy(); },
-        .run =
-            [&time](Task& task) {
+        // Counted as work arrives, before the queue's thread can take it up;
+        // while a task sleeps, the tasks behind it wait without holding time.
+        .activated = [&time] { time.count_busy(); },
+        .drain =
+            [&time](const std::function<void()>& run) {
                 VirtualTime::BusyScope busy(time, VirtualTime::BusyScope::Adopt{});
-                task();
-                task = nullptr; // what it holds goes while still counted busy
+                run();
             },
-        .dropped = [&time] { time.release_busy(); },
+        .abandoned = [&time] { time.release_busy(); },
     });
 }
 

@@ -5,9 +5,10 @@
 
 namespace qn::platform::simulated {
 
-// Serial queues whose threads run on virtual time: a task counts as busy
-// from the moment it is added, so time cannot move past work that is
-// queued but not yet started.
+// Serial queues whose threads run on virtual time: a queue counts as busy
+// from the moment a task is added until it is empty again, so time cannot
+// move past work that is queued but not yet started. A task that sleeps
+// lets time move, as the tasks behind it cannot run before it returns.
 class VirtualSerialQueues final : public SerialQueues {
 public:
     explicit VirtualSerialQueues(VirtualTime& time) : time_(time) {}
