@@ -1,5 +1,6 @@
 // The route search end to end: the two concurrent frontiers, the early
 // stops, the target path, the retry and the cursor path.
+#include "qn/platform/clock.h"
 #include "tests/solver/planner_fixture.h"
 
 #include <atomic>
@@ -7,6 +8,18 @@
 
 namespace qn::testing {
 namespace {
+
+// A clock that moves one millisecond each time it is read.
+class SteppingClock final : public platform::Clock {
+public:
+    std::uint64_t ticks() override { return reads_.fetch_add(1) * 1'000'000; }
+    platform::Timebase timebase() override { return {1, 1}; }
+    platform::WallTime wall_time() override { return {}; }
+    void sleep_for_microseconds(std::uint64_t) override {}
+
+private:
+    std::atomic<std::uint64_t> reads_{0};
+};
 
 class RouteSearch : public PlannerTest {
 protected:
@@ -118,10 +131,19 @@ TEST_F(RouteSearch, MissedGoalRetriesWiderDeeperInEightDirectionsThenRestoresThe
         std::lock_guard lock(during_mutex);
         during = g_game_settings;
     };
+    SteppingClock clock;
+    platform::Services stepping;
+    stepping.clock = &clock;
     const std::uint64_t index = next_index();
-    const Solution s = engine.soluaton(b, index);
+    Solution s;
+    {
+        const platform::ScopedServices installed(stepping);
+        s = engine.soluaton(b, index);
+    }
     log.on_line = nullptr;
 
+    // Each run's timer is read at its start and its end: a millisecond each.
+    EXPECT_DOUBLE_EQ(s.algorithm_time, 0.002) << "the times of both runs";
     EXPECT_EQ(log.count("mutil-thread algorithm"), 2);
     EXPECT_TRUE(during.powerful);
     EXPECT_TRUE(during.allow_extend_dir);
