@@ -1,11 +1,15 @@
 #include "qn/opencv/image-binary-archiver.h"
 
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "qn/platform/device_files.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace qn::opencv {
 
@@ -16,6 +20,36 @@ struct ImageBinaryDeserializer::PRIVATE {
 ImageBinaryDeserializer::ImageBinaryDeserializer() : d(std::make_unique<PRIVATE>()) {}
 
 ImageBinaryDeserializer::~ImageBinaryDeserializer() = default;
+
+namespace {
+
+std::string resource_path(const std::string& file_name) {
+    return fundamental::string::appending_path_component(core::Device::resource(), file_name);
+}
+
+std::optional<std::string> read_device_file(const std::string& device_path) {
+    const auto host = platform::host_path(device_path);
+    if (!host) return std::nullopt;
+    std::ifstream file(*host, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+} // namespace
+
+void ImageBinaryDeserializer::set_json_file(const std::string& file_name) {
+    const std::string path = resource_path(file_name);
+    fundamental::Debug::instance().message(3, "read from file %s", file_name.c_str());
+    fundamental::Debug::instance().message(3, "resource path %s", path.c_str());
+    if (const auto text = read_device_file(path)) set_json(*text);
+}
+
+void ImageBinaryDeserializer::set_json_decompress_file(const std::string& file_name) {
+    if (const auto text = read_device_file(resource_path(file_name))) set_json(*text);
+}
 
 void ImageBinaryDeserializer::set_json(const std::string& text) {
     try {

@@ -16,8 +16,12 @@ public:
     ImageBinaryDeserializer(const ImageBinaryDeserializer&) = delete;
     ImageBinaryDeserializer& operator=(const ImageBinaryDeserializer&) = delete;
 
-    // Text that does not parse keeps the document read before (none at
-    // first) and logs the parser's description.
+    // Reads a file of the resource bundle's resource folder. A file that
+    // cannot be read or parsed keeps the document read before (none at
+    // first); a parse error is logged with the parser's description.
+    void set_json_file(const std::string& file_name);
+    // The same without the two lines that name the file and its path.
+    void set_json_decompress_file(const std::string& file_name);
     void set_json(const std::string& text);
 
     // The strings under the key's "array", in archive order. Empty when no

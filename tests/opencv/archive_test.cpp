@@ -1,10 +1,15 @@
 #include "qn/opencv/image-binary-archiver.h"
 
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -76,6 +81,63 @@ TEST_F(ArchiveTest, DocumentsThatAreNotObjectsGiveNothing) {
         other.set_json(text);
         EXPECT_THAT(other.get("tos.pf"), IsEmpty()) << text;
     }
+}
+
+class ArchiveFileTest : public ArchiveTest {
+protected:
+    static constexpr const char* kBundle = "/Library/Application Support/QNVarnholt.bundle";
+
+    void SetUp() override {
+        std::filesystem::create_directories(root.host(kBundle));
+        qn::core::Device::instance().set_bundle_path(kBundle);
+        ArchiveTest::SetUp();
+        env.log.clear();
+    }
+    void TearDown() override {
+        ArchiveTest::TearDown();
+        qn::core::Device::instance().set_bundle_path("");
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(root.host(kBundle) / name) << text;
+    }
+    // The log lines without their thread and time prefix.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const std::string& line : env.log.lines()) out.push_back(line.substr(line.find(": ") + 2));
+        return out;
+    }
+
+    qn::platform::simulated::TemporaryDeviceRoot root;
+};
+
+TEST_F(ArchiveFileTest, ReadsFromTheResourceFolderAndNamesFileAndPath) {
+    write("tos.json", kArchive);
+    archive.set_json_file("tos.json");
+    EXPECT_THAT(archive.get("tos.pf"), ElementsAre("p1", "p2", "p3"));
+    EXPECT_THAT(texts(), ElementsAre("read from file tos.json",
+                                     "resource path /Library/Application Support/QNVarnholt.bundle/tos.json"));
+}
+
+TEST_F(ArchiveFileTest, MissingFileLogsOnlyThePathLines) {
+    archive.set_json_file("tos.json");
+    EXPECT_THAT(archive.get("tos.pf"), IsEmpty());
+    EXPECT_EQ(texts().size(), 2u);
+}
+
+TEST_F(ArchiveFileTest, InvalidFileKeepsTheDocumentAndLogsTheParserError) {
+    write("tos.json", kArchive);
+    write("broken.json", "{\"tos\": [");
+    archive.set_json_file("tos.json");
+    archive.set_json_file("broken.json");
+    EXPECT_THAT(archive.get("tos.pf"), ElementsAre("p1", "p2", "p3"));
+    EXPECT_EQ(texts().size(), 5u);
+}
+
+TEST_F(ArchiveFileTest, QuietLoaderReadsWithoutPathLines) {
+    write("other.json", kArchive);
+    archive.set_json_decompress_file("other.json");
+    EXPECT_THAT(archive.get("tos.runes.normal.water_ex"), ElementsAre("w"));
+    EXPECT_THAT(texts(), IsEmpty());
 }
 
 } // namespace
