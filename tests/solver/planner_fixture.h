@@ -49,6 +49,16 @@ private:
     std::vector<std::string> lines_;
 };
 
+// A route that only ranks: score, cascade layers, length, and a tag in its index.
+inline Solution ranked(double weight, std::uint8_t layers, std::size_t length, std::uint64_t tag = 0) {
+    Solution s;
+    s.weight = weight;
+    s.combo_times = layers;
+    s.algorithm_index = tag;
+    for (std::size_t i = 0; i < length; ++i) s.dirs.push_back(DirectionType::Up);
+    return s;
+}
+
 // Each test starts from the default settings of a TOS board, with logging
 // on and caught, and leaves the global settings as it found them.
 class PlannerTest : public ::testing::Test {

@@ -11,15 +11,6 @@ namespace {
 
 using D = DirectionType;
 
-Solution ranked(double weight, std::uint8_t layers, std::size_t length, std::uint64_t tag = 0) {
-    Solution s;
-    s.weight = weight;
-    s.combo_times = layers;
-    s.algorithm_index = tag;
-    for (std::size_t i = 0; i < length; ++i) s.dirs.push_back(D::Up);
-    return s;
-}
-
 TEST(SolutionOrder, HigherScoreThenFewerLayersThenShorterRoute) {
     struct Case {
         Solution a, b;

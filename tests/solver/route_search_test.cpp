@@ -185,15 +185,8 @@ TEST_F(RouteSearch, EqualRoutesEndInOrderOfLayersThenLengthThenArrival) {
     g_game_settings.preferences.max_depth = 0; // the search loop only sorts
     SolveState state;
     state.board = b;
-    const auto route = [&](double weight, std::uint8_t layers, std::size_t length, std::uint64_t tag) {
-        Solution s;
-        s.algorithm_index = tag;
-        s.weight = weight;
-        s.combo_times = layers;
-        for (std::size_t i = 0; i < length; ++i) s.dirs.push_back(DirectionType::Down);
-        return s;
-    };
-    state.solutions = {route(5, 2, 3, 1), route(5, 1, 4, 2), route(5, 1, 2, 3), route(5, 1, 2, 4), route(6, 3, 9, 5)};
+    state.solutions = {ranked(5, 2, 3, 1), ranked(5, 1, 4, 2), ranked(5, 1, 2, 3), ranked(5, 1, 2, 4),
+                       ranked(6, 3, 9, 5)};
     engine.solve_board_step(state, g_algorithm_index);
     std::vector<std::uint64_t> order;
     for (const Solution& s : state.solutions) order.push_back(s.algorithm_index);

@@ -77,6 +77,9 @@ private:
     bool take_target(SolveState& frontier) const;
     // Appends the elite of the old frontier and swaps the new one in.
     void carry_elite(SolveState& frontier) const;
+    // One round of a generation: children, target check, elite. False
+    // when there were no children or the target was found.
+    bool grow(const GameBoard& board, SolveState& frontier, bool powerful) const;
     Solution start_solution(const GameBoard& board, std::uint64_t index) const;
 
     struct PRIVATE;

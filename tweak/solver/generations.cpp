@@ -59,11 +59,15 @@ void VHAlgorithmContent::carry_elite(SolveState& frontier) const {
     frontier.next.clear();
 }
 
-bool VHAlgorithmContent::evolve_solutions(const GameBoard& board, SolveState& frontier) const {
-    expand(board, frontier, false);
-    if (frontier.next.empty()) return false;
-    if (take_target(frontier)) return false;
+bool VHAlgorithmContent::grow(const GameBoard& board, SolveState& frontier, bool powerful) const {
+    expand(board, frontier, powerful);
+    if (frontier.next.empty() || take_target(frontier)) return false;
     carry_elite(frontier);
+    return true;
+}
+
+bool VHAlgorithmContent::evolve_solutions(const GameBoard& board, SolveState& frontier) const {
+    if (!grow(board, frontier, false)) return false;
     reduce_nth_element_array(frontier.solutions, g_game_settings.preferences.algorithm_complexity);
     return true;
 }
@@ -71,10 +75,7 @@ bool VHAlgorithmContent::evolve_solutions(const GameBoard& board, SolveState& fr
 bool VHAlgorithmContent::evolve_most_solutions(const GameBoard& board, SolveState& frontier,
                                                std::uint8_t rounds) const {
     for (std::uint8_t round = 0; round < rounds; ++round) {
-        expand(board, frontier, true);
-        if (frontier.next.empty()) return false;
-        if (take_target(frontier)) return false;
-        carry_elite(frontier);
+        if (!grow(board, frontier, true)) return false;
     }
     reduce_nth_element_array(frontier.solutions, g_game_settings.preferences.algorithm_complexity);
     return true;
