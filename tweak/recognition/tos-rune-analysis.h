@@ -1,0 +1,53 @@
+#pragma once
+
+#include "qn/opencv/image-binary-archiver.h"
+#include "tweak/recognition/rune-analysis.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn {
+
+// A candidate of the template stage: the rune of the rule that scored and
+// its score. The rule outlives the candidate.
+struct ImageCompareResult {
+    ImageCompareResult(const Rune& matched, double match_score) : rune(&matched), score(match_score) {}
+    bool operator<(const ImageCompareResult& other) const { return score < other.score; }
+
+    const Rune* rune;
+    double score;
+};
+
+// TOS cells: colour rows first, then image templates from "tos.json" in
+// six lists by rune state. A template above 0.99 decides at once; else the
+// best above 0.97 (0.95 for lightning), the earliest on ties. The
+// monochrome, frozen and dynamic-analysis switches of g_game_settings say
+// which lists are consulted, at every call.
+class TOSRuneAnalysis : public RuneAnalysis {
+public:
+    explicit TOSRuneAnalysis(GameType game);
+    ~TOSRuneAnalysis() override;
+
+protected:
+    void handle_analysis(const BlockTrait& trait, Rune& rune) const override;
+    void process_image_analysis(const BlockTrait& trait, Rune& rune) const;
+
+    opencv::ImageBinaryDeserializer archive;
+    std::vector<RuneFilter> normal_runes;
+    std::vector<RuneFilter> mono_runes;
+    std::vector<RuneFilter> freeze_runes;
+    std::vector<RuneFilter> sp_runes;
+    std::vector<RuneFilter> burn_runes;
+    std::vector<RuneFilter> lightning_runes;
+
+private:
+    void setup_base();
+    void setup_templates();
+    // Every template of the key that decodes, in archive order.
+    void add_runes(const std::string& key, const Rune& rune, std::vector<RuneFilter>& list);
+};
+
+std::shared_ptr<RuneAnalysis> factory_tos_rune_analysis();
+
+} // namespace qn
