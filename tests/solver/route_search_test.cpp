@@ -55,6 +55,29 @@ TEST_F(RouteSearch, FindsARouteThatReachesTheEstimateAndStopsBothFrontiers) {
     EXPECT_EQ(log.count("mutil-thread algorithm"), 1) << "solved at once: no retry";
 }
 
+TEST_F(RouteSearch, DepthCountsGenerationsOrGroupsOfFourInPowerfulMode) {
+    struct Case {
+        bool powerful;
+        std::uint8_t depth;
+        std::size_t longest;
+    };
+    const Case cases[] = {{false, 3, 3}, {false, 7, 7}, {true, 9, 8}};
+    for (const Case& c : cases) {
+        const GameBoard b = busy();
+        // A preferred colour: no early stop at the estimate.
+        g_game_settings.rune_priority[static_cast<int>(RuneType::Heart)] = PriorityType::Priority;
+        g_game_settings.powerful = c.powerful;
+        g_game_settings.preferences.max_depth = c.depth;
+        g_game_settings.setup();
+        log.clear();
+        const Solution s = engine.soluaton(b, next_index());
+        EXPECT_LE(s.dirs.size(), c.longest) << +c.depth;
+        EXPECT_GE(s.combo(), 1u) << +c.depth;
+        EXPECT_EQ(log.count("powerful alogrithm"), c.powerful ? 2 : 0);
+        EXPECT_EQ(log.count("mutil-thread algorithm"), 1) << "solved: no retry";
+    }
+}
+
 TEST_F(RouteSearch, BoardWithoutAMovableCellGivesTheEmptySolutionAfterOneRetry) {
     const GameBoard b = board("lhrggbgdlbgrlgdhbddbghhrdhlddb");
     const GameSettings before = g_game_settings;

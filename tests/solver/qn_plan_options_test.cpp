@@ -1,0 +1,78 @@
+// qn-plan's options turned into settings.
+#include "tools/qn-plan/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qn::plan {
+namespace {
+
+constexpr int kFire = static_cast<int>(RuneType::Fire);
+constexpr int kWater = static_cast<int>(RuneType::Water);
+
+TEST(QnPlanOptions, SettingsFollowTheOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<bool(const Options&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {{}, [](const Options& o) {
+             const GameSettings& s = o.settings;
+             return s.game_type == GameType::TOS && s.preferences.algorithm_complexity == 256 &&
+                    s.preferences.max_depth == 32 && !s.powerful && !s.allow_extend_dir && s.all_default &&
+                    o.boards.empty() && !o.file && !o.start && o.dragonary_craft == DragonaryCraft::None;
+         }},
+        {{"--game", "PAD7x6", "--strategy", "bottom-row"}, [](const Options& o) {
+             return o.settings.game_type == GameType::PAD7x6 &&
+                    o.settings.algorithm_strategy == AlgorithmStrategyType::BottomRow;
+         }},
+        {{"--width", "512", "--depth", "64", "--eight", "--powerful", "--stable"}, [](const Options& o) {
+             const GameSettings& s = o.settings;
+             return s.preferences.algorithm_complexity == 512 && s.preferences.max_depth == 64 &&
+                    s.allow_extend_dir && s.powerful && s.stable_combo;
+         }},
+        {{"--target", "4", "--start", "2,3"}, [](const Options& o) {
+             return o.settings.target_combo == 4 && o.start && o.start->col == 2 && o.start->row == 3;
+         }},
+        {{"--short", "RB", "--boundary"}, [](const Options& o) {
+             const GameSettings& s = o.settings;
+             return s.tos.short_combo[kFire] && s.tos.short_combo[kWater] &&
+                    !s.tos.short_combo[static_cast<int>(RuneType::Heart)] && s.tos.boundary_revolution;
+         }},
+        {{"--attack", "R=5", "--priority", "B=0", "--babylon", "L"}, [](const Options& o) {
+             const GameSettings& s = o.settings;
+             // The weights follow: setup has run.
+             return s.attack_pattern[kFire] == AttackPatternType::Row8 && s.weight[5][kFire] == 10.0 &&
+                    s.rune_priority[kWater] == PriorityType::Reserve && !s.all_default && s.row_pattern_on &&
+                    s.tos.babylon_color == RuneType::Light;
+         }},
+        {{"--dc", "connection", "--json", "--summary", "-f", "-", "HBRG"}, [](const Options& o) {
+             return o.dragonary_craft == DragonaryCraft::PatternOfConnection && o.json && o.summary &&
+                    o.file == "-" && o.boards == std::vector<std::string>{"HBRG"};
+         }},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = parse_options(c.arguments, GameSettings());
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += argument + " ";
+        EXPECT_EQ(parsed.error, "") << shown;
+        EXPECT_TRUE(c.holds(parsed.options)) << shown;
+    }
+}
+
+TEST(QnPlanOptions, BadValuesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--game", "tos"},     {"--strategy", "greedy"}, {"--width", "513"},   {"--depth", "65"},
+        {"--depth", "3x"},     {"--target", "7"},        {"--start", "7,0"},   {"--start", "1"},
+        {"--short", "RX"},     {"--attack", "R=6"},      {"--attack", "Q=1"},  {"--priority", "R=3"},
+        {"--babylon", "RB"},   {"--dc", "spell"},
+    };
+    for (const auto& arguments : cases) {
+        const ParseResult parsed = parse_options(arguments, GameSettings());
+        EXPECT_EQ(parsed.error, "bad value '" + arguments[1] + "' for option " + arguments[0]);
+    }
+}
+
+} // namespace
+} // namespace qn::plan
