@@ -67,8 +67,9 @@ void HostMainQueue::drain() {
             continue;
         }
         const auto first = pending_.begin();
-        if (first->first.first > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, first->first.first);
+        if (const TimePoint due = first->first.first; due > std::chrono::steady_clock::now()) {
+            // By value: a cancel during the wait frees the entry.
+            wake_.wait_until(lock, due);
             continue;
         }
         Task task = std::move(first->second);

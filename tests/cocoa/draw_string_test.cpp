@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+// Fontconfig keeps its font caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 namespace draw = qn::cocoa::draw;
