@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tweak/model/overlay.h"
+#include "tweak/model/puzzle-frame.h"
+#include "tweak/model/types.h"
+
+#include <opencv2/core/mat.hpp>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace qn::emulator {
+
+// What a synthetic screenshot shows.
+struct BoardScene {
+    GameType game = GameType::TOS;
+    std::uint8_t screen_class = 7;
+    // cols x rows of the game; a TOS board of 8 rows is the extended board,
+    // its first three rows above the normal one.
+    Overlay board;
+    // TOS: cells whose top edge shows a puzzle-frame edge.
+    PuzzleFrame frame;
+    // Seeds the slight noise over the whole picture.
+    std::uint64_t seed = 1;
+};
+
+// A screenshot of the screen class (CV_8UC4, R G B X; an iPad's at two
+// pixels per point) that the game's recognition reads as the scene: every
+// cell's sampling area holds a colour the game's classifier gives its rune
+// (a TOS rune without a colour row shows its template from the resource
+// bundle's "tos.json"), with a far colour just outside. Uses the
+// classifier of g_game_settings' registry for the game. Throws
+// std::invalid_argument when the game has no layout on the class or a
+// rune cannot be drawn.
+cv::Mat render_screenshot(const BoardScene& scene);
+
+// PNG files of platform bitmaps: R G B X in memory, ordinary colour
+// pictures on disk. load gives an empty matrix for a missing or bad file.
+bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap);
+cv::Mat load_png(const std::filesystem::path& path);
+
+} // namespace qn::emulator
