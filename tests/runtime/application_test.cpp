@@ -1,0 +1,203 @@
+#include "tweak/runtime/application.h"
+
+#include "qn/fundamental/debug.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using platform::ProcessSignal;
+using platform::simulated::SimulatedDevice;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kContainer = "/var/mobile/Containers/Data/Application/0A1B";
+constexpr int kGamePid = 412;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { fundamental::Debug::instance().set_enable(true); }
+    void TearDown() override { fundamental::Debug::instance().set_enable(false); }
+
+    void put_in_front(std::optional<std::string> bundle_identifier) {
+        env.device.change([&](SimulatedDevice::State& s) {
+            s.front.reset();
+            if (bundle_identifier) s.front = SimulatedDevice::Application{kGamePid, *bundle_identifier, kContainer};
+        });
+    }
+
+    std::filesystem::path host(const std::string& relative) const {
+        return root.host(std::string(kContainer) + relative);
+    }
+
+    void write(const std::string& relative, const std::string& content) const {
+        std::filesystem::create_directories(host(relative).parent_path());
+        std::ofstream(host(relative), std::ios::binary) << content;
+    }
+
+    std::optional<std::string> read(const std::string& relative) const {
+        std::ifstream in(host(relative), std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    std::vector<std::filesystem::path> backups() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root.folder())) {
+            if (entry.path().extension() == ".bak") found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    // The texts of the log lines, without thread and time.
+    std::vector<std::string> log_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& line : env.log.lines()) texts.push_back(line.substr(line.find(": ") + 2));
+        return texts;
+    }
+
+    platform::simulated::Environment env;
+    platform::simulated::TemporaryDeviceRoot root;
+};
+
+TEST_F(ApplicationTest, DetectsTheGameByBundleIdentifier) {
+    struct Case {
+        std::optional<std::string> bundle_identifier;
+        GameType expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, GameType::NoGame},
+        {"com.madhead.tos", GameType::TOS},
+        {"com.madhead.shenmo", GameType::TOS},
+        {"com.apple.mobilephotos", GameType::TOS}, // "tos" inside another word still counts
+        {"jp.gungho.pad", GameType::PAD},
+        {"jp.gungho.pad.sango", GameType::PAD},
+        {"com.example.sanguo-puzzle", GameType::SANGOPUZZLE},
+        {"jp.example.sangokushi-puzzle", GameType::SANGOPUZZLE},
+        {"com.meiyugames.sgz", GameType::SANGOPUZZLE},
+        {"com.example.sango", GameType::SANGO},
+        {"com.example.masm", GameType::MASM},
+        {"jp.example.Gunntama", GameType::MASM},
+        {"jp.example.gunntama", GameType::NoGame},
+        {"com.example.killmeagain", GameType::KMA},
+        {"com.apple.mobilesafari", GameType::NoGame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle_identifier.value_or("(none)"));
+        put_in_front(c.bundle_identifier);
+        EXPECT_EQ(Application::instance().application(), c.expected);
+        EXPECT_EQ(Application::instance().on_appliction(), c.expected != GameType::NoGame);
+    }
+}
+
+TEST_F(ApplicationTest, LogsTheIdentifierAtEachDetection) {
+    put_in_front("com.madhead.tos");
+    Application::instance().application();
+    EXPECT_THAT(log_texts(), Contains("application : com.madhead.tos"));
+}
+
+TEST_F(ApplicationTest, BackupTwiceKeepsTheLatestSave) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin", "first");
+    Application::instance().backup();
+    write("/Documents/001.bin", "second");
+    Application::instance().backup();
+    EXPECT_EQ(read("/Documents/001.bin.bak"), "second");
+    EXPECT_FALSE(std::filesystem::exists(host("/Documents/001.bin.bak.partial")));
+}
+
+TEST_F(ApplicationTest, BackupOfTheTosPreferenceFile) {
+    put_in_front("com.madhead.tos");
+    write("/Library/Preferences/com.madhead.tos.plist", "save");
+    Application::instance().backup();
+    EXPECT_EQ(read("/Library/Preferences/com.madhead.tos.plist.bak"), "save");
+}
+
+TEST_F(ApplicationTest, BackupWithoutASaveFileKeepsTheLastBackup) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin.bak", "good");
+    Application::instance().backup();
+    EXPECT_EQ(read("/Documents/001.bin.bak"), "good");
+}
+
+TEST_F(ApplicationTest, GamesWithoutASaveFileAreNotBackedUp) {
+    for (const std::optional<std::string>& id :
+         {std::optional<std::string>{}, std::optional<std::string>{"jp.gungho.pad"},
+          // an identifier that would lead out of the preference folder
+          std::optional<std::string>{"tos/../../../Documents/001"}}) {
+        SCOPED_TRACE(id.value_or("(none)"));
+        env.log.clear();
+        put_in_front(id);
+        write("/Documents/001.bin", "save");
+        write("/Documents/001.plist", "save");
+        Application::instance().backup();
+        Application::instance().restore();
+        EXPECT_THAT(backups(), IsEmpty());
+        EXPECT_THAT(log_texts(), Contains("backup not support the game"));
+    }
+    EXPECT_THAT(env.processes.sent(), IsEmpty());
+}
+
+TEST_F(ApplicationTest, RestoreWithoutABackupKillsNothing) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin", "current");
+    Application::instance().restore();
+    EXPECT_THAT(env.processes.sent(), IsEmpty());
+    EXPECT_EQ(read("/Documents/001.bin"), "current");
+}
+
+TEST_F(ApplicationTest, RestoreKillsTheGameAndPutsTheBackupBack) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin", "current");
+    write("/Documents/001.bin.bak", "saved");
+    Application::instance().restore();
+    EXPECT_THAT(env.processes.sent(), ElementsAre(std::pair{kGamePid, ProcessSignal::kill}));
+    EXPECT_EQ(read("/Documents/001.bin"), "saved");
+    EXPECT_EQ(read("/Documents/001.bin.bak"), "saved");
+}
+
+TEST_F(ApplicationTest, RestoreWithoutASaveFileStillRestores) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin.bak", "saved");
+    Application::instance().restore();
+    EXPECT_EQ(read("/Documents/001.bin"), "saved");
+}
+
+TEST_F(ApplicationTest, InformationIsTheSaveFileAsADictionary) {
+    put_in_front("com.madhead.tos");
+    const std::string save = "/Library/Preferences/com.madhead.tos.plist";
+    ASSERT_TRUE(platform::plist::write_file(std::string(kContainer) + save,
+                                            platform::plist::Dictionary{{"battle", "cached"}}));
+    const auto information = Application::instance().information();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(*information, (platform::plist::Dictionary{{"battle", "cached"}}));
+
+    write(save, "not a property list");
+    EXPECT_FALSE(Application::instance().information());
+    ASSERT_TRUE(platform::plist::write_file(std::string(kContainer) + save, platform::plist::Array{1, 2}));
+    EXPECT_FALSE(Application::instance().information());
+    std::filesystem::remove(host(save));
+    EXPECT_FALSE(Application::instance().information());
+}
+
+TEST_F(ApplicationTest, NoInformationWithoutASaveFilePath) {
+    put_in_front("jp.gungho.pad");
+    EXPECT_FALSE(Application::instance().information());
+    EXPECT_THAT(log_texts(), Contains("not find information file"));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "qn/platform/property_list.h"
+#include "tweak/model/types.h"
+
+#include <optional>
+
+namespace qn {
+
+// The supported game in front of the home screen and its save file. Holds
+// no state: every answer is read from the front application at the call.
+class Application {
+public:
+    static Application& instance();
+
+    // By the front application's bundle identifier; NoGame when none is in
+    // front or it is no supported game. PAD variants are left to the layout.
+    GameType application() const;
+    bool on_appliction() const;
+
+    // Copies the save file of the front game to its ".bak" copy. An earlier
+    // copy is replaced only once the new one is complete.
+    void backup();
+    // Kills the front game and puts the ".bak" copy back over its save
+    // file; nothing without a copy. The copy stays, so it can be repeated.
+    void restore();
+    // The save file read as a dictionary.
+    std::optional<platform::plist::Dictionary> information() const;
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+private:
+    Application() = default;
+};
+
+} // namespace qn
