@@ -1,0 +1,178 @@
+#include "emulator/device-shell.h"
+
+#include "emulator/device-screens.h"
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace qn::emulator {
+namespace {
+
+const std::vector<RuneType> kRuneKinds{RuneType::Heart, RuneType::Water, RuneType::Fire,
+                                       RuneType::Wood,  RuneType::Light, RuneType::Dark};
+
+DeviceScreen screen_of(std::uint8_t screen_class) {
+    const auto screen = device_screen(screen_class);
+    if (!screen) throw std::invalid_argument("no device has screen class " + std::to_string(screen_class));
+    return *screen;
+}
+
+// A plain picture of the whole screen, R G B X.
+cv::Mat filled_screen(const platform::Screen& screen, const cv::Scalar& colour) {
+    return cv::Mat(static_cast<int>(screen.height * screen.scale), static_cast<int>(screen.width * screen.scale), CV_8UC4,
+                   colour);
+}
+
+const cv::Scalar kLockScreen(10, 10, 14, 0);
+const cv::Scalar kHomeScreen(40, 70, 120, 0);
+const cv::Scalar kAppScreen(235, 235, 235, 0);
+const cv::Scalar kGameScreen(24, 16, 32, 0);
+
+} // namespace
+
+DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps_(installed_apps(config_.pad_board)) {
+    const DeviceScreen device = screen_of(config_.screen_class);
+    state_.change([&](platform::simulated::SimulatedDevice::State& state) {
+        state.system_version = config_.system_version;
+        state.model = device.model;
+        state.screen = device.screen;
+        state.front.reset();
+    });
+    install(apps_);
+}
+
+bool DeviceShell::launch(std::string_view bundle_identifier) {
+    std::lock_guard lock(mutex_);
+    const auto app = std::find_if(apps_.begin(), apps_.end(),
+                                  [&](const InstalledApp& each) { return each.bundle_identifier == bundle_identifier; });
+    if (app == apps_.end()) return false;
+    if (!running_.contains(bundle_identifier)) {
+        Running started{next_pid_++, *app, nullptr};
+        if (app->game != GameType::NoGame) {
+            const auto geometry = BoardGeometry::of(app->game, config_.screen_class);
+            const int cols = geometry ? geometry->cols : 6;
+            const int rows = geometry ? geometry->rows : 5;
+            started.game = std::make_shared<EmulatedGame>(
+                app->game, PuzzleGame::random(cols, rows, kRuneKinds, config_.seed + launches_++, config_.timing),
+                geometry);
+        }
+        running_.emplace(app->bundle_identifier, std::move(started));
+    }
+    front_ = app->bundle_identifier;
+    show_front_locked();
+    return true;
+}
+
+bool DeviceShell::launch(GameType game) {
+    for (const InstalledApp& app : apps_) {
+        if (app.game == game) return launch(app.bundle_identifier);
+    }
+    return false;
+}
+
+void DeviceShell::go_home() {
+    std::lock_guard lock(mutex_);
+    front_.clear();
+    show_front_locked();
+}
+
+void DeviceShell::set_locked(bool locked) {
+    state_.change([&](auto& state) { state.locked = locked; });
+}
+
+void DeviceShell::set_orientation(int orientation) {
+    state_.change([&](auto& state) { state.front_orientation = orientation; });
+}
+
+std::shared_ptr<EmulatedGame> DeviceShell::front_game() {
+    std::lock_guard lock(mutex_);
+    const Running* front = front_locked();
+    return front ? front->game : nullptr;
+}
+
+int DeviceShell::pid_of(std::string_view bundle_identifier) {
+    std::lock_guard lock(mutex_);
+    const auto found = running_.find(bundle_identifier);
+    return found == running_.end() ? 0 : found->second.pid;
+}
+
+const DeviceShell::Running* DeviceShell::front_locked() const {
+    const auto found = running_.find(front_);
+    return found == running_.end() ? nullptr : &found->second;
+}
+
+// What the home screen reports as the front app follows front_.
+void DeviceShell::show_front_locked() {
+    const Running* front = front_locked();
+    state_.change([&](auto& state) {
+        state.front.reset();
+        if (front) state.front = {front->pid, front->app.bundle_identifier, front->app.data_container};
+    });
+}
+
+void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
+    std::lock_guard lock(mutex_);
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+        Running& app = it->second;
+        if (app.pid != pid) continue;
+        switch (signal) {
+        case platform::ProcessSignal::stop:
+            if (app.game) app.game->stop();
+            break;
+        case platform::ProcessSignal::resume:
+            if (app.game) app.game->resume();
+            break;
+        case platform::ProcessSignal::kill:
+            if (front_ == it->first) front_.clear();
+            running_.erase(it);
+            show_front_locked();
+            break;
+        }
+        return;
+    }
+}
+
+void DeviceShell::touch(const platform::hid::DigitizerEvent& event) {
+    if (event.fingers.empty() || state_.state().locked) return;
+    const std::shared_ptr<EmulatedGame> game = front_game();
+    if (!game) return;
+    const platform::hid::FingerEvent& finger = event.fingers.front();
+    const platform::Screen shown = state_.state().screen;
+    const Point point(finger.x * shown.width, finger.y * shown.height);
+    if (!finger.touch) {
+        game->finger_up();
+    } else if (finger.event_mask & platform::hid::kMaskTouch) {
+        game->finger_down(point);
+    } else {
+        game->finger_move(point);
+    }
+}
+
+std::string DeviceShell::system_version() { return state_.system_version(); }
+std::string DeviceShell::model() { return state_.model(); }
+std::string DeviceShell::main_bundle_path() { return state_.main_bundle_path(); }
+std::vector<std::string> DeviceShell::preferred_languages() { return state_.preferred_languages(); }
+bool DeviceShell::is_locked() { return state_.is_locked(); }
+std::optional<platform::FrontApplication> DeviceShell::front_application() { return state_.front_application(); }
+int DeviceShell::front_application_orientation() { return state_.front_application_orientation(); }
+void DeviceShell::set_status_bar_orientation(int orientation) { state_.set_status_bar_orientation(orientation); }
+void DeviceShell::set_device_orientation(int orientation) { state_.set_device_orientation(orientation); }
+void DeviceShell::keep_awake() { state_.keep_awake(); }
+platform::Screen DeviceShell::screen() { return state_.screen(); }
+bool DeviceShell::can_open_url(const std::string& url) { return state_.can_open_url(url); }
+void DeviceShell::open_url(const std::string& url) { state_.open_url(url); }
+
+cv::Mat DeviceShell::screenshot() {
+    const platform::Screen shown = state_.screen();
+    if (state_.is_locked()) return filled_screen(shown, kLockScreen);
+    std::lock_guard lock(mutex_);
+    const Running* front = front_locked();
+    if (!front) return filled_screen(shown, kHomeScreen);
+    if (!front->game) return filled_screen(shown, kAppScreen);
+    return filled_screen(shown, kGameScreen);
+}
+
+} // namespace qn::emulator

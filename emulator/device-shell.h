@@ -1,0 +1,98 @@
+#pragma once
+
+#include "emulator/emulated-game.h"
+#include "emulator/installed-apps.h"
+#include "qn/platform/device.h"
+#include "qn/platform/hid_events.h"
+#include "qn/platform/process.h"
+#include "qn/platform/virtual/simulated_device.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace qn::emulator {
+
+struct DeviceConfig {
+    std::uint8_t screen_class = 5;
+    std::string system_version = "9.3.2";
+    // The board the PAD app plays: PAD, PADW, PAD7x6 or PAD5x4.
+    GameType pad_board = GameType::PAD;
+    // Every launch of a game starts a new board from this and the launch count.
+    std::uint64_t seed = 1;
+    GameTiming timing{};
+};
+
+// The emulated device as the system sees it through the platform's device
+// interface: the screen of a screen class, the installed apps with their
+// data containers under the device root (made when the shell is built),
+// the front app, lock state and orientation. Process signals and touches
+// reach the running apps through signal() and touch().
+class DeviceShell final : public platform::Device {
+public:
+    explicit DeviceShell(DeviceConfig config = {});
+
+    const std::vector<InstalledApp>& apps() const { return apps_; }
+    // Starts the app unless it runs, and brings it to the front; false for
+    // an app that is not installed.
+    bool launch(std::string_view bundle_identifier);
+    bool launch(GameType game);
+    // The home screen comes to the front; the apps keep running.
+    void go_home();
+    void set_locked(bool locked);
+    // How the front app is turned, in the device's numbering.
+    void set_orientation(int orientation);
+    // The rest of the device's state (version, languages, URL handlers...).
+    platform::simulated::SimulatedDevice& state() { return state_; }
+
+    // Null when no game is in front.
+    std::shared_ptr<EmulatedGame> front_game();
+    // 0 when the app does not run.
+    int pid_of(std::string_view bundle_identifier);
+
+    void signal(int pid, platform::ProcessSignal signal);
+    // A digitizer event at the screen; the front game feels its finger
+    // unless the device is locked.
+    void touch(const platform::hid::DigitizerEvent& event);
+
+    // platform::Device
+    std::string system_version() override;
+    std::string model() override;
+    std::string main_bundle_path() override;
+    std::vector<std::string> preferred_languages() override;
+    bool is_locked() override;
+    std::optional<platform::FrontApplication> front_application() override;
+    int front_application_orientation() override;
+    void set_status_bar_orientation(int orientation) override;
+    void set_device_orientation(int orientation) override;
+    void keep_awake() override;
+    platform::Screen screen() override;
+    // The lock screen, the home screen, or the front app as it is drawn now.
+    cv::Mat screenshot() override;
+    bool can_open_url(const std::string& url) override;
+    void open_url(const std::string& url) override;
+
+private:
+    struct Running {
+        int pid = 0;
+        InstalledApp app;
+        std::shared_ptr<EmulatedGame> game;
+    };
+
+    const Running* front_locked() const;
+    void show_front_locked();
+
+    const DeviceConfig config_;
+    const std::vector<InstalledApp> apps_;
+    platform::simulated::SimulatedDevice state_;
+    std::mutex mutex_;
+    std::map<std::string, Running, std::less<>> running_;
+    std::string front_;
+    int next_pid_ = 301;
+    std::uint64_t launches_ = 0;
+};
+
+} // namespace qn::emulator

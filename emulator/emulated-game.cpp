@@ -1,0 +1,104 @@
+#include "emulator/emulated-game.h"
+
+#include "qn/platform/clock.h"
+#include "qn/platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qn::emulator {
+namespace {
+
+double clock_seconds() {
+    auto& clock = platform::clock();
+    const platform::Timebase base = clock.timebase();
+    return static_cast<double>(clock.ticks()) * base.numer / base.denom / 1e9;
+}
+
+} // namespace
+
+EmulatedGame::EmulatedGame(GameType type, const PuzzleGame& game, std::optional<BoardGeometry> geometry)
+    : type_(type), geometry_(geometry), game_(game), caught_up_(clock_seconds()) {}
+
+void EmulatedGame::catch_up() {
+    const double now = clock_seconds();
+    if (!stopped_) game_.advance(now - caught_up_);
+    caught_up_ = now;
+}
+
+void EmulatedGame::stop() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    stopped_ = true;
+}
+
+void EmulatedGame::resume() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    stopped_ = false;
+}
+
+bool EmulatedGame::stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+void EmulatedGame::finger_down(const Point& point) {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    if (stopped_ || !geometry_ || !geometry_->contains(point)) return;
+    if (game_.press(geometry_->nearest_cell(point))) finger_ = point;
+}
+
+// Walks from the last point to this one in steps shorter than a cell, so
+// every cell on the way is entered in turn, corners crossed diagonally.
+void EmulatedGame::finger_move(const Point& point) {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    if (stopped_ || !finger_ || !game_.held()) return;
+    const Point from = geometry_->clamped(*finger_);
+    const Point to = geometry_->clamped(point);
+    const double step = std::min(geometry_->cell_width, geometry_->cell_height) / 4;
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const Cell cell = geometry_->nearest_cell(Point(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        if (cell != *game_.held()) game_.enter(cell);
+    }
+    finger_ = point;
+}
+
+void EmulatedGame::finger_up() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    if (stopped_ || !finger_) return;
+    finger_.reset();
+    game_.release();
+}
+
+RuneGrid EmulatedGame::visible_board() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.visible();
+}
+
+RuneGrid EmulatedGame::board() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.board();
+}
+
+bool EmulatedGame::at_rest() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.at_rest();
+}
+
+std::vector<TurnResult> EmulatedGame::turns() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.turns();
+}
+
+} // namespace qn::emulator

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "emulator/board-geometry.h"
+#include "emulator/puzzle-game.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace qn::emulator {
+
+// A running game app: the puzzle on the screen, played with a finger in
+// screen points, living on the platform clock. A stopped game is frozen:
+// its runes do not fall and it handles no touch. Safe from any thread.
+class EmulatedGame {
+public:
+    // Without geometry the game shows no board and no touch reaches it.
+    EmulatedGame(GameType type, const PuzzleGame& game, std::optional<BoardGeometry> geometry);
+
+    GameType type() const { return type_; }
+    const std::optional<BoardGeometry>& geometry() const { return geometry_; }
+
+    void stop();
+    void resume();
+    bool stopped() const;
+
+    // A finger down on a board at rest picks up the rune under it; while it
+    // holds one, every cell the finger passes swaps with it.
+    void finger_down(const Point& point);
+    void finger_move(const Point& point);
+    void finger_up();
+
+    // As of the clock's present.
+    RuneGrid visible_board();
+    RuneGrid board();
+    bool at_rest();
+    std::vector<TurnResult> turns();
+
+private:
+    void catch_up();
+
+    const GameType type_;
+    const std::optional<BoardGeometry> geometry_;
+    mutable std::mutex mutex_;
+    PuzzleGame game_;
+    double caught_up_ = 0;
+    bool stopped_ = false;
+    // Where the finger was last seen while holding a rune.
+    std::optional<Point> finger_;
+};
+
+} // namespace qn::emulator

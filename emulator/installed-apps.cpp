@@ -1,0 +1,53 @@
+#include "emulator/installed-apps.h"
+
+#include "qn/platform/device_files.h"
+#include "qn/platform/property_list.h"
+
+#include <filesystem>
+
+namespace qn::emulator {
+namespace {
+
+const std::string kContainers = "/var/mobile/Containers/Data/Application/";
+
+// The game's cache of the floor being played: a 32-character header, then
+// the waves as JSON.
+const char* const kFloorWaves =
+    "0123456789abcdef0123456789abcdef"
+    R"([{"enemies":[{"monsterId":101,"extras":{"HP":1200,"attack":300,"defense":40},)"
+    R"("lootItem":{"card":{"monsterId":101}}},{"monsterId":102}]}])";
+
+} // namespace
+
+std::vector<InstalledApp> installed_apps(GameType pad_board) {
+    return {
+        {"com.madhead.tos", kContainers + "5A0C3C52-7B1E-4D21-9C55-1F4E3A6B0D01", GameType::TOS},
+        {"jp.gungho.pad", kContainers + "2F8D6E14-3C9A-4B70-8E21-6D5F0A9C7B02", pad_board},
+        {"com.example.sango", kContainers + "9B3E1A77-5D2C-4F18-A604-2C7E8D1F5A03", GameType::SANGO},
+        {"com.example.sanguo-puzzle", kContainers + "4C7A9E20-1B6D-4E83-9F35-8A2D6C0E1B04", GameType::SANGOPUZZLE},
+        {"com.example.masm", kContainers + "7E2B5D91-8A4C-4C06-B7D3-5E1F9A2C6D05", GameType::MASM},
+        {"com.example.killmeagain", kContainers + "1D6F8C33-9E7B-4A52-8C14-3B9E7F5A2C06", GameType::KMA},
+        {"com.apple.mobilesafari", kContainers + "8A5C2E66-4F1D-4B39-A2E7-9C6B3D8F1E07", GameType::NoGame},
+    };
+}
+
+std::string save_file(const InstalledApp& app) {
+    if (app.game != GameType::TOS) return {};
+    return app.data_container + "/Library/Preferences/" + app.bundle_identifier + ".plist";
+}
+
+void install(const std::vector<InstalledApp>& apps) {
+    for (const InstalledApp& app : apps) {
+        if (const auto documents = platform::host_path(app.data_container + "/Documents")) {
+            std::error_code ignored;
+            std::filesystem::create_directories(*documents, ignored);
+        }
+        const std::string save = save_file(app);
+        if (save.empty() || platform::plist::read_file(save)) continue;
+        platform::plist::write_file(save, platform::plist::Dictionary{
+                                              {"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", kFloorWaves},
+                                          });
+    }
+}
+
+} // namespace qn::emulator

@@ -1,0 +1,138 @@
+#include "emulator/device-screens.h"
+#include "qn/platform/property_list.h"
+#include "tests/emulator/device_fixture.h"
+#include "tweak/model/settings.h"
+
+#include <opencv2/core.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+using qn::emulator::testing::DeviceTest;
+
+TEST_F(DeviceTest, EachScreenClassIsTheOneTheSystemDerives) {
+    for (std::uint8_t screen_class = 1; screen_class <= 8; ++screen_class) {
+        SCOPED_TRACE(static_cast<int>(screen_class));
+        device.reset();
+        start({.screen_class = screen_class});
+        AppSettings settings;
+        settings.init();
+        EXPECT_EQ(settings.screen_class, screen_class);
+
+        const platform::Screen screen = platform::device().screen();
+        shell().launch(GameType::TOS);
+        const cv::Mat shot = platform::device().screenshot();
+        EXPECT_EQ(shot.type(), CV_8UC4);
+        EXPECT_EQ(shot.cols, static_cast<int>(screen.width * screen.scale));
+        EXPECT_EQ(shot.rows, static_cast<int>(screen.height * screen.scale));
+    }
+    EXPECT_THROW(DeviceShell({.screen_class = 9}), std::invalid_argument);
+}
+
+TEST_F(DeviceTest, DefaultsToThe750By1334PhoneOnNine) {
+    start();
+    const platform::Screen screen = platform::device().screen();
+    EXPECT_EQ(screen.width * screen.scale, 750);
+    EXPECT_EQ(screen.height * screen.scale, 1334);
+    EXPECT_EQ(platform::device().model(), "iPhone7,2");
+    EXPECT_EQ(platform::device().system_version(), "9.3.2");
+    EXPECT_FALSE(platform::device().is_locked());
+    EXPECT_FALSE(platform::device().front_application()) << "the home screen is in front";
+}
+
+TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
+    start();
+    for (const InstalledApp& app : shell().apps()) {
+        EXPECT_TRUE(std::filesystem::is_directory(root.host(app.data_container + "/Documents"))) << app.bundle_identifier;
+    }
+    const InstalledApp& tos = shell().apps().front();
+    ASSERT_EQ(tos.game, GameType::TOS);
+    EXPECT_EQ(save_file(tos), tos.data_container + "/Library/Preferences/com.madhead.tos.plist");
+    const auto save = platform::plist::read_file(save_file(tos));
+    ASSERT_TRUE(save);
+    const auto* waves = save->get_if<platform::plist::Dictionary>()->at("MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES")
+                            .get_if<std::string>();
+    ASSERT_TRUE(waves);
+    EXPECT_EQ(waves->substr(32, 2), "[{") << "a 32-character header, then JSON";
+
+    // A save file already there is the user's: a new device keeps it.
+    platform::plist::write_file(save_file(tos), platform::plist::Dictionary{{"mine", true}});
+    device.reset();
+    start();
+    EXPECT_EQ(platform::plist::read_file(save_file(tos)), platform::plist::Value(platform::plist::Dictionary{{"mine", true}}));
+}
+
+TEST_F(DeviceTest, TheFrontAppAsTheHomeScreenReportsIt) {
+    start();
+    ASSERT_TRUE(shell().launch("jp.gungho.pad"));
+    const auto front = platform::device().front_application();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundle_identifier, "jp.gungho.pad");
+    EXPECT_EQ(front->pid, shell().pid_of("jp.gungho.pad"));
+    EXPECT_EQ(front->data_container_path, shell().apps()[1].data_container);
+    ASSERT_TRUE(shell().front_game());
+    EXPECT_EQ(shell().front_game()->type(), GameType::PAD);
+
+    ASSERT_TRUE(shell().launch("com.apple.mobilesafari"));
+    EXPECT_EQ(platform::device().front_application()->bundle_identifier, "com.apple.mobilesafari");
+    EXPECT_FALSE(shell().front_game()) << "no game";
+    EXPECT_NE(shell().pid_of("jp.gungho.pad"), 0) << "still running behind";
+
+    shell().go_home();
+    EXPECT_FALSE(platform::device().front_application());
+    EXPECT_FALSE(shell().launch("com.example.unknown"));
+}
+
+TEST_F(DeviceTest, PadPlaysTheChosenBoard) {
+    start({.pad_board = GameType::PAD7x6});
+    shell().launch("jp.gungho.pad");
+    const RuneGrid board = shell().front_game()->board();
+    EXPECT_EQ(board.cols(), 7);
+    EXPECT_EQ(board.rows(), 6);
+}
+
+TEST_F(DeviceTest, LockAndOrientation) {
+    start();
+    shell().launch(GameType::TOS);
+    const cv::Mat game = platform::device().screenshot();
+    shell().set_locked(true);
+    EXPECT_TRUE(platform::device().is_locked());
+    const cv::Mat locked = platform::device().screenshot();
+    EXPECT_GT(cv::norm(game, locked, cv::NORM_INF), 0) << "the lock screen hides the game";
+
+    shell().set_orientation(3);
+    EXPECT_EQ(platform::device().front_application_orientation(), 3);
+}
+
+TEST_F(DeviceTest, KillClosesTheAppAndALaunchStartsAFreshGame) {
+    start();
+    shell().launch(GameType::TOS);
+    const int pid = shell().pid_of("com.madhead.tos");
+    const RuneGrid first = shell().front_game()->board();
+
+    platform::processes().send(pid, platform::ProcessSignal::kill);
+    EXPECT_EQ(shell().pid_of("com.madhead.tos"), 0);
+    EXPECT_FALSE(platform::device().front_application()) << "it left the front";
+    EXPECT_FALSE(shell().front_game());
+
+    shell().launch(GameType::TOS);
+    EXPECT_GT(shell().pid_of("com.madhead.tos"), pid);
+    EXPECT_NE(shell().front_game()->board(), first);
+}
+
+TEST_F(DeviceTest, SignalsToOtherProcessesChangeNothing) {
+    start();
+    shell().launch(GameType::TOS);
+    const int pid = shell().pid_of("com.madhead.tos");
+    platform::processes().send(pid + 100, platform::ProcessSignal::kill);
+    platform::processes().send(0, platform::ProcessSignal::stop);
+    EXPECT_EQ(shell().pid_of("com.madhead.tos"), pid);
+    EXPECT_FALSE(shell().front_game()->stopped());
+}
+
+} // namespace
