@@ -1,4 +1,3 @@
-#include "qn/fundamental/debug.h"
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content-private.h"
 
