@@ -123,7 +123,7 @@ TEST_F(SimulateTouchTest, PositionsAreClampedToTheScreen) {
         events.clear();
         ASSERT_TRUE(down(c.x, c.y));
         up(0, 0);
-        const auto& hand = events.events().front();
+        const auto hand = events.events().front();
         EXPECT_NEAR(hand.x * kWidth, c.sent_x, 1e-3);
         EXPECT_NEAR(hand.y * kHeight, c.sent_y, 1e-3);
     }
