@@ -1,4 +1,5 @@
 // qn-plan: the route planner on the command line.
+#include "qn/fundamental/utility.h"
 #include "tools/qn-plan/options.h"
 #include "tools/qn-plan/report.h"
 #include "tweak/model/board-text.h"
@@ -32,17 +33,28 @@ void read_lines(std::istream& stream, const std::string& name, std::vector<Input
     }
 }
 
-Solution plan_board(const Options& options, const GameBoard& board, std::uint64_t index) {
+Solution plan_dragonary_craft(DragonaryCraft craft, const GameBoard& board, std::uint64_t index) {
     VHAlgorithmContent& engine = VHAlgorithmContent::instance();
-    switch (options.dragonary_craft) {
+    switch (craft) {
     case DragonaryCraft::PatternOfConnection:
         return engine.dragonary_craft_pattern_of_connection_solution(board, index);
     case DragonaryCraft::SpellOfDestruction:
         return engine.dragonary_craft_spell_of_destruction_solution(board, index);
     case DragonaryCraft::SealOfTransposition:
-        return engine.dragonary_craft_seal_of_transposition_solution(board, index);
     case DragonaryCraft::None:
         break;
+    }
+    return engine.dragonary_craft_seal_of_transposition_solution(board, index);
+}
+
+Solution plan_board(const Options& options, const GameBoard& board, std::uint64_t index) {
+    VHAlgorithmContent& engine = VHAlgorithmContent::instance();
+    if (options.dragonary_craft != DragonaryCraft::None) {
+        // These solvers keep no time of their own.
+        const double start = fundamental::time::absolute_time();
+        Solution solution = plan_dragonary_craft(options.dragonary_craft, board, index);
+        solution.algorithm_time = fundamental::time::absolute_time() - start;
+        return solution;
     }
     if (options.start) return engine.soluaton(board, Cursor(options.start->col, options.start->row), index);
     return engine.soluaton(board, index);
