@@ -120,6 +120,15 @@ std::optional<ByteColor> witness_color(const RuneAnalysis& analysis, const Rune&
     return it->second;
 }
 
+std::vector<Rune> colour_runes(const RuneAnalysis& analysis) {
+    std::vector<Rune> runes;
+    for (const RuneFilter& rule : analysis.rules()) {
+        if (std::ranges::find(runes, rule.rune) != runes.end()) continue;
+        if (witness_color(analysis, rule.rune)) runes.push_back(rule.rune);
+    }
+    return runes;
+}
+
 cv::Mat tos_rune_template(const Rune& rune) { return shelf().find(rune); }
 
 cv::Mat tos_frame_template() { return shelf().frame; }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qn::emulator {
 
@@ -18,6 +19,10 @@ using ByteColor = std::array<std::uint8_t, 3>; // R, G, B
 // one byte on every channel read the same, so slight noise cannot tip it.
 // Nothing when no colour rule gives the rune.
 std::optional<ByteColor> witness_color(const RuneAnalysis& analysis, const Rune& rune);
+
+// Every rune (kind and movable flag) that one of the classifier's colour
+// rules gives and that witness_color finds a colour for, in rule order.
+std::vector<Rune> colour_runes(const RuneAnalysis& analysis);
 
 // The TOS archive's first template (8 by 8, R G B X) that gives `rune`,
 // in the order the TOS classifier consults its lists; and the first

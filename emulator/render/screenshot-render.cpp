@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 namespace qn::emulator {
@@ -134,6 +135,8 @@ bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
 }
 
 cv::Mat load_png(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
     if (bgr.empty()) return {};
     cv::Mat bitmap;

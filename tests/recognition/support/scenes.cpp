@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
 namespace qn::test {
@@ -18,13 +17,7 @@ std::vector<Rune> colour_runes(GameType game) {
     g_game_settings.game_type = game;
     const RuneAnalysis* analysis = RuneAnalysis::instance();
     g_game_settings.pop();
-    std::vector<Rune> runes;
-    if (!analysis) return runes;
-    for (const RuneFilter& rule : analysis->rules()) {
-        if (std::ranges::find(runes, rule.rune) != runes.end()) continue;
-        if (emulator::witness_color(*analysis, rule.rune)) runes.push_back(rule.rune);
-    }
-    return runes;
+    return analysis ? emulator::colour_runes(*analysis) : std::vector<Rune>();
 }
 
 emulator::BoardScene random_scene(GameType game, std::uint8_t screen_class, const std::vector<Rune>& runes,

@@ -9,8 +9,7 @@
 
 namespace qn::test {
 
-// Every rune (kind and movable flag) that one of the game's colour rules
-// gives and that the renderer can draw by colour, in rule order.
+// The runes the renderer can draw by colour for the game's classifier.
 std::vector<Rune> colour_runes(GameType game);
 
 // A scene of the game's board size on the screen class (8 rows for `rows`

@@ -1,0 +1,174 @@
+// qn-recognize: reads a game board out of a screenshot, as the assistant
+// does on the device.
+#include "emulator/render/screenshot-render.h"
+#include "qn/core/device.h"
+#include "tweak/model/board-text.h"
+#include "tweak/model/game-board.h"
+#include "tweak/model/settings.h"
+#include "tweak/recognition/board-analysis.h"
+#include "tweak/recognition/board-layout.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+
+constexpr const char* kUsage =
+    "usage: qn-recognize --game NAME [--class N] [--line | --json] FILE.png\n"
+    "\n"
+    "Prints the board recognised in the screenshot FILE.png.\n"
+    "  --game NAME  TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
+    "  --class N    screen class 1 to 8; by default the class whose screenshot has\n"
+    "               the picture's size\n"
+    "  --line       the board on one line\n"
+    "  --json       the board, the layout used and every cell's average colour\n"
+    "TOS templates come from tos.json in the device's resource bundle\n"
+    "(under $QN_DEVICE_ROOT).\n";
+
+constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
+
+enum class Output { text, line, json };
+
+struct Options {
+    GameType game = GameType::NoGame;
+    std::optional<int> screen_class;
+    Output output = Output::text;
+    std::string file;
+};
+
+std::optional<GameType> game_named(const std::string& name) {
+    for (int type = 1; type <= 9; ++type) {
+        if (game_type_to_string(static_cast<GameType>(type)) == name) return static_cast<GameType>(type);
+    }
+    return std::nullopt;
+}
+
+// Empty on success, else what is wrong.
+std::string parse(const std::vector<std::string>& arguments, Options& options, bool& help) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--game") {
+            if (!has_value) return "--game needs a game name";
+            const auto game = game_named(arguments[++i]);
+            if (!game) return "unknown game \"" + arguments[i] + "\"";
+            options.game = *game;
+        } else if (argument == "--class") {
+            if (!has_value) return "--class needs a number from 1 to 8";
+            const std::string& value = arguments[++i];
+            if (value.size() != 1 || value[0] < '1' || value[0] > '8') return "--class needs a number from 1 to 8";
+            options.screen_class = value[0] - '0';
+        } else if (argument == "--line") {
+            options.output = Output::line;
+        } else if (argument == "--json") {
+            options.output = Output::json;
+        } else if (argument.starts_with("-")) {
+            return "unknown option " + argument;
+        } else if (options.file.empty()) {
+            options.file = argument;
+        } else {
+            return "one screenshot at a time";
+        }
+    }
+    if (help) return {};
+    if (options.game == GameType::NoGame) return "--game is required";
+    if (options.file.empty()) return "no screenshot given";
+    return {};
+}
+
+bool fits(const cv::Size& picture, int screen_class) {
+    const auto size = screenshot_size(static_cast<std::uint8_t>(screen_class));
+    if (!size) return false;
+    if (picture == *size) return true;
+    // An iPad at two pixels per point.
+    return screen_class == 3 && picture == cv::Size(size->width * 2, size->height * 2);
+}
+
+std::string size_text(const cv::Size& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+nlohmann::json json_of(const GameBoard& board) {
+    const GameLayout& layout = g_game_settings.layout;
+    nlohmann::json cells = nlohmann::json::array();
+    for (int r = 0; r < board.overlay.rows; ++r) {
+        for (int c = 0; c < board.overlay.cols; ++c) {
+            const RGB& color = board.block_traits[c][r].color();
+            cells.push_back({{"col", c},
+                             {"row", r},
+                             {"rune", rune_type_to_string(board.overlay.runes[c][r].type, board.overlay.runes[c][r].movable)},
+                             {"rgb", {color.r * 8, color.g * 8, color.b * 8}}});
+        }
+    }
+    return {{"game", game_type_to_string(g_game_settings.game_type)},
+            {"class", g_app_settings.screen_class},
+            {"board", board_text::to_line(board.overlay)},
+            {"layout",
+             {{"x", layout.x},
+              {"y", layout.y},
+              {"width", layout.width},
+              {"height", layout.height},
+              {"rune_width", layout.rune_width},
+              {"rune_height", layout.rune_height},
+              {"rune_pinch", layout.rune_pinch},
+              {"cols", layout.cols},
+              {"rows", layout.rows}}},
+            {"cells", cells}};
+}
+
+int fail(const std::string& message) {
+    std::cerr << "qn-recognize: " << message << "\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    const std::string error = parse(std::vector<std::string>(argv + 1, argv + argc), options, help);
+    if (help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!error.empty()) return fail(error + "\n(qn-recognize --help lists the options)");
+
+    const cv::Mat screenshot = emulator::load_png(options.file);
+    if (screenshot.empty()) return fail("cannot read a picture from " + options.file);
+    if (!options.screen_class) {
+        for (int screen_class = 1; screen_class <= 8 && !options.screen_class; ++screen_class) {
+            if (fits(screenshot.size(), screen_class)) options.screen_class = screen_class;
+        }
+        if (!options.screen_class) return fail("no screen class has screenshots of " + size_text(screenshot.size()));
+    } else if (!fits(screenshot.size(), *options.screen_class)) {
+        return fail("the screenshot is " + size_text(screenshot.size()) + ", screen class " +
+                    std::to_string(*options.screen_class) + " takes " +
+                    size_text(*screenshot_size(static_cast<std::uint8_t>(*options.screen_class))) +
+                    (*options.screen_class == 3 ? " or twice that" : ""));
+    }
+    if (!board_layout(options.game, static_cast<std::uint8_t>(*options.screen_class))) {
+        return fail(game_type_to_string(options.game) + " has no board on screen class " +
+                    std::to_string(*options.screen_class));
+    }
+
+    core::Device::instance().set_bundle_path(kBundlePath);
+    g_app_settings.screen_class = static_cast<std::uint8_t>(*options.screen_class);
+    g_game_settings.game_type = options.game;
+    GameBoardInitGame(options.game);
+    GameBoard board;
+    GameBoardAnalysis(board, screenshot);
+
+    switch (options.output) {
+    case Output::text: std::cout << board_text::to_text(board.overlay) << "\n"; break;
+    case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
+    case Output::json: std::cout << json_of(board).dump() << "\n"; break;
+    }
+    return 0;
+}
