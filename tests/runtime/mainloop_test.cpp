@@ -1,0 +1,164 @@
+// The loop on a simulated device: tips, alerts and touches read in order on
+// virtual time.
+#include "tests/runtime/loop_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace qn::test {
+namespace {
+
+using Shown = UIHandlerBridge::Shown;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// Six combos to make, none matched yet.
+constexpr const char* kBoard = R"(
+RBGLDH
+BGLDHR
+RBGLDH
+BGLDHR
+LDHRBG
+)";
+
+class MainloopTest : public LoopTest {
+protected:
+    static long combo_lines() {
+        const auto tips = shown();
+        return std::count_if(tips.begin(), tips.end(), [](const std::string& tip) { return tip.starts_with("combo"); });
+    }
+
+    // Runs until the finger has gone down `times` times; the time of the last.
+    static double run_until_finger_down(std::size_t times = 1, double seconds = 30) {
+        EXPECT_TRUE(time().run_until([&] { return finger_downs().size() >= times; }, seconds));
+        return time().now_seconds();
+    }
+};
+
+TEST_F(MainloopTest, RepeatingLoopPlaysFiveResultsThenEnds) {
+    show_board(board(kBoard));
+    g_game_settings.run_times = 1;
+    const double started = time().now_seconds();
+    loop().start(1.0);
+
+    // First tick, the pass job, the planning job, a one-second stability
+    // wait, then the replay 0.1 s after the result.
+    EXPECT_NEAR(run_until_finger_down() - started, 1.0 + 0.016 + 0.016 + 1.0 + 0.1, 1e-6);
+    EXPECT_THAT(shown(), ElementsAre("start mainloop", "Decoding...", "Normal planning...", StartsWith("combo")));
+
+    ASSERT_TRUE(run_until_tip("Not in the game", 120));
+    time().advance(10);
+    EXPECT_EQ(combo_lines(), 5);
+    EXPECT_EQ(count_shown("Decoding..."), 5);
+    EXPECT_EQ(finger_downs().size(), 5u);
+    EXPECT_EQ(count_shown("Not in the game"), 1) << "the tick chain ends";
+    EXPECT_EQ(shown().back(), "Not in the game");
+}
+
+TEST_F(MainloopTest, StopWhileAPassIsQueuedRejectsItsAnalysis) {
+    show_board(board(kBoard));
+    loop().start_once();
+    loop().stop();
+    time().advance(5);
+    EXPECT_THAT(shown(), ElementsAre("start once", "stop mainloop", "Reject, skip this analysis"));
+}
+
+TEST_F(MainloopTest, StopAfterTheSearchRejectsTheResult) {
+    show_board(board(kBoard));
+    g_game_settings.tos.frozen_runes = true; // one more second before the re-check
+    loop().start_once();
+    ASSERT_TRUE(run_until_tip("Normal planning..."));
+    time().advance(1.5); // the search is done, the re-check waits
+    loop().stop();
+    time().advance(5);
+    EXPECT_THAT(shown(), ElementsAre("start once", "Normal planning...", "stop mainloop", "Reject, skip this result"));
+    EXPECT_THAT(finger_downs(), IsEmpty());
+}
+
+TEST_F(MainloopTest, StartOnceDuringTheLoopRejectsThePassTheLoopQueued) {
+    show_board(board(kBoard));
+    loop().start(1.0);
+    ASSERT_TRUE(run_until_tip("Decoding..."));
+    loop().start_once();
+    run_until_finger_down();
+    EXPECT_EQ(count_shown("Reject, skip this analysis"), 1);
+    EXPECT_EQ(count_shown("Normal planning..."), 1);
+}
+
+TEST_F(MainloopTest, MinimumAndTargetComboSetTheLimit) {
+    struct Case {
+        std::uint8_t min_combo;
+        std::uint8_t target_combo;
+        bool stops;
+    };
+    // The board gives at most six combos.
+    for (const Case c : {Case{7, 0, true}, Case{7, 4, false}, Case{0, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "min " << int(c.min_combo) << " target " << int(c.target_combo));
+        bridge().clearShown();
+        loop_device().touches.clear();
+        show_board(board(kBoard));
+        g_game_settings.preferences.min_combo = c.min_combo;
+        g_game_settings.target_combo = c.target_combo;
+        loop().start(1.0);
+        time().advance(10);
+        if (c.stops) {
+            EXPECT_THAT(shown(), Contains("stop mainloop"));
+            EXPECT_THAT(shown(), Contains("Solution less then min combo"));
+            EXPECT_THAT(shown(), Contains("Not in the game"));
+            EXPECT_THAT(shown(Shown::Alert), ElementsAre(MatchesRegex("Solution less then min combo\\.\ncombo [0-6]min 7")));
+            EXPECT_THAT(finger_downs(), IsEmpty());
+        } else {
+            EXPECT_THAT(shown(Shown::Alert), IsEmpty());
+            EXPECT_THAT(finger_downs(), Not(IsEmpty()));
+        }
+        loop().stop();
+        while (bridge().alertShown()) bridge().pressAlertButton(0);
+        time().advance(10);
+    }
+}
+
+TEST_F(MainloopTest, PlanningModeReplaysOnlyAfterConfirmation) {
+    show_board(board(kBoard));
+    g_game_settings.planning_mode = true;
+    loop().start_once();
+    ASSERT_TRUE(time().run_until([] { return bridge().alertShown(); }, 10));
+    EXPECT_THAT(shown(Shown::ConfirmAlert),
+                ElementsAre(MatchesRegex("board max combo : 6\n.*alogritm time: [0-9]+\\.[0-9]{3}\nstep : [0-9]+\n.*")));
+    time().advance(5);
+    EXPECT_THAT(finger_downs(), IsEmpty());
+
+    const double confirmed = time().now_seconds();
+    bridge().pressAlertButton(1);
+    EXPECT_NEAR(run_until_finger_down() - confirmed, 1.5, 1e-6);
+}
+
+TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {
+    for (const bool stop_planning_cancel : {true, false}) {
+        SCOPED_TRACE(stop_planning_cancel);
+        bridge().clearShown();
+        show_board(board(kBoard));
+        g_game_settings.planning_mode = true;
+        g_game_settings.preferences.stop_planning_cancel = stop_planning_cancel;
+        loop().start(1.0);
+        ASSERT_TRUE(time().run_until([] { return bridge().alertShown(); }, 10));
+        bridge().clearShown();
+        bridge().pressAlertButton(0);
+        time().advance(3);
+        if (stop_planning_cancel) {
+            EXPECT_THAT(shown(), ElementsAre("stop mainloop", "Not in the game"));
+        } else {
+            EXPECT_THAT(shown(), Contains("Decoding..."));
+        }
+        EXPECT_THAT(finger_downs(), IsEmpty());
+        loop().stop();
+        while (bridge().alertShown()) bridge().pressAlertButton(0);
+        time().advance(10);
+    }
+}
+
+} // namespace
+} // namespace qn::test

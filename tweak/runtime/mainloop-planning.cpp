@@ -1,0 +1,175 @@
+#include "tweak/runtime/mainloop.h"
+
+#include "qn/fundamental/debug.h"
+#include "qn/fundamental/utility.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/mainloop-private.h"
+#include "tweak/runtime/touch-sender.h"
+#include "tweak/solver/algorithm-content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace qn {
+
+using namespace mainloop_status;
+using fundamental::system::perform;
+using fundamental::system::sleep;
+using fundamental::system::sync_on_main_thread;
+
+namespace {
+
+constexpr double kJobDelay = 0.016;
+constexpr double kFrozenRunesDelay = 1.0;
+constexpr double kAcceptedReplayDelay = 0.1;
+constexpr double kConfirmedReplayDelay = 1.5;
+
+} // namespace
+
+void Mainloop::normal_planning() {
+    tip(kStatusNormalPlanning);
+    const std::uint64_t index = ++g_algorithm_index;
+    d->work.run([this, index] { do_normal_planning(index); }, kJobDelay);
+}
+
+void Mainloop::do_normal_planning(std::uint64_t index) {
+    on_planning_begin();
+    const Overlay& overlay = d->board.overlay;
+    if ((overlay.on_game_board() || overlay.on_obstacle_game_board()) && delay_double_analysis()) {
+        GameBoard planned = d->board;
+        if (g_game_settings.keep_enchanted_rune && g_game_settings.game_type == GameType::TOS) {
+            planned.overlay.remove_focuse_runestones();
+        }
+        planned.overlay.statistics(false);
+        d->solution = algorithm_solution(planned, index);
+        if (valid_soultion_match_board() || d->solution.combo() == 0) {
+            on_planning_interrupt();
+        } else {
+            sync_on_main_thread([this] { on_planning_path_success(); });
+        }
+    }
+    on_planning_ended();
+}
+
+bool Mainloop::delay_double_analysis() {
+    const double seconds = std::trunc(g_game_settings.preferences.mainloop_timer);
+    if (seconds < 1) return true;
+    sleep(seconds);
+    GameBoard fresh;
+    analysis_board(fresh, 0);
+    if (fresh.overlay != d->board.overlay) {
+        on_planning_interrupt();
+        return false;
+    }
+    return true;
+}
+
+Solution Mainloop::algorithm_solution(const GameBoard& board, std::uint64_t index) {
+    VHAlgorithmContent& planner = VHAlgorithmContent::instance();
+    const GameLayout& layout = g_game_settings.layout;
+    const auto last_row = static_cast<std::uint8_t>(layout.rows - 1);
+    switch (g_game_settings.start_coordinate) {
+    case 1: return planner.soluaton(board, Cursor(0, last_row), index);
+    case 2: return planner.soluaton(board, Cursor(static_cast<std::uint8_t>(layout.cols - 1), last_row), index);
+    default: return planner.soluaton(board, index, false);
+    }
+}
+
+bool Mainloop::valid_soultion_match_board() {
+    const GameSettings& settings = g_game_settings;
+    const bool tos = settings.game_type == GameType::TOS;
+    if (tos && settings.tos.frozen_runes) sleep(kFrozenRunesDelay);
+
+    GameBoard fresh;
+    analysis_board(fresh, 0);
+    if (fresh.overlay != d->board.overlay) {
+        fundamental::Debug& log = fundamental::Debug::instance();
+        log.message(3, "%s", "valid_soultion_match_board not match");
+        log.message(3, "%s", "origin board");
+        log.message(3, "%s", "current board");
+        return true;
+    }
+
+    const SpecialBoardMode mode = settings.tos.special_board_mode;
+    if (!tos || mode == SpecialBoardMode::None) return false;
+    g_game_settings.push();
+    g_game_settings.layout.rows = 8;
+    GameBoard extended;
+    extended.overlay.copy_from_normal(fresh.overlay);
+    analysis_board(extended, 0);
+    g_game_settings.pop();
+    if (mode == SpecialBoardMode::BoundaryBreaking) return extended.overlay.on_boundary_breaking_borad();
+    return extended.overlay.on_dragonary_craft_borad();
+}
+
+void Mainloop::on_planning_begin() {
+    d->solution.reset();
+    // Whatever the main queue was given before this plan has run once this returns.
+    sync_on_main_thread([] {});
+}
+
+void Mainloop::on_planning_path_success() {
+    const Solution& solution = d->solution;
+    if (solution.algorithm_index != g_algorithm_index) {
+        tip(kStatusRejectResult);
+        return;
+    }
+    if (d->rounds_left > 0) --d->rounds_left;
+
+    const GameSettings& settings = g_game_settings;
+    const unsigned target = settings.target_combo != 0 ? settings.target_combo : 99;
+    const unsigned limit = std::min<unsigned>(settings.preferences.min_combo, target);
+    const std::size_t combo = solution.combo();
+    if (combo < limit) {
+        stop();
+        tip(kStatusLimitCombo);
+        std::ostringstream text;
+        text << kMsgMinComboPrefix << "combo " << combo << "min " << limit;
+        alert(text.str());
+        return;
+    }
+    if (!settings.planning_mode) {
+        tip(solution.combo_line_message());
+        simulate(kAcceptedReplayDelay);
+        return;
+    }
+    std::ostringstream text;
+    text << "board max combo : " << static_cast<unsigned>(solution.overlay.max_combo) << solution.overlay.message()
+         << "alogritm time: " << std::fixed << std::setprecision(3) << solution.algorithm_time << "\n"
+         << "step : " << solution.dirs.size() << "\n"
+         << solution.combo_message();
+    alert_and_confirm(text.str());
+}
+
+void Mainloop::on_planning_interrupt() {
+    tip(kStatusNotYetStable);
+}
+
+void Mainloop::on_planning_ended() {
+    if (!d->board.overlay.valid(g_game_settings.preferences.decode_tolerance)) on_planning_interrupt();
+}
+
+void Mainloop::simulate(double delay) {
+    d->simulating = true;
+    perform([this] { on_delay_simulate(); }, delay);
+    perform([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
+}
+
+void Mainloop::on_delay_simulate() {
+    const std::vector<Point> points = d->solution.mapping_to_screen();
+    const GamePreferences& preferences = g_game_settings.preferences;
+    if (points.size() >= 2) {
+        TouchSender::instance().simulate(points, static_cast<float>(preferences.max_duration),
+                                         static_cast<float>(preferences.min_move));
+    } else if (points.size() == 1) {
+        TouchSender::instance().click(points.front());
+    }
+}
+
+void Mainloop::on_delay_simulate_finish() {
+    d->simulating = false;
+}
+
+} // namespace qn

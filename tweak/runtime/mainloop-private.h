@@ -1,0 +1,76 @@
+#pragma once
+
+#include "qn/core/work-manager.h"
+#include "tweak/model/game-board.h"
+#include "tweak/model/solution.h"
+#include "tweak/runtime/mainloop.h"
+
+#include <boost/signals2/connection.hpp>
+#include <opencv2/core/mat.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qn {
+
+// The loop's state. Flags that jobs and the main queue both touch are atomic.
+struct Mainloop::PRIVATE {
+    core::WorkManager work{"com.norvel.qnvarnholt.mainloop"};
+    bool running = false;
+    bool scheduled = false;
+    bool paused = false;
+    std::atomic<bool> simulating{false};
+    bool touching = false;
+    std::atomic<double> interval{1.0};
+    std::uint64_t rounds_left = 0;
+    // Whether the loop started with a number of rounds; kept here because
+    // jobs push and pop the settings record while ticks run.
+    bool counts_rounds = false;
+    std::atomic<std::uint64_t> pass_generation{0};
+    double last_screenshot_time = 0;
+    cv::Mat screenshot;
+    GameBoard board;
+    GameBoard board_extended;
+    Solution solution;
+    std::vector<boost::signals2::scoped_connection> connections;
+    mutable std::mutex analysis_mutex;
+    std::uint8_t dragonary_wait = 0;
+};
+
+// The loop's status and message texts, and the way they are shown.
+namespace mainloop_status {
+
+inline const std::string kStatusNotGame = "Not in the game";
+inline const std::string kStatusNotDecode = "Can't decode board";
+inline const std::string kStatusDecoding = "Decoding...";
+inline const std::string kStatusNormalPlanning = "Normal planning...";
+inline const std::string kStatusBoundaryBreakPlanning = "Boundary break planning...";
+inline const std::string kStatusQuestionPlannig = "Question planning...";
+inline const std::string kStatusSmokePlanning = "Smoke planning...";
+inline const std::string kStatusDialogPlanning = "Dialog planning...";
+inline const std::string kStatusDCConnectionPlanning = "DC Connection planning...";
+inline const std::string kStatusDCSpellOfDestructionPlanning = "DC Spell of Destruction planning...";
+inline const std::string kStatusDCSealOfTranspositionPlanning = "DC Seal of Transposition planning...";
+inline const std::string kStatusRejectAnalysis = "Reject, skip this analysis";
+inline const std::string kStatusRejectResult = "Reject, skip this result";
+inline const std::string kStatusLimitCombo = "Solution less then min combo";
+inline const std::string kStatusReplanning = "Board was changed";
+inline const std::string kStatusNotReplanning = "Board is same or not block";
+inline const std::string kStatusRouteNotBlock = "Board route not block";
+inline const std::string kStatusNotYetStable = "board is not yet stable, waitting...";
+inline const std::string kStatusMaybeDragonaryCraft = "board maybe on dragonary craft, wait next analysis";
+inline const std::string kMsgMinComboPrefix = "Solution less then min combo.\n";
+inline const std::string kMsgPlanning = "Planning...";
+inline const std::string kMsgNotDecode = "Can't decode board";
+
+// Through the interface controller, from any thread.
+void tip(const std::string& text);
+void alert(const std::string& text);
+void alert_and_confirm(const std::string& text);
+
+} // namespace mainloop_status
+
+} // namespace qn

@@ -1,0 +1,180 @@
+#include "tweak/runtime/mainloop.h"
+
+#include "qn/fundamental/time-sayer.h"
+#include "qn/fundamental/utility.h"
+#include "qn/jailbreak/system.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/application.h"
+#include "tweak/runtime/mainloop-private.h"
+#include "tweak/runtime/touch-sender.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace qn {
+
+using namespace mainloop_status;
+using fundamental::system::perform;
+
+namespace {
+
+// Results the loop accepts for a run-times entry: F(entry + 4).
+std::uint64_t rounds_for_run_times(std::uint8_t run_times) {
+    std::uint64_t previous = 1;
+    std::uint64_t current = 1; // F(2)
+    for (unsigned n = 2; n < run_times + 4u; ++n) {
+        const std::uint64_t following = previous + current;
+        previous = current;
+        current = following;
+    }
+    return current;
+}
+
+} // namespace
+
+namespace mainloop_status {
+
+void tip(const std::string& text) {
+    UIHandler::instance().show_tip_message(text);
+}
+
+void alert(const std::string& text) {
+    UIHandler::instance().show_alert_message(text);
+}
+
+void alert_and_confirm(const std::string& text) {
+    UIHandler::instance().show_alert_and_confirm_message(text);
+}
+
+} // namespace mainloop_status
+
+Mainloop& Mainloop::instance() {
+    static Mainloop loop;
+    return loop;
+}
+
+Mainloop::Mainloop() : d(std::make_unique<PRIVATE>()) {
+    fundamental::system::set_ignore_sigpipe();
+    g_app_settings.init();
+
+    TouchSender& sender = TouchSender::instance();
+    d->connections.emplace_back(
+        sender.will_begin_simulate_signal.connect([this](const Point& p) { on_will_begin_simulate(p); }));
+    d->connections.emplace_back(sender.begin_simulate_signal.connect([this](const Point& p) { on_begin_simulate(p); }));
+    d->connections.emplace_back(
+        sender.will_ended_simulate_signal.connect([this](const Point& p) { on_will_ended_simulate(p); }));
+    d->connections.emplace_back(sender.ended_simulate_signal.connect([this](const Point& p) { on_ended_simulate(p); }));
+
+    UIHandler& handler = UIHandler::instance();
+    d->connections.emplace_back(handler.alert_dismiss_signal.connect([this] { on_alert_dimiss(); }));
+    d->connections.emplace_back(handler.alert_confirm_signal.connect([this] { on_alert_confirm(); }));
+    d->connections.emplace_back(handler.alert_cancel_signal.connect([this] { on_alert_cancel(); }));
+}
+
+Mainloop::~Mainloop() = default;
+
+void Mainloop::start(double period) {
+    tip("start mainloop");
+    d->touching = false;
+    d->simulating = false;
+    d->running = true;
+    d->paused = false;
+    d->interval = period;
+    const std::uint8_t run_times = g_game_settings.run_times;
+    d->counts_rounds = run_times != 0;
+    d->rounds_left = d->counts_rounds ? rounds_for_run_times(run_times) : 0;
+    next();
+}
+
+void Mainloop::start_once() {
+    tip("start once");
+    d->touching = false;
+    d->simulating = false;
+    const std::uint64_t generation = ++d->pass_generation;
+    d->work.run([this, generation] { do_frame_move(generation); }, 0.016);
+}
+
+void Mainloop::stop() {
+    tip("stop mainloop");
+    ++g_algorithm_index;
+    ++d->pass_generation;
+    d->running = false;
+    d->paused = true;
+    d->interval = 0;
+}
+
+void Mainloop::next() {
+    const double interval = d->interval;
+    if (d->scheduled || !d->running || std::fabs(interval) < FLT_EPSILON) return;
+    d->scheduled = true;
+    perform([this] { frame_move(); }, interval);
+}
+
+void Mainloop::frame_move() {
+    d->scheduled = false;
+    if (!executable()) {
+        tip(kStatusNotGame);
+        return;
+    }
+    if (!d->paused && !d->simulating && !d->touching && !g_app_settings.window_shown && !d->work.running()) {
+        tip(kStatusDecoding);
+        const std::uint64_t generation = d->pass_generation;
+        d->work.run([this, generation] { do_frame_move(generation); }, 0.016);
+    }
+    next();
+}
+
+bool Mainloop::executable() const {
+    if (d->counts_rounds && d->rounds_left == 0) return false;
+    if (Application::instance().application() == GameType::NoGame) return false;
+    if (jailbreak::System::instance().is_locked()) return false;
+    return d->running;
+}
+
+void Mainloop::do_frame_move(std::uint64_t generation) {
+    fundamental::TimeSayer timer("do_frame_move");
+    analysis();
+    if (generation != d->pass_generation) {
+        tip(kStatusRejectAnalysis);
+        return;
+    }
+    if (g_game_settings.game_type == GameType::TOS) {
+        do_frame_move_tos();
+    } else {
+        normal_planning();
+    }
+}
+
+void Mainloop::set_solution(const Solution& route) {
+    d->solution = route;
+}
+
+cv::Mat Mainloop::screenshot() const {
+    std::lock_guard lock(d->analysis_mutex);
+    return d->screenshot;
+}
+
+const GameBoard& Mainloop::board() const {
+    return d->board;
+}
+
+void Mainloop::on_will_begin_simulate(const Point&) {
+    d->touching = true;
+}
+
+void Mainloop::on_ended_simulate(const Point&) {
+    d->touching = false;
+}
+
+void Mainloop::on_alert_dimiss() {}
+
+void Mainloop::on_alert_confirm() {
+    simulate(1.5);
+}
+
+void Mainloop::on_alert_cancel() {
+    if (g_game_settings.preferences.stop_planning_cancel) stop();
+}
+
+} // namespace qn
