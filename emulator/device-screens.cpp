@@ -10,7 +10,7 @@ std::optional<DeviceScreen> device_screen(std::uint8_t screen_class) {
     static const std::array<DeviceScreen, 8> kScreens{{
         {{320, 568, 2, 1136}, "iPhone6,1"},
         {{320, 480, 2, 960}, "iPhone4,1"},
-        {{768, 1024, 1, 1024}, "iPad2,5"},
+        {{768, 1024, 2, 2048}, "iPad4,1"},
         {{320, 480, 1, 480}, "iPod4,1"},
         {{375, 667, 2, 1334}, "iPhone7,2"},
         {{320, 568, 2, 1334}, "iPhone7,2"},

@@ -1,6 +1,7 @@
 #include "emulator/device-shell.h"
 
 #include "emulator/device-screens.h"
+#include "emulator/game-screen.h"
 
 #include <opencv2/core.hpp>
 
@@ -10,9 +11,6 @@
 
 namespace qn::emulator {
 namespace {
-
-const std::vector<RuneType> kRuneKinds{RuneType::Heart, RuneType::Water, RuneType::Fire,
-                                       RuneType::Wood,  RuneType::Light, RuneType::Dark};
 
 DeviceScreen screen_of(std::uint8_t screen_class) {
     const auto screen = device_screen(screen_class);
@@ -29,11 +27,16 @@ cv::Mat filled_screen(const platform::Screen& screen, const cv::Scalar& colour) 
 const cv::Scalar kLockScreen(10, 10, 14, 0);
 const cv::Scalar kHomeScreen(40, 70, 120, 0);
 const cv::Scalar kAppScreen(235, 235, 235, 0);
+// A game with no board on this screen.
 const cv::Scalar kGameScreen(24, 16, 32, 0);
 
 } // namespace
 
 DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps_(installed_apps(config_.pad_board)) {
+    if (config_.pad_board < GameType::PAD || config_.pad_board > GameType::PAD5x4) {
+        throw std::invalid_argument("the PAD app plays PAD, PADW, PAD7x6 or PAD5x4, not " +
+                                    game_type_to_string(config_.pad_board));
+    }
     const DeviceScreen device = screen_of(config_.screen_class);
     state_.change([&](platform::simulated::SimulatedDevice::State& state) {
         state.system_version = config_.system_version;
@@ -56,7 +59,7 @@ bool DeviceShell::launch(std::string_view bundle_identifier) {
             const int cols = geometry ? geometry->cols : 6;
             const int rows = geometry ? geometry->rows : 5;
             started.game = std::make_shared<EmulatedGame>(
-                app->game, PuzzleGame::random(cols, rows, kRuneKinds, config_.seed + launches_++, config_.timing),
+                app->game, PuzzleGame::random(cols, rows, rune_kinds(app->game), config_.seed + launches_++, config_.timing),
                 geometry);
         }
         running_.emplace(app->bundle_identifier, std::move(started));
@@ -168,11 +171,19 @@ void DeviceShell::open_url(const std::string& url) { state_.open_url(url); }
 cv::Mat DeviceShell::screenshot() {
     const platform::Screen shown = state_.screen();
     if (state_.is_locked()) return filled_screen(shown, kLockScreen);
-    std::lock_guard lock(mutex_);
-    const Running* front = front_locked();
-    if (!front) return filled_screen(shown, kHomeScreen);
-    if (!front->game) return filled_screen(shown, kAppScreen);
-    return filled_screen(shown, kGameScreen);
+    std::shared_ptr<EmulatedGame> game;
+    std::uint64_t frame = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const Running* front = front_locked();
+        if (!front) return filled_screen(shown, kHomeScreen);
+        if (!front->game) return filled_screen(shown, kAppScreen);
+        game = front->game;
+        frame = ++frames_;
+    }
+    // Drawn outside the lock: touches go on meanwhile.
+    if (!game->geometry()) return filled_screen(shown, kGameScreen);
+    return draw_game_screen(game->type(), config_.screen_class, game->visible_board(), frame);
 }
 
 } // namespace qn::emulator

@@ -93,6 +93,7 @@ private:
     std::string front_;
     int next_pid_ = 301;
     std::uint64_t launches_ = 0;
+    std::uint64_t frames_ = 0;
 };
 
 } // namespace qn::emulator

@@ -32,6 +32,7 @@ TEST_F(DeviceTest, EachScreenClassIsTheOneTheSystemDerives) {
         EXPECT_EQ(shot.rows, static_cast<int>(screen.height * screen.scale));
     }
     EXPECT_THROW(DeviceShell({.screen_class = 9}), std::invalid_argument);
+    EXPECT_THROW(DeviceShell({.pad_board = GameType::TOS}), std::invalid_argument);
 }
 
 TEST_F(DeviceTest, DefaultsToThe750By1334PhoneOnNine) {
