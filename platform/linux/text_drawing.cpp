@@ -30,7 +30,8 @@ int pango_units(double points) {
 }
 
 void set_font(PangoLayout* layout, const Font& font) {
-    const FontDescription description(pango_font_description_from_string(font.family.c_str()));
+    const FontDescription description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), font.family.c_str());
     pango_font_description_set_absolute_size(description.get(), font.size * PANGO_SCALE);
     pango_font_description_set_weight(description.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, description.get());

@@ -12,8 +12,9 @@ int major_version(const std::string& version) {
     return std::atoi(version.c_str());
 }
 
-std::string scheme_of(const std::string& url) {
-    return url.substr(0, url.find(':'));
+bool handles(const SimulatedDevice::State& state, const std::string& url) {
+    const std::string scheme = url.substr(0, url.find(':'));
+    return std::ranges::find(state.url_schemes, scheme) != state.url_schemes.end();
 }
 
 } // namespace
@@ -76,15 +77,15 @@ int SimulatedDevice::front_application_orientation() {
 }
 
 void SimulatedDevice::set_status_bar_orientation(int orientation) {
-    query<int>([&](State& s) { return s.status_bar_orientation = orientation; });
+    query<void>([&](State& s) { s.status_bar_orientation = orientation; });
 }
 
 void SimulatedDevice::set_device_orientation(int orientation) {
-    query<int>([&](State& s) { return s.device_orientation = orientation; });
+    query<void>([&](State& s) { s.device_orientation = orientation; });
 }
 
 void SimulatedDevice::keep_awake() {
-    query<int>([](State& s) { return ++s.keep_awake_count; });
+    query<void>([](State& s) { ++s.keep_awake_count; });
 }
 
 Screen SimulatedDevice::screen() {
@@ -96,16 +97,12 @@ cv::Mat SimulatedDevice::screenshot() {
 }
 
 bool SimulatedDevice::can_open_url(const std::string& url) {
-    return query<bool>([&](State& s) {
-        return std::ranges::find(s.url_schemes, scheme_of(url)) != s.url_schemes.end();
-    });
+    return query<bool>([&](State& s) { return handles(s, url); });
 }
 
 void SimulatedDevice::open_url(const std::string& url) {
-    query<bool>([&](State& s) {
-        const bool handled = std::ranges::find(s.url_schemes, scheme_of(url)) != s.url_schemes.end();
-        if (handled) s.opened_urls.push_back(url);
-        return handled;
+    query<void>([&](State& s) {
+        if (handles(s, url)) s.opened_urls.push_back(url);
     });
 }
 
