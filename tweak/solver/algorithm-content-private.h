@@ -4,13 +4,14 @@
 #include "tweak/solver/solve-state.h"
 #include "tweak/solver/strategy.h"
 
+#include <boost/shared_ptr.hpp>
+
 namespace qn {
 
 struct VHAlgorithmContent::PRIVATE {
     // Replaced at the start of every search and kept afterwards: later
     // evaluations outside a search score with the last search's strategy.
-    decltype(VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal)) strategy =
-        VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal);
+    boost::shared_ptr<VHAlgorithmStrategy> strategy = VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal);
     MultiThreadPool pool;
 };
 
