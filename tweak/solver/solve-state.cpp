@@ -1,6 +1,8 @@
 #include "tweak/solver/solve-state.h"
 
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace qn {
 
@@ -27,11 +29,59 @@ void MultiThreadPool::reset() {
     stop = false;
 }
 
+// Two threads that live as long as the pool, so a search does not pay for
+// starting threads. Each runs the task of a round on its own frontier.
+struct MultiThreadPool::Workers {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    const std::function<void(SolveState&)>* task = nullptr;
+    std::uint64_t round = 0;
+    int running = 0;
+    bool quit = false;
+    std::thread threads[2];
+
+    void serve(SolveState& state) {
+        std::uint64_t served = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return quit || round != served; });
+            if (quit) return;
+            served = round;
+            const auto* work = task;
+            lock.unlock();
+            (*work)(state);
+            lock.lock();
+            if (--running == 0) finished.notify_one();
+        }
+    }
+};
+
+MultiThreadPool::MultiThreadPool() = default;
+
+MultiThreadPool::~MultiThreadPool() {
+    if (!workers_) return;
+    {
+        const std::lock_guard lock(workers_->mutex);
+        workers_->quit = true;
+    }
+    workers_->wake.notify_all();
+    for (std::thread& thread : workers_->threads) thread.join();
+}
+
 void MultiThreadPool::run(const std::function<void(SolveState&)>& task) {
-    auto first = std::async(std::launch::async, task, std::ref(states[0]));
-    auto second = std::async(std::launch::async, task, std::ref(states[1]));
-    first.get();
-    second.get();
+    if (!workers_) {
+        workers_ = std::make_unique<Workers>();
+        for (int i = 0; i < 2; ++i) workers_->threads[i] = std::thread([this, i] { workers_->serve(states[i]); });
+    }
+    Workers& w = *workers_;
+    std::unique_lock lock(w.mutex);
+    w.task = &task;
+    w.running = 2;
+    ++w.round;
+    w.wake.notify_all();
+    w.finished.wait(lock, [&] { return w.running == 0; });
+    w.task = nullptr;
 }
 
 const Solution& MultiThreadPool::result() const {

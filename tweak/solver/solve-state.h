@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -33,12 +34,22 @@ struct MultiThreadPool {
     // stops at its next generation.
     std::atomic<bool> stop{false};
 
+    MultiThreadPool();
+    ~MultiThreadPool();
+    MultiThreadPool(const MultiThreadPool&) = delete;
+    MultiThreadPool& operator=(const MultiThreadPool&) = delete;
+
     void reset();
-    // Runs `task` on both frontiers at once and returns when both are done.
+    // Runs `task` on both frontiers at once, each on a thread of the pool's
+    // own, and returns when both are done.
     void run(const std::function<void(SolveState&)>& task);
     // The better first route of the two frontiers (ties go to frontier 1);
     // an empty solution when both are empty.
     const Solution& result() const;
+
+private:
+    struct Workers;
+    std::unique_ptr<Workers> workers_;
 };
 
 // A solution that holds nothing: index 0, no route, not solved.
