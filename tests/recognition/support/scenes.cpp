@@ -32,9 +32,10 @@ emulator::BoardScene random_scene(GameType game, std::uint8_t screen_class, cons
     scene.frame = PuzzleFrame(scene.board.cols, scene.board.rows);
     std::mt19937_64 random(seed);
     std::uniform_int_distribution<std::size_t> pick(0, runes.size() - 1);
+    std::size_t cell = 0;
     for (int c = 0; c < scene.board.cols; ++c) {
-        for (int r = 0; r < scene.board.rows; ++r) {
-            scene.board.runes[c][r] = runes[pick(random)];
+        for (int r = 0; r < scene.board.rows; ++r, ++cell) {
+            scene.board.runes[c][r] = cell < runes.size() ? runes[cell] : runes[pick(random)];
             scene.frame.edge[c][r] = edges && random() % 3 == 0;
         }
     }

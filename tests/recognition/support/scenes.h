@@ -13,7 +13,8 @@ namespace qn::test {
 std::vector<Rune> colour_runes(GameType game);
 
 // A scene of the game's board size on the screen class (8 rows for `rows`
-// 8) with runes drawn from `runes` and, when `edges` is set, random
+// 8) with runes drawn from `runes` (the first cells, column by column,
+// take each of them in turn) and, when `edges` is set, random
 // puzzle-frame edges; the same for the same seed.
 emulator::BoardScene random_scene(GameType game, std::uint8_t screen_class, const std::vector<Rune>& runes,
                                   std::uint64_t seed, bool edges = false, std::uint8_t rows = 0);
