@@ -29,6 +29,9 @@ class BoardAnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_game_settings.push();
+        // The classifiers are built on first use with the tables of this
+        // class (PAD and SANGO vary by class).
+        g_app_settings.screen_class = 7;
         fundamental::Debug::instance().set_enable(true);
     }
     void TearDown() override {
