@@ -51,7 +51,7 @@ TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
     for (const InstalledApp& app : shell().apps()) {
         EXPECT_TRUE(std::filesystem::is_directory(root.host(app.data_container + "/Documents"))) << app.bundle_identifier;
     }
-    const InstalledApp& tos = shell().apps().front();
+    const InstalledApp tos = shell().apps().front();
     ASSERT_EQ(tos.game, GameType::TOS);
     EXPECT_EQ(save_file(tos), tos.data_container + "/Library/Preferences/com.madhead.tos.plist");
     const auto save = platform::plist::read_file(save_file(tos));
