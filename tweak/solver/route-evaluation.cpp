@@ -15,6 +15,15 @@ bool is_colour(int type) {
     return type >= static_cast<int>(RuneType::Heart) && type <= static_cast<int>(RuneType::Dark);
 }
 
+// Whether the column's empty cells already gather on the side away from
+// the fall (none at all included): then the drop would change nothing.
+bool closed_up(const Rune* cells, int rows, bool upwards) {
+    unsigned empty = 0;
+    for (int row = 0; row < rows; ++row) empty |= static_cast<unsigned>(cells[row].type == kNone) << row;
+    if (upwards) empty = ~empty & ((1u << rows) - 1); // the filled cells must gather at the top instead
+    return (empty & (empty + 1)) == 0;
+}
+
 } // namespace
 
 bool VHAlgorithmContent::can_move_cursor_in_solution(const Solution& solution, DirectionType direction) const {
@@ -69,6 +78,7 @@ void VHAlgorithmContent::in_place_drop_empty_spaces(Overlay& overlay, const Matc
     const int first_read = upwards ? 0 : read_rows - 1;
     for (int col = 0; col < overlay.cols; ++col) {
         Rune* cells = overlay.runes[col];
+        if (read_rows == rows && closed_up(cells, rows, upwards)) continue;
         int write = first;
         for (int read = first_read; read >= 0 && read < read_rows; read += step) {
             if (cells[read].type == kNone) continue;
