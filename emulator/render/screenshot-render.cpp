@@ -80,11 +80,19 @@ void add_noise(cv::Mat& picture, std::uint64_t seed) {
     }
 }
 
+// The registry's classifier, which recognition will use. The settings are
+// touched only when they name another game: a device that draws its screen
+// while the system recognises it reads them without writing.
 const RuneAnalysis& classifier_of(GameType game) {
-    g_game_settings.push();
-    g_game_settings.game_type = game;
-    const RuneAnalysis* analysis = RuneAnalysis::instance();
-    g_game_settings.pop();
+    const RuneAnalysis* analysis = nullptr;
+    if (g_game_settings.game_type == game) {
+        analysis = RuneAnalysis::instance();
+    } else {
+        g_game_settings.push();
+        g_game_settings.game_type = game;
+        analysis = RuneAnalysis::instance();
+        g_game_settings.pop();
+    }
     if (!analysis) throw std::invalid_argument("no classifier for " + game_type_to_string(game));
     return *analysis;
 }

@@ -29,7 +29,8 @@ struct BoardScene {
 // cell's sampling area holds a colour the game's classifier gives its rune
 // (a TOS rune without a colour row shows its template from the resource
 // bundle's "tos.json"), with a far colour just outside. Uses the
-// classifier of g_game_settings' registry for the game. Throws
+// registry's classifier for the game; g_game_settings is changed for the
+// call only when it names another game. Throws
 // std::invalid_argument when the game has no layout on the class or a
 // rune cannot be drawn.
 cv::Mat render_screenshot(const BoardScene& scene);
