@@ -21,8 +21,9 @@ constexpr int kCellImageSide = 8;
 
 bool is_tos() { return g_game_settings.game_type == GameType::TOS; }
 
-double board_top(const GameLayout& layout, std::uint8_t rows) {
-    return rows == 8 ? layout.y - 3 * layout.rune_height : layout.y;
+// The extended TOS board's first three rows lie above the normal board.
+double board_top(const GameLayout& layout) {
+    return layout.rows == 8 ? layout.y - 3 * layout.rune_height : layout.y;
 }
 
 // The screenshot as recognition reads it: the platform's bitmap of the
@@ -65,7 +66,7 @@ CellRects cell_rects(const GameLayout& layout, int col, int row) {
     const double h = layout.rune_height;
     const double p = layout.rune_pinch;
     const double x = layout.x + col * w;
-    const double y = board_top(layout, layout.rows) + row * h;
+    const double y = board_top(layout) + row * h;
     return CellRects{cv::Rect2d(x + p, y + p, w - 2 * p, h - 2 * p),
                      cv::Rect2d(x + 2 * p, y + 2 * p, w - 4 * p, h - 4 * p), cv::Rect2d(x, y - p / 4, w, p / 2)};
 }
