@@ -59,6 +59,28 @@ TEST(BeamCut, LeavesAFrontierWithinTheWidthAlone) {
     EXPECT_EQ(frontier[0].algorithm_index, 7u);
 }
 
+TEST(MultiThreadPool, ResultIsTheBetterFirstRouteTiesToFrontierOne) {
+    struct Case {
+        std::vector<double> odd, even; // first-route scores of frontiers 0 and 1; empty: no route
+        std::uint64_t tag;             // 1: frontier 0's route, 2: frontier 1's, 0: the empty solution
+    };
+    const Case cases[] = {
+        {{6}, {5}, 1},
+        {{5}, {6}, 2},
+        {{5}, {5}, 2},
+        {{5.0000001}, {5}, 2}, // equal in single precision
+        {{}, {3}, 2},
+        {{3}, {}, 1},
+        {{}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        MultiThreadPool pool;
+        for (const double w : c.odd) pool.states[0].solutions.push_back(ranked(w, 1, 1, 1));
+        for (const double w : c.even) pool.states[1].solutions.push_back(ranked(w, 1, 1, 2));
+        EXPECT_EQ(pool.result().algorithm_index, c.tag);
+    }
+}
+
 class Moves : public PlannerTest {};
 
 TEST_F(Moves, NoReversalStayOnTheBoardEnterMovableCellsOnly) {
