@@ -25,7 +25,9 @@ namespace qn::test {
 // controller and the touch sender live until the program ends and keep the
 // queues of the platform they were first used on, so every test shares it.
 struct LoopDevice {
-    platform::simulated::Environment env;
+    LoopDevice() { graphics.set({platform::graphics::Size{750, 1334}, 2.0f, 0}); }
+
+    platform::simulated::Environment env; // a 375 x 667 point screen at scale 2
     platform::simulated::RecordingEventSystem touches;
     platform::simulated::SimulatedGraphicsServices graphics;
     platform::ScopedServices installed{{.hid_event_system = &touches, .graphics_services = &graphics}};

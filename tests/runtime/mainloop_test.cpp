@@ -59,6 +59,30 @@ TEST_F(MainloopTest, RepeatingLoopPlaysFiveResultsThenEnds) {
     EXPECT_EQ(shown().back(), "Not in the game");
 }
 
+TEST_F(MainloopTest, StabilityWaitIsTheTimerInWholeSeconds) {
+    struct Case {
+        double timer;
+        double wait;
+    };
+    for (const Case c : {Case{2.7, 2.0}, Case{1.0, 1.0}, Case{0.5, 0.0}}) {
+        SCOPED_TRACE(c.timer);
+        loop_device().touches.clear();
+        show_board(board(kBoard));
+        g_game_settings.preferences.mainloop_timer = c.timer;
+        const double started = time().now_seconds();
+        loop().start_once();
+        EXPECT_NEAR(run_until_finger_down() - started, 0.016 + 0.016 + c.wait + 0.1, 1e-6);
+        time().advance(10);
+    }
+}
+
+TEST_F(MainloopTest, StartWithAZeroPeriodSchedulesNoTick) {
+    show_board(board(kBoard));
+    loop().start(1e-8);
+    time().advance(10);
+    EXPECT_THAT(shown(), ElementsAre("start mainloop"));
+}
+
 TEST_F(MainloopTest, StopWhileAPassIsQueuedRejectsItsAnalysis) {
     show_board(board(kBoard));
     loop().start_once();
