@@ -31,6 +31,13 @@ Cell BoardGeometry::nearest_cell(const Point& point) const {
     return {index(point.x - x, cell_width, cols), index(point.y - y, cell_height, rows)};
 }
 
+bool BoardGeometry::well_inside(const Point& point, Cell cell) const {
+    // The middle 70% of the cell each way.
+    constexpr double kReach = 0.35;
+    const Point middle = centre(cell);
+    return std::fabs(point.x - middle.x) < kReach * cell_width && std::fabs(point.y - middle.y) < kReach * cell_height;
+}
+
 Point BoardGeometry::clamped(const Point& point) const {
     return Point(std::clamp(point.x, x, x + cols * cell_width), std::clamp(point.y, y, y + rows * cell_height));
 }

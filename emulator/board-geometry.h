@@ -28,6 +28,9 @@ struct BoardGeometry {
     // The cell under the point; a point off the board counts for the
     // nearest cell on it, as a held rune stays at the board's edge.
     Cell nearest_cell(const Point& point) const;
+    // Whether the point lies in the middle of the cell, away from its
+    // edges and corners.
+    bool well_inside(const Point& point, Cell cell) const;
     // The point moved onto the board.
     Point clamped(const Point& point) const;
     Point centre(Cell cell) const;

@@ -50,21 +50,23 @@ void EmulatedGame::finger_down(const Point& point) {
     if (game_.press(geometry_->nearest_cell(point))) finger_ = point;
 }
 
-// Walks from the last point to this one in steps shorter than a cell, so
-// every cell on the way is entered in turn, corners crossed diagonally.
+// Walks from the last point to this one in steps shorter than a cell. The
+// rune swaps into a cell once the finger is well inside it, so a finger
+// passing a corner on its way to a diagonal neighbour swaps diagonally.
 void EmulatedGame::finger_move(const Point& point) {
     std::lock_guard lock(mutex_);
     catch_up();
     if (stopped_ || !finger_ || !game_.held()) return;
     const Point from = geometry_->clamped(*finger_);
     const Point to = geometry_->clamped(point);
-    const double step = std::min(geometry_->cell_width, geometry_->cell_height) / 4;
+    const double step = std::min(geometry_->cell_width, geometry_->cell_height) / 8;
     const double length = std::hypot(to.x - from.x, to.y - from.y);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const Cell cell = geometry_->nearest_cell(Point(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
-        if (cell != *game_.held()) game_.enter(cell);
+        const Point at(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        const Cell cell = geometry_->nearest_cell(at);
+        if (cell != *game_.held() && geometry_->well_inside(at, cell)) game_.enter(cell);
     }
     finger_ = point;
 }

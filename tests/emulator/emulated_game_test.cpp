@@ -64,6 +64,17 @@ TEST_F(GameTest, AFingerJumpEntersEveryCellOnTheWay) {
     EXPECT_EQ(game->board(), carried(before, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 3}, {3, 4}})) << text(game->board());
 }
 
+TEST_F(GameTest, ADiagonalStepPassesTheCornerWithoutSwappingSideways) {
+    // The cells are a little taller than wide, so a straight line between
+    // two diagonal centres crosses the column edge before the row edge.
+    ASSERT_LT(geometry.cell_width, geometry.cell_height);
+    const RuneGrid before = game->board();
+    touch(Phase::began, centre({1, 1}));
+    touch(Phase::moved, centre({2, 2}));
+    touch(Phase::moved, centre({1, 3}));
+    EXPECT_EQ(game->board(), carried(before, {{1, 1}, {2, 2}, {1, 3}})) << text(game->board());
+}
+
 TEST_F(GameTest, TouchesOffTheBoardOrOnALockedDeviceMoveNothing) {
     const RuneGrid before = game->board();
     touch(Phase::began, Point(100, 100));
