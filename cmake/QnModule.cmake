@@ -12,6 +12,11 @@ if(QN_SANITIZE)
   string(REPLACE ";" "," _qn_sanitize "${QN_SANITIZE}")
   add_compile_options(-fsanitize=${_qn_sanitize} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_qn_sanitize})
+  # Under the sanitizers' instrumentation GCC's flow analysis reports reads
+  # of uninitialised values that cannot happen (boost::signals2 slot groups).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # qn_add_module(NAME SOURCES ... [DEPS ...])
