@@ -52,7 +52,8 @@ void EmulatedGame::finger_down(const Point& point) {
 
 // Walks from the last point to this one in steps shorter than a cell. The
 // rune swaps into a cell once the finger is well inside it, so a finger
-// passing a corner on its way to a diagonal neighbour swaps diagonally.
+// passing a corner on its way to a diagonal neighbour swaps diagonally; a
+// finger that skipped cells drags the rune after it one cell at a time.
 void EmulatedGame::finger_move(const Point& point) {
     std::lock_guard lock(mutex_);
     catch_up();
@@ -66,7 +67,11 @@ void EmulatedGame::finger_move(const Point& point) {
         const double t = static_cast<double>(i) / steps;
         const Point at(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
         const Cell cell = geometry_->nearest_cell(at);
-        if (cell != *game_.held() && geometry_->well_inside(at, cell)) game_.enter(cell);
+        if (!geometry_->well_inside(at, cell)) continue;
+        for (Cell held = *game_.held(); held != cell; held = *game_.held()) {
+            game_.enter({held.col + (cell.col > held.col) - (cell.col < held.col),
+                         held.row + (cell.row > held.row) - (cell.row < held.row)});
+        }
     }
     finger_ = point;
 }

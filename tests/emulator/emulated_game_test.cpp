@@ -75,6 +75,16 @@ TEST_F(GameTest, ADiagonalStepPassesTheCornerWithoutSwappingSideways) {
     EXPECT_EQ(game->board(), carried(before, {{1, 1}, {2, 2}, {1, 3}})) << text(game->board());
 }
 
+TEST_F(GameTest, ARuneFollowsTheFingerBackOntoTheBoard) {
+    // Off the board along its top edge the rune falls behind; back on the
+    // board it catches up with the finger cell by cell.
+    const RuneGrid before = game->board();
+    touch(Phase::began, centre({0, 0}));
+    touch(Phase::moved, Point(centre({5, 0}).x, 0));
+    touch(Phase::moved, centre({5, 0}));
+    EXPECT_EQ(game->board(), carried(before, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}})) << text(game->board());
+}
+
 TEST_F(GameTest, TouchesOffTheBoardOrOnALockedDeviceMoveNothing) {
     const RuneGrid before = game->board();
     touch(Phase::began, Point(100, 100));
