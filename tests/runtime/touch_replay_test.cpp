@@ -57,9 +57,7 @@ private:
 class TouchReplayTest : public ::testing::Test {
 protected:
     TouchReplayTest() {
-        env.device.change([](SimulatedDevice::State& s) {
-            s.front = SimulatedDevice::Application{412, "com.madhead.tos", "/var/mobile/Containers/Data/Application/0A1B"};
-        });
+        put_game_in_front();
         g_game_settings.push();
         g_game_settings.game_type = GameType::TOS;
         g_game_settings.personate = false;
@@ -90,6 +88,12 @@ protected:
 
     std::function<void(const Point&)> recorder(const char* name) {
         return [this, name](const Point& point) { signals.push_back(line(name, point, now())); };
+    }
+
+    void put_game_in_front() {
+        env.device.change([](SimulatedDevice::State& s) {
+            s.front = SimulatedDevice::Application{412, "com.madhead.tos", "/var/mobile/Containers/Data/Application/0A1B"};
+        });
     }
 
     double now() const { return env.time.now_seconds() - origin; }
@@ -249,9 +253,7 @@ TEST_F(TouchReplayTest, TheReplayAbortsWhenAWindowIsShownOrTheGameLeaves) {
                                         "move 50.0,60.0 @0.220", "up 50.0,60.0 @0.320"}));
         EXPECT_EQ(signals.back(), "ended 50.0,60.0 @0.220");
         g_app_settings.window_shown = false;
-        env.device.change([](SimulatedDevice::State& s) {
-            s.front = SimulatedDevice::Application{412, "com.madhead.tos", "/var/mobile/Containers/Data/Application/0A1B"};
-        });
+        put_game_in_front();
     }
 }
 
