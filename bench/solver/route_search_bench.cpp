@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -35,7 +36,8 @@ std::vector<GameBoard> board_set() {
 }
 
 // Plans every board of the set; reports the median and 95th-percentile
-// plan time and the share of boards planned up to their combo estimate.
+// plan time, the processor time per board over both threads, and the share
+// of boards planned up to their combo estimate.
 void plan_board_set(benchmark::State& state, Strength strength) {
     const std::vector<GameBoard> boards = board_set();
     g_game_settings.preferences.algorithm_complexity = strength.width;
@@ -45,6 +47,8 @@ void plan_board_set(benchmark::State& state, Strength strength) {
     VHAlgorithmContent& engine = VHAlgorithmContent::instance();
     std::vector<double> milliseconds;
     double reached = 0;
+    // Processor time of all threads: what the plans cost whatever else the machine runs.
+    const std::clock_t processor_start = std::clock();
     for (auto _ : state) {
         for (const GameBoard& board : boards) {
             const Solution s = engine.soluaton(board, ++g_algorithm_index);
@@ -52,7 +56,9 @@ void plan_board_set(benchmark::State& state, Strength strength) {
             if (s.combo() >= board.overlay.max_combo) ++reached;
         }
     }
+    const double processor_ms = 1000.0 * static_cast<double>(std::clock() - processor_start) / CLOCKS_PER_SEC;
     std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["cpu_ms_per_board"] = processor_ms / static_cast<double>(milliseconds.size());
     state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
     state.counters["reached_share"] = reached / static_cast<double>(milliseconds.size());
