@@ -40,6 +40,15 @@ inline LoopDevice& loop_device() {
 
 inline constexpr int kGamePid = 77;
 
+// A TOS board with six combos to make, none matched yet.
+inline constexpr const char* kBoard = R"(
+RBGLDH
+BGLDHR
+RBGLDH
+BGLDHR
+LDHRBG
+)";
+
 // A board in the text form; fails the test on bad text.
 inline Overlay board(std::string_view text) {
     Overlay overlay;

@@ -21,14 +21,6 @@ using ::testing::Not;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr const char* kBoard = R"(
-RBGLDH
-BGLDHR
-RBGLDH
-BGLDHR
-LDHRBG
-)";
-
 // Eight rows: three above the normal board, all readable.
 constexpr const char* kExtendedBoard = R"(
 GLDHRB

@@ -16,15 +16,6 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-// Six combos to make, none matched yet.
-constexpr const char* kBoard = R"(
-RBGLDH
-BGLDHR
-RBGLDH
-BGLDHR
-LDHRBG
-)";
-
 class MainloopTest : public LoopTest {
 protected:
     static long combo_lines() {
