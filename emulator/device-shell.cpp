@@ -55,6 +55,7 @@ bool DeviceShell::launch(std::string_view bundle_identifier) {
     if (!running_.contains(bundle_identifier)) {
         Running started{next_pid_++, *app, nullptr};
         if (app->game != GameType::NoGame) {
+            // Without a board on this screen the game still runs, on the usual grid.
             const auto geometry = BoardGeometry::of(app->game, config_.screen_class);
             const int cols = geometry ? geometry->cols : 6;
             const int rows = geometry ? geometry->rows : 5;
