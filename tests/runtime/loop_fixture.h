@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,36 @@ protected:
     // Runs the device until `text` is shown as a tip (at most `seconds`).
     static bool run_until_tip(const std::string& text, double seconds = 60, long times = 1) {
         return time().run_until([&] { return count_shown(text) >= times; }, seconds);
+    }
+
+    // What happened when: tips by their text, "down" and "up" for the finger.
+    struct Moment {
+        double time;
+        std::string what;
+    };
+    // Runs `begin`, then the device until `done` holds (at most `seconds`),
+    // noting the moment of every new tip and finger change.
+    static std::vector<Moment> run_noting(const std::function<void()>& begin, const std::function<bool()>& done,
+                                          double seconds) {
+        std::vector<Moment> moments;
+        std::size_t tips = bridge().shown().size();
+        std::size_t events = loop_device().touches.events().size();
+        bool finger_down = false;
+        begin();
+        time().run_until(
+            [&] {
+                const auto& entries = bridge().shown();
+                for (; tips < entries.size(); ++tips) moments.push_back({time().now_seconds(), entries[tips].text});
+                const auto touches = loop_device().touches.events();
+                for (; events < touches.size(); ++events) {
+                    const bool touch = !touches[events].fingers.empty() && touches[events].fingers.front().touch;
+                    if (touch != finger_down) moments.push_back({time().now_seconds(), touch ? "down" : "up"});
+                    finger_down = touch;
+                }
+                return done();
+            },
+            seconds);
+        return moments;
     }
 
     // Finger-down events, each with its time.

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace qn::test {
 namespace {
 
@@ -34,18 +36,38 @@ TEST_F(MainloopTest, RepeatingLoopPlaysFiveResultsThenEnds) {
     show_board(board(kBoard));
     g_game_settings.run_times = 1;
     const double started = time().now_seconds();
-    loop().start(1.0);
+    const auto moments =
+        run_noting([] { loop().start(1.0); }, [] { return count_shown("Not in the game") > 0; }, 120);
+    time().advance(10);
 
     // First tick, the pass job, the planning job, a one-second stability
     // wait, then the replay 0.1 s after the result.
-    EXPECT_NEAR(run_until_finger_down() - started, 1.0 + 0.016 + 0.016 + 1.0 + 0.1, 1e-6);
-    EXPECT_THAT(shown(), ElementsAre("start mainloop", "Decoding...", "Normal planning...", StartsWith("combo")));
+    ASSERT_GE(moments.size(), 5u);
+    EXPECT_EQ(moments[0].what, "start mainloop");
+    EXPECT_EQ(moments[1].what, "Decoding...");
+    EXPECT_EQ(moments[2].what, "Normal planning...");
+    EXPECT_THAT(moments[3].what, StartsWith("combo"));
+    EXPECT_EQ(moments[4].what, "down");
+    EXPECT_NEAR(moments[1].time - started, 1.0, 1e-9);
+    EXPECT_NEAR(moments[4].time - moments[1].time, 0.016 + 0.016 + 1.0 + 0.1, 1e-6);
 
-    ASSERT_TRUE(run_until_tip("Not in the game", 120));
-    time().advance(10);
-    EXPECT_EQ(combo_lines(), 5);
-    EXPECT_EQ(count_shown("Decoding..."), 5);
+    // Each later pass starts after the lift and after the settling delay: at
+    // least 0.2 s per combo and 0.5 s for the one layer past the replay's start.
+    std::optional<double> replay_started;
+    std::optional<double> lifted;
+    int results = 0;
+    for (const auto& moment : moments) {
+        if (moment.what == "down") replay_started = moment.time - 0.1;
+        if (moment.what == "up") lifted = moment.time;
+        if (moment.what.starts_with("combo")) ++results;
+        if (moment.what != "Decoding..." || !replay_started) continue;
+        ASSERT_TRUE(lifted);
+        EXPECT_GT(moment.time, *lifted);
+        EXPECT_GE(moment.time - *replay_started, 0.5 + 6 * 0.2);
+    }
+    EXPECT_EQ(results, 5);
     EXPECT_EQ(finger_downs().size(), 5u);
+    EXPECT_EQ(count_shown("Decoding..."), 5);
     EXPECT_EQ(count_shown("Not in the game"), 1) << "the tick chain ends";
     EXPECT_EQ(shown().back(), "Not in the game");
 }
