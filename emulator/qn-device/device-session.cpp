@@ -1,0 +1,263 @@
+#include "emulator/qn-device/device-session.h"
+
+#include "emulator/render/screenshot-render.h"
+#include "qn/fundamental/debug.h"
+#include "qn/fundamental/utility.h"
+#include "tweak/interface/preferences.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/game-board-init.h"
+#include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iterator>
+
+namespace qn::emulator {
+namespace {
+
+constexpr const char* kNotInGame = "Not in the game";
+constexpr const char* kDecoding = "Decoding...";
+constexpr const char* kComboLine = "combo : ";
+// The planner logs each search's time under this label.
+constexpr std::string_view kSearchTiming = "soluaton : ";
+
+double now() { return fundamental::time::absolute_time(); }
+
+// The PAD board the system is told to read, as the setting page sets it.
+std::uint8_t pad_type(GameType game) {
+    switch (game) {
+    case GameType::PAD7x6: return 1;
+    case GameType::PAD5x4: return 2;
+    case GameType::PADW: return 3;
+    default: return 0;
+    }
+}
+
+// The run-times entry that makes the loop count `rounds` results itself; 0 for none.
+std::uint8_t run_times(int rounds) {
+    const auto& counted = DeviceSession::kLoopRounds;
+    const auto* found = std::find(std::begin(counted), std::end(counted), rounds);
+    return found == std::end(counted) ? 0 : static_cast<std::uint8_t>(found - std::begin(counted) + 1);
+}
+
+// A preference value as typed on the command line.
+platform::plist::Value preference_value(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    std::int64_t integer = 0;
+    const char* end = text.data() + text.size();
+    if (auto [at, error] = std::from_chars(text.data(), end, integer); error == std::errc() && at == end) return integer;
+    double real = 0;
+    if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
+    return text;
+}
+
+bool finger_touching(const platform::hid::DigitizerEvent& event) {
+    return !event.fingers.empty() && event.fingers.front().touch;
+}
+
+} // namespace
+
+std::string summary_line(const Summary& summary) {
+    char line[160];
+    std::snprintf(line, sizeof line, "rounds=%d combos=%d mean_combos=%.2f mean_plan_ms=%.1f stuck=%d", summary.rounds,
+                  summary.combos, summary.mean_combos, summary.mean_plan_ms, summary.stuck ? 1 : 0);
+    return line;
+}
+
+bool DeviceSession::FingerWatch::dispatch(const platform::hid::DigitizerEvent& event) {
+    {
+        std::lock_guard lock(mutex_);
+        down_ = finger_touching(event);
+        if (down_) {
+            const platform::Screen screen = platform::device().screen();
+            points_.push_back({event.x * screen.width, event.y * screen.height});
+        }
+    }
+    return screen_.dispatch(event);
+}
+
+std::vector<Point> DeviceSession::FingerWatch::take(bool& down) {
+    std::lock_guard lock(mutex_);
+    down = down_;
+    return std::exchange(points_, {});
+}
+
+void DeviceSession::PlanTimes::write(std::string_view line) {
+    const std::size_t at = line.find(kSearchTiming);
+    if (at == std::string_view::npos) return;
+    const std::string_view number = line.substr(at + kSearchTiming.size());
+    double seconds = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), seconds).ec != std::errc()) return;
+    std::lock_guard lock(mutex_);
+    seconds_.push_back(seconds);
+}
+
+std::vector<double> DeviceSession::PlanTimes::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(seconds_, {});
+}
+
+DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
+    : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
+      installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
+
+DeviceSession::~DeviceSession() {
+    fundamental::Debug::instance().set_enable(false);
+}
+
+bool DeviceSession::start() {
+    if (options_.frames) {
+        std::error_code error;
+        std::filesystem::create_directories(*options_.frames, error);
+        if (error) {
+            say_("cannot make the frames folder " + options_.frames->string() + ": " + error.message());
+            return false;
+        }
+    }
+    game_ = shell_.front_game();
+    if (!game_) {
+        say_("no game in front");
+        return false;
+    }
+
+    // As the home-screen process loads the system: the controller, then the
+    // preference file under the device root.
+    UIHandler& controller = UIHandler::instance();
+    shown_ = controller.bridge().shown().size();
+    QNPreferences& preferences = app_preference();
+    preferences.initUserDefault();
+    if (!apply_preferences()) return false;
+
+    // As the setting screen leaves things when it closes on "Auto".
+    g_game_settings.pad.pad_type = pad_type(game_->type());
+    controller.setup();
+    if (!g_game_settings.layout.valid) {
+        say_("the system knows no board of this game on this screen");
+        return false;
+    }
+    g_game_settings.run_times = run_times(options_.rounds);
+
+    // The planner reports its search time only in the log.
+    fundamental::Debug& log = fundamental::Debug::instance();
+    log.set_level(3);
+    log.set_enable(true);
+
+    last_progress_ = now();
+    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    return true;
+}
+
+bool DeviceSession::apply_preferences() {
+    if (options_.preferences.empty()) return true;
+    QNPreferences& preferences = app_preference();
+    auto content = preferences.content().value_or(QNPreferences::Dictionary{});
+    for (const auto& [key, value] : options_.preferences) {
+        if (!content.contains(key)) {
+            say_("unknown preference " + key);
+            return false;
+        }
+        content[key] = preference_value(value);
+    }
+    preferences.setContent(std::move(content));
+    return true;
+}
+
+bool DeviceSession::poll() {
+    const auto& entries = UIHandler::instance().bridge().shown();
+    for (; shown_ < entries.size(); ++shown_) {
+        const UIHandlerBridge::Entry& entry = entries[shown_];
+        take_entry(entry.text, entry.what != UIHandlerBridge::Shown::Tip);
+    }
+
+    bool down = false;
+    std::vector<Point> points = finger_.take(down);
+    if (!rounds_.empty() && !rounds_.back().turn) {
+        auto& finger = rounds_.back().finger;
+        finger.insert(finger.end(), points.begin(), points.end());
+    }
+    finger_down_ = down;
+    for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
+
+    const std::vector<TurnResult> turns = game_->turns();
+    for (; turns_seen_ < turns.size(); ++turns_seen_) {
+        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) { return !round.turn; });
+        if (waiting == rounds_.end()) continue; // not a move of the system's
+        waiting->turn = turns[turns_seen_];
+        const int number = static_cast<int>(waiting - rounds_.begin()) + 1;
+        say_("round " + std::to_string(number) + ": the game counted " + std::to_string(waiting->turn->combos()) +
+             " combos, " + std::to_string(waiting->turn->first_layer_combos()) + " in the first layer");
+        write_frame("round-" + std::to_string(number));
+        last_progress_ = now();
+    }
+
+    const int wanted = options_.rounds;
+    if (static_cast<int>(rounds_.size()) >= wanted && !loop_ended_ && !ended_by_session_ && run_times(wanted) == 0) {
+        end_loop();
+    }
+    const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
+    if (loop_ended_ && rested) return true;
+    if (now() - last_progress_ > kStuckSeconds) {
+        stuck_ = true;
+        if (!loop_ended_ && !ended_by_session_) end_loop();
+        say_("no progress for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s; ended the loop");
+        return true;
+    }
+    return false;
+}
+
+void DeviceSession::take_entry(const std::string& text, bool alert) {
+    if (alert) {
+        say_("alert: " + text);
+        return;
+    }
+    // A combo line while the finger is down comes from replanning in the drag.
+    if (text.starts_with(kComboLine) && !finger_down_) {
+        Round round;
+        round.combo_line = text;
+        round.planned = Mainloop::instance().board().overlay;
+        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+        rounds_.push_back(std::move(round));
+        say_("round " + std::to_string(rounds_.size()) + ": " + text);
+        last_progress_ = now();
+        return;
+    }
+    say_(text);
+    if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
+    if (text == kNotInGame) loop_ended_ = true;
+}
+
+void DeviceSession::write_frame(const std::string& name) {
+    if (!options_.frames) return;
+    const std::filesystem::path path = *options_.frames / (name + ".png");
+    if (!save_png(path, shell_.screenshot())) say_("could not write " + path.string());
+}
+
+void DeviceSession::end_loop() {
+    ended_by_session_ = true;
+    Mainloop::instance().stop();
+}
+
+Summary DeviceSession::summary() const {
+    Summary summary;
+    summary.stuck = stuck_;
+    double plan_seconds = 0;
+    int timed = 0;
+    for (const Round& round : rounds_) {
+        if (!round.turn) continue;
+        ++summary.rounds;
+        summary.combos += round.turn->combos();
+        if (round.plan_seconds) {
+            plan_seconds += *round.plan_seconds;
+            ++timed;
+        }
+    }
+    if (summary.rounds > 0) summary.mean_combos = static_cast<double>(summary.combos) / summary.rounds;
+    if (timed > 0) summary.mean_plan_ms = plan_seconds * 1000 / timed;
+    return summary;
+}
+
+} // namespace qn::emulator

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "emulator/emulated-device.h"
+#include "emulator/puzzle-game.h"
+#include "qn/platform/hid_events.h"
+#include "qn/platform/services.h"
+#include "qn/platform/system_log.h"
+#include "qn/struct/basic-types.h"
+#include "tweak/model/overlay.h"
+#include "tweak/model/types.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn::emulator {
+
+struct SessionOptions {
+    int rounds = 5;
+    // A PNG of the screen at each pass and after each replay, when set.
+    std::optional<std::filesystem::path> frames{};
+    // Preference keys and values laid over the preference file, in memory.
+    std::vector<std::pair<std::string, std::string>> preferences{};
+};
+
+// One accepted result and what the game made of its replay.
+struct Round {
+    std::string combo_line;
+    // The board the route was planned for.
+    Overlay planned;
+    // Where the finger went during the replay, in screen points.
+    std::vector<Point> finger;
+    // Set once the game has come to rest after the replay.
+    std::optional<TurnResult> turn;
+    // The planner's own timing of the search; nothing when it was not heard.
+    std::optional<double> plan_seconds;
+};
+
+struct Summary {
+    int rounds = 0;
+    int combos = 0;
+    double mean_combos = 0;
+    double mean_plan_ms = 0;
+    bool stuck = false;
+};
+
+// The line the session ends with.
+std::string summary_line(const Summary& summary);
+
+// The system running "Auto" on the emulated device, as the user would start
+// it: the preferences, the interface controller's set-up, the loop. It
+// watches what the loop shows and what the game does, on the main queue.
+class DeviceSession {
+public:
+    // Rounds the loop counts itself; any other number the session ends.
+    static constexpr int kLoopRounds[] = {5, 8, 13, 21, 34, 55, 89};
+    // No new round for this long, on the clock in use, means the loop is stuck.
+    static constexpr double kStuckSeconds = 120;
+
+    // `say` receives every line to show the user.
+    DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say);
+    ~DeviceSession();
+
+    // Main queue. Loads the preferences, sets the system up for the game in
+    // front and starts "Auto". False, with a message said, on a bad
+    // preference option.
+    bool start();
+    // Main queue: takes in what happened since the last call; true once the
+    // session is over (the rounds are done and the last replay has rested,
+    // the loop ended, or it was stuck and stopped).
+    bool poll();
+
+    const std::vector<Round>& rounds() const { return rounds_; }
+    Summary summary() const;
+
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+private:
+    // Finger events on their way to the screen: noted, then passed on.
+    class FingerWatch final : public platform::hid::EventSystem {
+    public:
+        explicit FingerWatch(platform::hid::EventSystem& screen) : screen_(screen) {}
+        bool can_set_sender_id() override { return screen_.can_set_sender_id(); }
+        bool dispatch(const platform::hid::DigitizerEvent& event) override;
+        // The points since the last call, and whether a finger is down now.
+        std::vector<Point> take(bool& down);
+
+    private:
+        platform::hid::EventSystem& screen_;
+        std::mutex mutex_;
+        std::vector<Point> points_;
+        bool down_ = false;
+    };
+
+    // The system's log lines, kept only for the planner's timing.
+    class PlanTimes final : public platform::SystemLog {
+    public:
+        void write(std::string_view line) override;
+        std::vector<double> take();
+
+    private:
+        std::mutex mutex_;
+        std::vector<double> seconds_;
+    };
+
+    bool apply_preferences();
+    void take_entry(const std::string& text, bool alert);
+    void write_frame(const std::string& name);
+    void end_loop();
+
+    DeviceShell& shell_;
+    std::shared_ptr<EmulatedGame> game_;
+    const SessionOptions options_;
+    const std::function<void(const std::string&)> say_;
+    FingerWatch finger_;
+    PlanTimes plan_times_;
+    platform::ScopedServices installed_;
+
+    std::size_t shown_ = 0;
+    std::vector<Round> rounds_;
+    std::size_t turns_seen_ = 0;
+    int passes_ = 0;
+    bool finger_down_ = false;
+    bool loop_ended_ = false;
+    bool ended_by_session_ = false;
+    bool stuck_ = false;
+    double last_progress_ = 0;
+    std::optional<double> last_plan_seconds_;
+};
+
+} // namespace qn::emulator

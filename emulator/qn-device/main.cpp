@@ -1,0 +1,96 @@
+// qn-device: the assistant playing a game on the emulated device, from
+// start-up through "Auto" to the last round.
+#include "emulator/emulated-device.h"
+#include "emulator/qn-device/device-session.h"
+#include "emulator/qn-device/options.h"
+#include "qn/fundamental/utility.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
+#include "qn/platform/virtual/environment.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+
+void say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+bool is_pad(GameType game) {
+    return game == GameType::PAD || game == GameType::PADW || game == GameType::PAD7x6 || game == GameType::PAD5x4;
+}
+
+// Runs the session to its end on the virtual clock, which this thread drives.
+void run_fast(platform::simulated::VirtualTime& time, DeviceSession& session) {
+    while (!session.poll()) time.run_until([&] { return session.poll(); }, 5);
+}
+
+// Runs the session to its end in real time, looking in on the main queue.
+void run_real_time(DeviceSession& session) {
+    for (;;) {
+        bool over = false;
+        platform::main_queue().run_and_wait([&] { over = session.poll(); });
+        if (over) return;
+        fundamental::system::sleep(0.02);
+    }
+}
+
+int run(const DeviceOptions& options) {
+    std::optional<platform::simulated::Environment> virtual_clock;
+    if (options.fast) virtual_clock.emplace();
+
+    DeviceConfig config;
+    config.seed = options.seed;
+    if (is_pad(options.game)) config.pad_board = options.game;
+    EmulatedDevice device(config);
+    if (!device.shell.launch(options.game)) {
+        std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
+        return 2;
+    }
+
+    DeviceSession session(device.shell, options.session, say);
+    bool started = false;
+    platform::main_queue().run_and_wait([&] { started = session.start(); });
+    if (!started) return 2;
+    if (virtual_clock) {
+        run_fast(virtual_clock->time, session);
+    } else {
+        run_real_time(session);
+    }
+
+    const Summary summary = session.summary();
+    say(summary_line(summary));
+    return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // OpenCV's own worker threads add nothing to boards this small.
+    cv::setNumThreads(0);
+    DeviceOptions options;
+    bool help = false;
+    const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
+    if (help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!error.empty()) {
+        std::cerr << "qn-device: " << error << "\n\n" << kUsage;
+        return 2;
+    }
+    const int status = run(options);
+    // The system's singletons live until the process ends, with work of
+    // theirs possibly still queued: leave without tearing them down.
+    std::cout.flush();
+    std::_Exit(status);
+}

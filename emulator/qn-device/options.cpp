@@ -1,0 +1,77 @@
+#include "emulator/qn-device/options.h"
+
+#include <charconv>
+
+namespace qn::emulator {
+namespace {
+
+std::optional<GameType> game_named(const std::string& name) {
+    for (int type = 1; type <= 9; ++type) {
+        if (game_type_to_string(static_cast<GameType>(type)) == name) return static_cast<GameType>(type);
+    }
+    return std::nullopt;
+}
+
+template <typename Number>
+bool parse_number(const std::string& text, Number& number) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && at == end;
+}
+
+} // namespace
+
+const char* const kUsage =
+    "usage: qn-device [--game NAME] [--rounds N] [--frames DIR] [--fast] [--seed N] [--pref KEY=VALUE]...\n"
+    "\n"
+    "Starts the emulated device with a game in front, loads the assistant as the\n"
+    "home screen does, starts \"Auto\" and prints every status tip and each round's\n"
+    "combo line, then one summary line.\n"
+    "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
+    "  --rounds N       rounds to play, 1 to 89 (default 5)\n"
+    "  --frames DIR     writes a PNG of the screen at each pass and after each replay\n"
+    "  --fast           runs on a virtual clock instead of real time\n"
+    "  --seed N         the seed of the game's boards (default 1)\n"
+    "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) over the preference\n"
+    "                   file for this run\n"
+    "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
+    "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
+    "under it, made with the defaults when missing.\n";
+
+std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--fast") {
+            options.fast = true;
+        } else if (argument == "--game") {
+            if (!has_value) return "--game needs a game name";
+            const auto game = game_named(arguments[++i]);
+            if (!game) return "unknown game \"" + arguments[i] + "\"";
+            options.game = *game;
+        } else if (argument == "--rounds") {
+            int rounds = 0;
+            if (!has_value || !parse_number(arguments[++i], rounds) || rounds < 1 || rounds > 89) {
+                return "--rounds needs a number from 1 to 89";
+            }
+            options.session.rounds = rounds;
+        } else if (argument == "--frames") {
+            if (!has_value || arguments[i + 1].empty()) return "--frames needs a folder";
+            options.session.frames = arguments[++i];
+        } else if (argument == "--seed") {
+            if (!has_value || !parse_number(arguments[++i], options.seed)) return "--seed needs a whole number";
+        } else if (argument == "--pref") {
+            const std::size_t equals = has_value ? arguments[i + 1].find('=') : std::string::npos;
+            if (equals == std::string::npos || equals == 0) return "--pref needs KEY=VALUE";
+            const std::string& pair = arguments[++i];
+            options.session.preferences.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        } else {
+            return "unknown option " + argument;
+        }
+    }
+    return {};
+}
+
+} // namespace qn::emulator

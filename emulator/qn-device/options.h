@@ -1,0 +1,24 @@
+#pragma once
+
+#include "emulator/qn-device/device-session.h"
+#include "tweak/model/types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qn::emulator {
+
+struct DeviceOptions {
+    GameType game = GameType::TOS;
+    bool fast = false;
+    std::uint64_t seed = 1;
+    SessionOptions session;
+};
+
+extern const char* const kUsage;
+
+// Empty on success, else what is wrong.
+std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help);
+
+} // namespace qn::emulator

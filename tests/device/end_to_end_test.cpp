@@ -1,0 +1,259 @@
+// The whole system playing on the emulated device on virtual time: from
+// "Auto" through recognition, planning and the replayed touches to the
+// game's own count of what each route made.
+#include "emulator/emulated-device.h"
+#include "emulator/qn-device/device-session.h"
+#include "qn/platform/process.h"
+#include "qn/platform/services.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+#include "tweak/model/cursor.h"
+#include "tweak/model/game-board.h"
+#include "tweak/model/settings.h"
+#include "tweak/model/solution.h"
+#include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+#include "tweak/solver/algorithm-content.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+
+// The loop, the interface controller and the touch sender are singletons
+// that keep the queues they were first built on: one clock for all tests.
+platform::simulated::Environment& world() {
+    static platform::simulated::Environment environment;
+    return environment;
+}
+
+platform::simulated::VirtualTime& clock() {
+    return world().time;
+}
+
+const std::vector<UIHandlerBridge::Entry>& shown() {
+    return UIHandler::instance().bridge().shown();
+}
+
+// Where a tip was shown, from `from` on; nothing when it was not.
+std::optional<std::size_t> find_tip(const std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < shown().size(); ++i) {
+        if (shown()[i].what == UIHandlerBridge::Shown::Tip && shown()[i].text == text) return i;
+    }
+    return std::nullopt;
+}
+
+long count_tips(const std::string& text, std::size_t from) {
+    return std::count_if(shown().begin() + static_cast<long>(from), shown().end(), [&](const auto& entry) {
+        return entry.what == UIHandlerBridge::Shown::Tip && entry.text == text;
+    });
+}
+
+// The cells the finger dwelt in, in order: points near a cell's centre
+// (the steps between two cells lie on their border).
+std::vector<Cursor> route_cells(const std::vector<Point>& finger) {
+    const double pitch = Cursor(1, 0).point(false).x - Cursor(0, 0).point(false).x;
+    std::vector<Cursor> cells;
+    for (const Point& point : finger) {
+        const Cursor cell(point);
+        const Point centre = cell.point(false);
+        if (std::hypot(point.x - centre.x, point.y - centre.y) > 0.25 * pitch) continue;
+        if (cells.empty() || !(cells.back() == cell)) cells.push_back(cell);
+    }
+    return cells;
+}
+
+// The first-layer combos the system's own model gives the replayed route
+// on the board it was planned for.
+int predicted_first_layer(const Round& round) {
+    const std::vector<Cursor> route = route_cells(round.finger);
+    EXPECT_GE(route.size(), 2u) << "the replay moved the finger across the board";
+    Overlay moved = round.planned;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const Cursor from = route[i - 1];
+        const Cursor to = route[i];
+        EXPECT_LE(std::max(std::abs(from.col - to.col), std::abs(from.row - to.row)), 1) << "step " << i;
+        std::swap(moved.rune(from), moved.rune(to));
+    }
+    GameBoard board;
+    board.overlay = round.planned;
+    Solution solution;
+    solution.overlay = moved;
+    VHAlgorithmContent::instance().evaluate_solution(board, solution);
+    return static_cast<int>(std::count_if(solution.matches.begin(), solution.matches.end(),
+                                          [](const Match& match) { return match.index == 0; }));
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // OpenCV's worker threads add nothing on boards this small.
+        cv::setNumThreads(0);
+        world();
+    }
+
+    void TearDown() override {
+        Mainloop::instance().stop();
+        while (UIHandler::instance().bridge().alertShown()) UIHandler::instance().bridge().pressAlertButton(0);
+        clock().advance(30);
+        g_game_settings = GameSettings{};
+    }
+
+    // The game in front of a fresh device, the system started on "Auto".
+    void start(GameType game, int rounds = 5) {
+        root.emplace();
+        device.emplace(DeviceConfig{.seed = 11});
+        ASSERT_TRUE(shell().launch(game));
+        first_entry = shown().size();
+        session.emplace(shell(), SessionOptions{.rounds = rounds}, [](const std::string&) {});
+        ASSERT_TRUE(session->start());
+    }
+
+    DeviceShell& shell() { return device->shell; }
+
+    // Runs the device, the session watching, until `done` holds or the
+    // session is over without it.
+    bool run_until(const std::function<bool()>& done, double seconds) {
+        bool over = false;
+        const bool reached = clock().run_until(
+            [&] {
+                over = session->poll();
+                return done() || over;
+            },
+            seconds);
+        return reached && done();
+    }
+    bool run_to_end(double seconds) {
+        return run_until([this] { return session->poll(); }, seconds);
+    }
+    bool first_round_rested() { return !session->rounds().empty() && session->rounds().front().turn.has_value(); }
+
+    std::optional<platform::simulated::TemporaryDeviceRoot> root;
+    std::optional<EmulatedDevice> device;
+    std::optional<DeviceSession> session;
+    std::size_t first_entry = 0;
+};
+
+class FiveRounds : public EndToEndTest, public ::testing::WithParamInterface<GameType> {};
+
+TEST_P(FiveRounds, EveryRouteMakesWhatItsPlanSaidAndTheLoopEndsAfterTheFifth) {
+    start(GetParam());
+    ASSERT_TRUE(run_to_end(600));
+
+    const std::vector<Round>& rounds = session->rounds();
+    ASSERT_EQ(rounds.size(), 5u);
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "round " << i + 1 << ", " << rounds[i].combo_line);
+        ASSERT_TRUE(rounds[i].turn);
+        EXPECT_GE(rounds[i].turn->combos(), 3);
+        EXPECT_EQ(rounds[i].turn->first_layer_combos(), predicted_first_layer(rounds[i]));
+    }
+    EXPECT_FALSE(session->summary().stuck);
+
+    const auto fifth = find_tip(rounds.back().combo_line, first_entry);
+    const auto ended = find_tip("Not in the game", first_entry);
+    ASSERT_TRUE(fifth && ended);
+    EXPECT_LT(*fifth, *ended);
+    EXPECT_EQ(count_tips("Not in the game", first_entry), 1);
+    EXPECT_EQ(count_tips("Decoding...", *ended), 0) << "nothing runs after the loop ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FiveRounds, ::testing::Values(GameType::TOS, GameType::PAD),
+                         [](const ::testing::TestParamInfo<GameType>& game) { return std::string(game_type_to_string(game.param)); });
+
+TEST_F(EndToEndTest, LockingTheDeviceOrLeavingTheGameEndsTheLoopForGood) {
+    const struct {
+        const char* what;
+        std::function<void(DeviceShell&)> leave;
+        std::function<void(DeviceShell&)> come_back;
+    } cases[] = {
+        {"lock", [](DeviceShell& shell) { shell.set_locked(true); },
+         [](DeviceShell& shell) { shell.set_locked(false); }},
+        {"browser in front", [](DeviceShell& shell) { shell.launch("com.apple.mobilesafari"); },
+         [](DeviceShell& shell) { shell.launch(GameType::TOS); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(GameType::TOS);
+        ASSERT_TRUE(run_until([this] { return first_round_rested(); }, 120));
+
+        c.leave(shell());
+        const std::size_t left = shown().size();
+        ASSERT_TRUE(run_until([&] { return find_tip("Not in the game", left).has_value(); }, 30));
+        const std::size_t ended = *find_tip("Not in the game", left);
+        c.come_back(shell());
+        run_until([] { return false; }, 60);
+        EXPECT_EQ(count_tips("Decoding...", ended), 0);
+        EXPECT_EQ(count_tips("Not in the game", ended), 1) << "the ticks stopped";
+        EXPECT_LE(session->rounds().size(), 2u) << "at most the pass already under way finished";
+
+        TearDown();
+        session.reset();
+        device.reset();
+        root.reset();
+    }
+}
+
+// Process signals of the system on their way to the device, checking the
+// front game at each.
+class FreezeWatch final : public platform::Processes {
+public:
+    explicit FreezeWatch(DeviceShell& shell) : shell_(shell), device_(platform::processes()) {}
+
+    void send(int pid, platform::ProcessSignal signal) override {
+        const std::shared_ptr<EmulatedGame> game = shell_.front_game();
+        if (signal == platform::ProcessSignal::resume && game) {
+            frozen = frozen && game->stopped() && game->visible_board() == at_stop;
+        }
+        device_.send(pid, signal);
+        if (!game) return;
+        if (signal == platform::ProcessSignal::stop) {
+            ++stops;
+            frozen = frozen && game->stopped();
+            at_stop = game->visible_board();
+        } else if (signal == platform::ProcessSignal::resume) {
+            ++resumes;
+            running_again = running_again && !game->stopped();
+        }
+    }
+
+    int stops = 0;
+    int resumes = 0;
+    bool frozen = true;
+    bool running_again = true;
+
+private:
+    DeviceShell& shell_;
+    platform::Processes& device_;
+    RuneGrid at_stop;
+};
+
+TEST_F(EndToEndTest, StoppingTheGameForReplanningFreezesIt) {
+    start(GameType::TOS);
+    g_game_settings.tos.weathered_runes = true; // replans as the finger reaches the second cell
+    FreezeWatch watch(shell());
+    {
+        platform::ScopedServices installed({.processes = &watch});
+        ASSERT_TRUE(run_until([this] { return first_round_rested(); }, 120));
+        Mainloop::instance().stop();
+        clock().advance(30);
+    }
+    EXPECT_GE(watch.stops, 1);
+    EXPECT_EQ(watch.resumes, watch.stops);
+    EXPECT_TRUE(watch.frozen) << "stopped from the stop signal until the resume, the board unchanged";
+    EXPECT_TRUE(watch.running_again);
+}
+
+} // namespace
