@@ -109,20 +109,14 @@ DeviceSession::~DeviceSession() {
     fundamental::Debug::instance().set_enable(false);
 }
 
-bool DeviceSession::start() {
+std::string DeviceSession::start() {
     if (options_.frames) {
         std::error_code error;
         std::filesystem::create_directories(*options_.frames, error);
-        if (error) {
-            say_("cannot make the frames folder " + options_.frames->string() + ": " + error.message());
-            return false;
-        }
+        if (error) return "cannot make the frames folder " + options_.frames->string() + ": " + error.message();
     }
     game_ = shell_.front_game();
-    if (!game_) {
-        say_("no game in front");
-        return false;
-    }
+    if (!game_) return "no game in front";
 
     // As the home-screen process loads the system: the controller, then the
     // preference file under the device root.
@@ -130,15 +124,12 @@ bool DeviceSession::start() {
     shown_ = controller.bridge().shown().size();
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
-    if (!apply_preferences()) return false;
+    if (std::string error = apply_preferences(); !error.empty()) return error;
 
     // As the setting screen leaves things when it closes on "Auto".
     g_game_settings.pad.pad_type = pad_type(game_->type());
     controller.setup();
-    if (!g_game_settings.layout.valid) {
-        say_("the system knows no board of this game on this screen");
-        return false;
-    }
+    if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
     g_game_settings.run_times = run_times(options_.rounds);
 
     // The planner reports its search time only in the log.
@@ -148,22 +139,19 @@ bool DeviceSession::start() {
 
     last_progress_ = now();
     Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
-    return true;
+    return {};
 }
 
-bool DeviceSession::apply_preferences() {
-    if (options_.preferences.empty()) return true;
+std::string DeviceSession::apply_preferences() {
+    if (options_.preferences.empty()) return {};
     QNPreferences& preferences = app_preference();
     auto content = preferences.content().value_or(QNPreferences::Dictionary{});
     for (const auto& [key, value] : options_.preferences) {
-        if (!content.contains(key)) {
-            say_("unknown preference " + key);
-            return false;
-        }
+        if (!content.contains(key)) return "unknown preference " + key;
         content[key] = preference_value(value);
     }
     preferences.setContent(std::move(content));
-    return true;
+    return {};
 }
 
 bool DeviceSession::poll() {

@@ -68,9 +68,8 @@ public:
     ~DeviceSession();
 
     // Main queue. Loads the preferences, sets the system up for the game in
-    // front and starts "Auto". False, with a message said, on a bad
-    // preference option.
-    bool start();
+    // front and starts "Auto". Empty on success, else what is wrong.
+    std::string start();
     // Main queue: takes in what happened since the last call; true once the
     // session is over (the rounds are done and the last replay has rested,
     // the loop ended, or it was stuck and stopped).
@@ -110,7 +109,7 @@ private:
         std::vector<double> seconds_;
     };
 
-    bool apply_preferences();
+    std::string apply_preferences();
     void take_entry(const std::string& text, bool alert);
     void write_frame(const std::string& name);
     void end_loop();

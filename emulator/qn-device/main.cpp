@@ -58,9 +58,12 @@ int run(const DeviceOptions& options) {
     }
 
     DeviceSession session(device.shell, options.session, say);
-    bool started = false;
-    platform::main_queue().run_and_wait([&] { started = session.start(); });
-    if (!started) return 2;
+    std::string error;
+    platform::main_queue().run_and_wait([&] { error = session.start(); });
+    if (!error.empty()) {
+        std::cerr << "qn-device: " << error << "\n";
+        return 2;
+    }
     if (virtual_clock) {
         run_fast(virtual_clock->time, session);
     } else {

@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(shell().launch(game));
         first_entry = shown().size();
         session.emplace(shell(), SessionOptions{.rounds = rounds}, [](const std::string&) {});
-        ASSERT_TRUE(session->start());
+        ASSERT_EQ(session->start(), "");
     }
 
     DeviceShell& shell() { return device->shell; }
