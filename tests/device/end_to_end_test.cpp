@@ -24,8 +24,16 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace qn {
+// Test names and messages name the game.
+void PrintTo(GameType game, std::ostream* out) {
+    *out << game_type_to_string(game);
+}
+} // namespace qn
 
 namespace {
 
