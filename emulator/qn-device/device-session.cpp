@@ -155,6 +155,8 @@ std::string DeviceSession::apply_preferences() {
 }
 
 bool DeviceSession::poll() {
+    // The search's timing is logged before its result is shown.
+    for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     const auto& entries = UIHandler::instance().bridge().shown();
     for (; shown_ < entries.size(); ++shown_) {
         const UIHandlerBridge::Entry& entry = entries[shown_];
@@ -168,7 +170,6 @@ bool DeviceSession::poll() {
         finger.insert(finger.end(), points.begin(), points.end());
     }
     finger_down_ = down;
-    for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
 
     const std::vector<TurnResult> turns = game_->turns();
     for (; turns_seen_ < turns.size(); ++turns_seen_) {

@@ -47,7 +47,7 @@ platform::simulated::Environment& world() {
     return environment;
 }
 
-platform::simulated::VirtualTime& clock() {
+platform::simulated::VirtualTime& virtual_time() {
     return world().time;
 }
 
@@ -115,7 +115,7 @@ protected:
     void TearDown() override {
         Mainloop::instance().stop();
         while (UIHandler::instance().bridge().alertShown()) UIHandler::instance().bridge().pressAlertButton(0);
-        clock().advance(30);
+        virtual_time().advance(30);
         g_game_settings = GameSettings{};
     }
 
@@ -135,7 +135,7 @@ protected:
     // session is over without it.
     bool run_until(const std::function<bool()>& done, double seconds) {
         bool over = false;
-        const bool reached = clock().run_until(
+        const bool reached = virtual_time().run_until(
             [&] {
                 over = session->poll();
                 return done() || over;
@@ -214,6 +214,17 @@ TEST_F(EndToEndTest, LockingTheDeviceOrLeavingTheGameEndsTheLoopForGood) {
     }
 }
 
+TEST_F(EndToEndTest, AGameThatNeverPlaysEndsTheSessionStuck) {
+    start(GameType::TOS);
+    shell().signal(shell().pid_of("com.madhead.tos"), platform::ProcessSignal::stop);
+    ASSERT_TRUE(run_to_end(3 * DeviceSession::kStuckSeconds));
+
+    const Summary summary = session->summary();
+    EXPECT_TRUE(summary.stuck);
+    EXPECT_EQ(summary.rounds, 0) << "no replay came to rest";
+    EXPECT_FALSE(session->rounds().empty()) << "the loop planned and replayed into the frozen game";
+}
+
 // Process signals of the system on their way to the device, checking the
 // front game at each.
 class FreezeWatch final : public platform::Processes {
@@ -256,7 +267,7 @@ TEST_F(EndToEndTest, StoppingTheGameForReplanningFreezesIt) {
         platform::ScopedServices installed({.processes = &watch});
         ASSERT_TRUE(run_until([this] { return first_round_rested(); }, 120));
         Mainloop::instance().stop();
-        clock().advance(30);
+        virtual_time().advance(30);
     }
     EXPECT_GE(watch.stops, 1);
     EXPECT_EQ(watch.resumes, watch.stops);
