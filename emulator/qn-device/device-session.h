@@ -7,7 +7,6 @@
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
-#include "tweak/model/types.h"
 
 #include <cstddef>
 #include <filesystem>

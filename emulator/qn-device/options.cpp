@@ -1,6 +1,7 @@
 #include "emulator/qn-device/options.h"
 
 #include <charconv>
+#include <optional>
 
 namespace qn::emulator {
 namespace {
