@@ -19,8 +19,6 @@ QNComposite::QNComposite(const Rect& frame) : View(frame) {
 }
 
 void QNComposite::initialize() {
-    set_background_colour(std::nullopt);
-    minHeight_ = 37.5;
     const auto& settings = qn::g_game_settings;
     for (std::size_t i = 0; i < kRuneNameKeys.size(); ++i) {
         auto row = std::make_shared<QNCompositeRow>(
