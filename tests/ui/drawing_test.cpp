@@ -4,9 +4,14 @@
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/graphics_context.h"
 #include "qn/platform/ui/image.h"
+#include "qn/platform/ui/image_view.h"
 #include "qn/platform/ui/label.h"
+#include "qn/platform/virtual/temporary_device_root.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <pango/pangocairo.h>
+
+#include <filesystem>
 
 namespace qn::platform::ui::testing {
 namespace {
@@ -83,6 +88,29 @@ TEST_F(Drawing, AlphaBordersCornersAndClippingShowOnScreen) {
     const cv::Vec3b half = colour_at(frame(), {120, 120});
     EXPECT_EQ(half[0], 255);
     EXPECT_NEAR(half[1], 128, 1);
+}
+
+TEST_F(Drawing, AnImageFromTheBundleIsDrawnScaled) {
+    simulated::TemporaryDeviceRoot root;
+    const std::filesystem::path file = root.host(platform::device().main_bundle_path() + "/Resource/icon.png");
+    std::filesystem::create_directories(file.parent_path());
+    // Left half red, right half see-through; B G R A on disk.
+    cv::Mat picture(2, 2, CV_8UC4, cv::Scalar(0, 0, 255, 255));
+    picture.col(1).setTo(cv::Scalar(0, 0, 0, 0));
+    ASSERT_TRUE(cv::imwrite(file.string(), picture));
+
+    const Image::Ref image = Image::named("Resource/icon.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), (Size{2, 2}));
+    EXPECT_EQ(Image::named("Resource/missing.png"), nullptr);
+
+    auto window = shown_window();
+    auto view = std::make_shared<ImageView>(Rect{100, 100, 40, 40});
+    view->set_image(image);
+    window->add_subview(view);
+    const cv::Mat shown = frame();
+    EXPECT_EQ(colour_at(shown, {105, 120}), kRedPixel);
+    EXPECT_EQ(colour_at(shown, {135, 120}), kWhitePixel);
 }
 
 TEST_F(Drawing, ALabelDrawsItsTextInItsColour) {

@@ -69,17 +69,20 @@ Animator& Animator::shared() {
     return *animator;
 }
 
-void Animator::begin(const AnimationOptions& options, std::function<void(bool)> completion) {
+Animator::Outer Animator::begin(const AnimationOptions& options, std::function<void(bool)> completion) {
+    Outer outer{options_, group_, captured_};
     options_ = options;
     group_ = std::make_shared<Group>();
     group_->completion = std::move(completion);
     captured_ = false;
+    return outer;
 }
 
-void Animator::end() {
+void Animator::end(Outer outer) {
     if (!captured_) post_completion(group_->completion, true);
-    options_.reset();
-    group_.reset();
+    options_ = outer.options;
+    group_ = std::move(outer.group);
+    captured_ = outer.captured;
     schedule();
 }
 
@@ -208,9 +211,9 @@ void Animator::tick() {
 void animate(const AnimationOptions& options, const std::function<void()>& changes,
              std::function<void(bool finished)> completion) {
     Animator& animator = Animator::shared();
-    animator.begin(options, std::move(completion));
+    Animator::Outer outer = animator.begin(options, std::move(completion));
     changes();
-    animator.end();
+    animator.end(std::move(outer));
 }
 
 void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion) {
