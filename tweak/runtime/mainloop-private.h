@@ -19,11 +19,11 @@ namespace qn {
 // The loop's state. Flags that jobs and the main queue both touch are atomic.
 struct Mainloop::PRIVATE {
     core::WorkManager work{"com.norvel.qnvarnholt.mainloop"};
-    bool running = false;
-    bool scheduled = false;
-    bool paused = false;
+    std::atomic<bool> running{false};
+    std::atomic<bool> scheduled{false};
+    std::atomic<bool> paused{false};
     std::atomic<bool> simulating{false};
-    bool touching = false;
+    std::atomic<bool> touching{false};
     std::atomic<double> interval{1.0};
     std::uint64_t rounds_left = 0;
     // Whether the loop started with a number of rounds; kept here because

@@ -106,8 +106,9 @@ void Mainloop::stop() {
 
 void Mainloop::next() {
     const double interval = d->interval;
-    if (d->scheduled || !d->running || std::fabs(interval) < FLT_EPSILON) return;
-    d->scheduled = true;
+    if (!d->running || std::fabs(interval) < FLT_EPSILON) return;
+    // One tick queued at a time, whichever queue asks.
+    if (d->scheduled.exchange(true)) return;
     perform([this] { frame_move(); }, interval);
 }
 
