@@ -121,7 +121,9 @@ std::string DeviceSession::start(bool start_loop) {
     // As the home-screen process loads the system: the controller, then the
     // preference file under the device root.
     UIHandler& controller = UIHandler::instance();
-    shown_ = controller.bridge().shown().size();
+    watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
+        shown_.emplace_back(what != UIHandlerBridge::Shown::Tip, text);
+    });
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
@@ -159,11 +161,7 @@ std::string DeviceSession::apply_preferences() {
 bool DeviceSession::poll() {
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    const auto& entries = UIHandler::instance().bridge().shown();
-    for (; shown_ < entries.size(); ++shown_) {
-        const UIHandlerBridge::Entry& entry = entries[shown_];
-        take_entry(entry.text, entry.what != UIHandlerBridge::Shown::Tip);
-    }
+    for (const auto& [alert, text] : std::exchange(shown_, {})) take_entry(text, alert);
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);

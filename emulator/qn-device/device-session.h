@@ -8,6 +8,8 @@
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
 
+#include <boost/signals2/connection.hpp>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -125,7 +127,9 @@ private:
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
 
-    std::size_t shown_ = 0;
+    // What the overlay showed since the last poll: alert or not, and the text.
+    std::vector<std::pair<bool, std::string>> shown_;
+    boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;
     int passes_ = 0;

@@ -12,6 +12,7 @@
 #include "tweak/model/settings.h"
 #include "tweak/model/solution.h"
 #include "tweak/runtime/mainloop.h"
+#include "tests/runtime/overlay_watch.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 #include "tweak/solver/algorithm-content.h"
@@ -51,8 +52,9 @@ platform::simulated::VirtualTime& virtual_time() {
     return world().time;
 }
 
-const std::vector<UIHandlerBridge::Entry>& shown() {
-    return UIHandler::instance().bridge().shown();
+const std::vector<qn::testing::OverlayWatch::Entry>& shown() {
+    static qn::testing::OverlayWatch watch;
+    return watch.shown();
 }
 
 // Where a tip was shown, from `from` on; nothing when it was not.
@@ -114,7 +116,7 @@ protected:
 
     void TearDown() override {
         Mainloop::instance().stop();
-        while (UIHandler::instance().bridge().alertShown()) UIHandler::instance().bridge().pressAlertButton(0);
+        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
         virtual_time().advance(30);
         g_game_settings = GameSettings{};
     }

@@ -9,6 +9,7 @@
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
+#include "tests/runtime/overlay_watch.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -106,7 +107,7 @@ protected:
         preferences.min_move = 0.05;
         g_game_settings.setup();
         loop(); // built on this device before anything runs
-        bridge().clearShown();
+        watch().clear();
         device.touches.clear();
         // Clear of every screenshot an earlier test cached.
         time().advance(1.0);
@@ -114,20 +115,23 @@ protected:
 
     void TearDown() override {
         loop().stop();
-        while (bridge().alertShown()) bridge().pressAlertButton(0);
+        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
         g_game_settings.preferences.stop_planning_cancel = false;
         time().advance(30.0);
-        bridge().clearShown();
+        watch().clear();
     }
 
     static Mainloop& loop() { return Mainloop::instance(); }
-    static UIHandlerBridge& bridge() { return UIHandler::instance().bridge(); }
+    static qn::testing::OverlayWatch& watch() {
+        static qn::testing::OverlayWatch watching;
+        return watching;
+    }
     static platform::simulated::VirtualTime& time() { return loop_device().env.time; }
 
     // The texts shown so far, of one kind.
     static std::vector<std::string> shown(UIHandlerBridge::Shown what = UIHandlerBridge::Shown::Tip) {
         std::vector<std::string> texts;
-        for (const auto& entry : bridge().shown()) {
+        for (const auto& entry : watch().shown()) {
             if (entry.what == what) texts.push_back(entry.text);
         }
         return texts;
@@ -151,13 +155,13 @@ protected:
     static std::vector<Moment> run_noting(const std::function<void()>& begin, const std::function<bool()>& done,
                                           double seconds) {
         std::vector<Moment> moments;
-        std::size_t tips = bridge().shown().size();
+        std::size_t tips = watch().shown().size();
         std::size_t events = loop_device().touches.events().size();
         bool finger_down = false;
         begin();
         time().run_until(
             [&] {
-                const auto& entries = bridge().shown();
+                const auto& entries = watch().shown();
                 for (; tips < entries.size(); ++tips) moments.push_back({time().now_seconds(), entries[tips].text});
                 const auto touches = loop_device().touches.events();
                 for (; events < touches.size(); ++events) {

@@ -82,7 +82,7 @@ TEST_F(ModesTest, MessageDialogIsTappedOnlyWithAutoSkip) {
     const Overlay dialog = board("RBGLDH\nBGLDHR\nIIIIII\nIIIIII\nIIIIII\n");
     for (const bool auto_skip : {true, false}) {
         SCOPED_TRACE(auto_skip);
-        bridge().clearShown();
+        watch().clear();
         loop_device().touches.clear();
         show_board(dialog);
         g_game_settings.auto_skip_dialog = auto_skip;
@@ -120,7 +120,7 @@ TEST_F(ModesTest, BoundaryBreakingTapsThenPlansTheEightRowBoardForConfirmation) 
     EXPECT_THAT(game_signals(), ElementsAre(ProcessSignal::stop, ProcessSignal::resume));
     EXPECT_EQ(g_game_settings.layout.rows, 5) << "settings restored";
 
-    bridge().pressAlertButton(1);
+    qn::testing::OverlayWatch::press_alert_button(1);
     time().advance(1.5);
     EXPECT_THAT(finger_downs(), SizeIs(2));
 }
@@ -179,7 +179,7 @@ TEST_F(ModesTest, SmokeRoutesVisitEveryCellOfTheirSnakeThenReplan) {
     // PADW's board is 6 by 6: the 6 by 5 snake covers its top five rows.
     for (const Case c : {Case{"com.madhead.tos", 0, 30}, Case{"jp.gungho.pad", 2, 20}, Case{"jp.gungho.pad", 3, 30}}) {
         SCOPED_TRACE(::testing::Message() << c.bundle << " " << int(c.pad_type));
-        bridge().clearShown();
+        watch().clear();
         loop_device().touches.clear();
         loop_device().env.device.change([&](auto& state) { state.front->bundle_identifier = c.bundle; });
         g_game_settings.pad.pad_type = c.pad_type;

@@ -135,7 +135,7 @@ TEST_F(MainloopTest, MinimumAndTargetComboSetTheLimit) {
     // The board gives at most six combos.
     for (const Case c : {Case{7, 0, true}, Case{7, 4, false}, Case{0, 0, false}}) {
         SCOPED_TRACE(::testing::Message() << "min " << int(c.min_combo) << " target " << int(c.target_combo));
-        bridge().clearShown();
+        watch().clear();
         loop_device().touches.clear();
         show_board(board(kBoard));
         g_game_settings.preferences.min_combo = c.min_combo;
@@ -153,7 +153,7 @@ TEST_F(MainloopTest, MinimumAndTargetComboSetTheLimit) {
             EXPECT_THAT(finger_downs(), Not(IsEmpty()));
         }
         loop().stop();
-        while (bridge().alertShown()) bridge().pressAlertButton(0);
+        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
         time().advance(10);
     }
 }
@@ -162,28 +162,28 @@ TEST_F(MainloopTest, PlanningModeReplaysOnlyAfterConfirmation) {
     show_board(board(kBoard));
     g_game_settings.planning_mode = true;
     loop().start_once();
-    ASSERT_TRUE(time().run_until([] { return bridge().alertShown(); }, 10));
+    ASSERT_TRUE(time().run_until([] { return qn::testing::OverlayWatch::alert_shown(); }, 10));
     EXPECT_THAT(shown(Shown::ConfirmAlert),
                 ElementsAre(MatchesRegex("board max combo : 6\n.*alogritm time: [0-9]+\\.[0-9]{3}\nstep : [0-9]+\n.*")));
     time().advance(5);
     EXPECT_THAT(finger_downs(), IsEmpty());
 
     const double confirmed = time().now_seconds();
-    bridge().pressAlertButton(1);
+    qn::testing::OverlayWatch::press_alert_button(1);
     EXPECT_NEAR(run_until_finger_down() - confirmed, 1.5, 1e-6);
 }
 
 TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {
     for (const bool stop_planning_cancel : {true, false}) {
         SCOPED_TRACE(stop_planning_cancel);
-        bridge().clearShown();
+        watch().clear();
         show_board(board(kBoard));
         g_game_settings.planning_mode = true;
         g_game_settings.preferences.stop_planning_cancel = stop_planning_cancel;
         loop().start(1.0);
-        ASSERT_TRUE(time().run_until([] { return bridge().alertShown(); }, 10));
-        bridge().clearShown();
-        bridge().pressAlertButton(0);
+        ASSERT_TRUE(time().run_until([] { return qn::testing::OverlayWatch::alert_shown(); }, 10));
+        watch().clear();
+        qn::testing::OverlayWatch::press_alert_button(0);
         time().advance(3);
         if (stop_planning_cancel) {
             EXPECT_THAT(shown(), ElementsAre("stop mainloop", "Not in the game"));
@@ -192,7 +192,7 @@ TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {
         }
         EXPECT_THAT(finger_downs(), IsEmpty());
         loop().stop();
-        while (bridge().alertShown()) bridge().pressAlertButton(0);
+        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
         time().advance(10);
     }
 }

@@ -3,7 +3,7 @@
 #include "qn/platform/virtual/environment.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
-#include "tweak/runtime/ui-handler-bridge.h"
+#include "tests/runtime/overlay_watch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using namespace qn;
 using Shown = UIHandlerBridge::Shown;
-using Entry = UIHandlerBridge::Entry;
+using Entry = qn::testing::OverlayWatch::Entry;
 using platform::plist::Dictionary;
 using platform::simulated::SimulatedDevice;
 using ::testing::ElementsAre;
@@ -31,14 +31,13 @@ protected:
         connections.push_back(handler().alert_dismiss_signal.connect([this] { signals.push_back("dismiss"); }));
     }
     void TearDown() override {
-        while (bridge().alertShown()) bridge().pressAlertButton(0);
-        bridge().clearShown();
+        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
     }
 
     static UIHandler& handler() { return UIHandler::instance(); }
-    static UIHandlerBridge& bridge() { return handler().bridge(); }
 
     platform::simulated::Environment env;
+    qn::testing::OverlayWatch watch;
     std::vector<boost::signals2::scoped_connection> connections;
     std::vector<std::string> signals;
 };
@@ -47,12 +46,12 @@ TEST_F(UIHandlerTest, TipFromAnotherThreadIsOnScreenWhenTheCallReturns) {
     std::size_t shown_on_return = 0;
     std::thread worker = env.time.start_worker([&] {
         handler().show_tip_message("Decoding...");
-        shown_on_return = bridge().shown().size();
+        shown_on_return = watch.shown().size();
     });
     env.time.advance(0);
     worker.join();
     EXPECT_EQ(shown_on_return, 1u);
-    EXPECT_THAT(bridge().shown(), ElementsAre(Entry{Shown::Tip, "Decoding..."}));
+    EXPECT_THAT(watch.shown(), ElementsAre(Entry{Shown::Tip, "Decoding..."}));
 }
 
 TEST_F(UIHandlerTest, AnAlertOfTheSameKindOnlyChangesItsText) {
@@ -60,7 +59,7 @@ TEST_F(UIHandlerTest, AnAlertOfTheSameKindOnlyChangesItsText) {
     handler().show_alert_message("second");
     handler().show_alert_and_confirm_message("confirm first");
     handler().show_alert_and_confirm_message("confirm second");
-    EXPECT_THAT(bridge().shown(),
+    EXPECT_THAT(watch.shown(),
                 ElementsAre(Entry{Shown::Alert, "first"}, Entry{Shown::AlertText, "second"},
                             Entry{Shown::ConfirmAlert, "confirm first"}, Entry{Shown::AlertText, "confirm second"}));
     EXPECT_TRUE(g_app_settings.window_shown);
@@ -74,20 +73,20 @@ TEST_F(UIHandlerTest, AnsweringAnAlertSignalsThenClosesIt) {
     for (const Case c : {Case{0, "cancel"}, Case{1, "confirm"}}) {
         signals.clear();
         handler().show_alert_and_confirm_message("route?");
-        bridge().pressAlertButton(c.button);
+        qn::testing::OverlayWatch::press_alert_button(c.button);
         EXPECT_THAT(signals, ElementsAre(c.signal, "dismiss"));
         EXPECT_FALSE(g_app_settings.window_shown);
-        EXPECT_FALSE(bridge().alertShown());
+        EXPECT_FALSE(qn::testing::OverlayWatch::alert_shown());
     }
     // Closed, so the next message opens a new alert.
     handler().show_alert_and_confirm_message("again");
-    EXPECT_EQ(bridge().shown().back(), (Entry{Shown::ConfirmAlert, "again"}));
+    EXPECT_EQ(watch.shown().back(), (Entry{Shown::ConfirmAlert, "again"}));
 }
 
 TEST_F(UIHandlerTest, AnAlertWhileAScreenIsUpIsANewAlert) {
     g_app_settings.window_shown = true; // a setting screen, as far as the flags tell
     handler().show_alert_message("over the screen");
-    EXPECT_THAT(bridge().shown(), ElementsAre(Entry{Shown::Alert, "over the screen"}));
+    EXPECT_THAT(watch.shown(), ElementsAre(Entry{Shown::Alert, "over the screen"}));
 }
 
 TEST_F(UIHandlerTest, SetupCopiesThePreferencesAndAppliesTheGameOverrides) {

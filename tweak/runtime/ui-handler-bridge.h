@@ -1,39 +1,73 @@
 #pragma once
 
+#include "qn/platform/ui/label.h"
+#include "tweak/interface/alert-view.h"
+#include "tweak/interface/setting-view-container.h"
+#include "tweak/interface/window.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace qn {
 
-// Stands in for the overlay's views until the windows exist: it keeps, in
-// order, what the overlay would show, and lets the user's answer to an
-// alert be given. Main thread only.
-class UIHandlerBridge {
+// The one way from the interface controller to the views of the home
+// screen: it builds, shows and releases the overlay window with the tip,
+// the setting container, the message alerts and the panel, and hands every
+// press and closing they report to the controller unchanged. The views
+// hold it without keeping it alive. Main thread only.
+class UIHandlerBridge : public QNAlertViewDelegate {
 public:
+    // What the overlay put on screen, for whoever watches it.
     enum class Shown { Tip, Alert, ConfirmAlert, AlertText };
-    struct Entry {
-        Shown what;
-        std::string text;
-        bool operator==(const Entry&) const = default;
-    };
 
-    void setTip(const std::string& text);
+    UIHandlerBridge();
+    ~UIHandlerBridge() override;
+
+    // The overlay window with the tip at its foot.
+    void initInterface();
+    void releaseInterface();
+    void initSetting();
+    void showSetting();
+    // The live page writes its controls into the settings, then the
+    // container goes.
+    void releaseSetting();
+    void showAlertWithView(const platform::ui::View::Ref& view, bool cancel);
     void showAlert(const std::string& text);
     void showAlertAndConfrim(const std::string& text);
     // Replaces the message of the alert on screen; nothing without one.
     void setAlertMessage(const std::string& text);
+    // Closes the setting screen 0.1 s later.
+    void onADBannerOpen();
+    // The tip's text (nothing is shown without the overlay window).
+    void setTip(const std::string& text);
 
-    // A press on the alert's button `index` (0 cancels, any other confirms);
-    // the alert then closes. Nothing without an alert.
-    void pressAlertButton(int index);
-    bool alertShown() const { return alert_; }
+    const std::shared_ptr<QNWindow>& window() const { return window_; }
+    const std::shared_ptr<platform::ui::Label>& tip() const { return tip_; }
+    const QNAlertView::Ref& alert() const { return alert_; }
+    const QNAlertView::Ref& container() const { return container_; }
+    void setContainer(QNAlertView::Ref container) { container_ = std::move(container); }
+    const std::shared_ptr<SettingViewContainer>& setting() const { return setting_; }
 
-    const std::vector<Entry>& shown() const { return shown_; }
-    void clearShown() { shown_.clear(); }
+    // Every tip and alert text as it is shown, for whoever watches.
+    boost::signals2::signal<void(Shown what, const std::string& text)> shown_signal;
+
+    void onAlertWillDismiss(QNAlertView& alert) override;
+    void onAlertPressConfirm(QNAlertView& alert) override;
+    void onAlertPressCancel(QNAlertView& alert) override;
+
+    UIHandlerBridge(const UIHandlerBridge&) = delete;
+    UIHandlerBridge& operator=(const UIHandlerBridge&) = delete;
 
 private:
-    bool alert_ = false;
-    std::vector<Entry> shown_;
+    void showAlert(QNAlertView::Ref alert, const std::string& text, Shown what);
+
+    std::shared_ptr<QNWindow> window_;
+    QNAlertView::Ref alert_;
+    QNAlertView::Ref container_;
+    std::shared_ptr<platform::ui::Label> tip_;
+    std::shared_ptr<SettingViewContainer> setting_;
 };
 
 } // namespace qn

@@ -1,19 +1,32 @@
 #include "tweak/runtime/ui-handler.h"
 
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "qn/jailbreak/system.h"
+#include "qn/platform/ui/screen.h"
+#include "tweak/interface/language-manager.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/application.h"
 #include "tweak/runtime/game-board-init.h"
+#include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 
 #include <cstdint>
+#include <exception>
+#include <sstream>
 
 namespace qn {
 namespace {
 
 using fundamental::Debug;
+using fundamental::system::perform;
 using fundamental::system::sync_on_main_thread;
+
+constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
+// The pause between closing the setting screen and what its button asked for.
+constexpr double kAfterClosing = 1.0;
 
 // What the controller last put on screen.
 enum class ShowType : std::int32_t {
@@ -28,6 +41,8 @@ enum class ShowType : std::int32_t {
 struct UIHandler::PRIVATE {
     UIHandlerBridge bridge;
     ShowType show_type = ShowType::Nothing;
+    // Holds the game stopped while it is set.
+    std::shared_ptr<jailbreak::SuspendGuard> suspend_guard;
 };
 
 UIHandler& UIHandler::instance() {
@@ -35,12 +50,186 @@ UIHandler& UIHandler::instance() {
     return handler;
 }
 
-UIHandler::UIHandler() : d(std::make_unique<PRIVATE>()) {}
+UIHandler::UIHandler() : d(std::make_unique<PRIVATE>()) {
+    core::Device::instance().set_bundle_path(kBundlePath);
+    Debug::instance().set_enable(false);
+}
 
 UIHandler::~UIHandler() = default;
 
 UIHandlerBridge& UIHandler::bridge() {
     return d->bridge;
+}
+
+bool UIHandler::activate() {
+    Debug::instance().message(3, "activate");
+    try {
+        Mainloop::instance().stop();
+        if (Application::instance().on_appliction() && !jailbreak::System::instance().is_locked()) show_setting();
+    } catch (...) {
+        // A failed activation leaves things as they were; the caller is told all went well.
+    }
+    return true;
+}
+
+bool UIHandler::deactivate() {
+    Debug::instance().message(3, "deactivate");
+    bool closed = false;
+    if (g_app_settings.window_shown) {
+        hide_setting();
+        hide_simulate();
+        closed = true;
+    }
+    if (g_app_settings.quick_bar_shown) {
+        d->bridge.releaseInterface();
+        g_app_settings.quick_bar_shown = false;
+        closed = true;
+    }
+    return closed;
+}
+
+void UIHandler::show_setting() {
+    if (g_app_settings.window_shown) return;
+    QNPreferences& preferences = app_preference();
+    preferences.reload();
+    LanguageManager::instance().initDictionary();
+    if (preferences.pauseGame()) d->suspend_guard = std::make_shared<jailbreak::SuspendGuard>();
+    if (core::Device::is_os_9_or_later()) jailbreak::System::instance().set_same_orientation();
+    g_app_settings.init();
+    GameBoardInit(GameType::NoGame);
+    if (g_game_settings.layout.valid) {
+        d->bridge.initSetting();
+        d->bridge.showSetting();
+        d->show_type = ShowType::Screen;
+        g_app_settings.window_shown = true;
+    } else {
+        show_unsupported_game();
+    }
+}
+
+void UIHandler::show_unsupported_game() {
+    const platform::ui::Rect screen = platform::ui::main_screen_bounds();
+    std::ostringstream text;
+    text << "Can't support \n"
+         << "Game : " << game_type_to_string(g_game_settings.game_type) << "\n"
+         << "Device : " << core::Device::platfrom() << "\n"
+         << "Screenshot and mail to " << kSupportMail << ", \n"
+         << "You can try disable scale screen if device iPhone 6/6 Plus"
+         << "Information" << static_cast<unsigned>(g_app_settings.screen_class) << ":" << screen.width << ":"
+         << screen.height;
+    show_alert_message(text.str());
+}
+
+void UIHandler::hide_setting() {
+    d->suspend_guard.reset();
+    d->bridge.releaseSetting();
+    if (const QNAlertView::Ref container = d->bridge.container()) {
+        container->dismiss();
+        container->setDelegate(nullptr);
+        d->bridge.setContainer(nullptr);
+    }
+    setup();
+    d->show_type = ShowType::Nothing;
+    g_app_settings.window_shown = false;
+}
+
+void UIHandler::hide_simulate() {
+    if (const QNAlertView::Ref container = d->bridge.container()) {
+        container->dismiss();
+        container->setDelegate(nullptr);
+        d->bridge.setContainer(nullptr);
+    }
+    d->show_type = ShowType::Nothing;
+    g_app_settings.window_shown = false;
+}
+
+void UIHandler::handle_home_button() {
+    deactivate();
+}
+
+void UIHandler::activate_for(const char* trigger, std::int64_t gesture) {
+    QNPreferences& preferences = app_preference();
+    preferences.qreload();
+    Debug::instance().message(1, "%s", trigger);
+    if (preferences.gesture() != gesture) return;
+    Debug::instance().message(3, "activate for %s", trigger);
+    activate();
+}
+
+void UIHandler::handle_tripple_finger() {
+    activate_for("handle_tripple_finger", 1);
+}
+
+void UIHandler::handle_volume_up() {
+    activate_for("handle_volume_up", 2);
+}
+
+void UIHandler::handle_volume_down() {
+    activate_for("handle_volume_down", 3);
+}
+
+void UIHandler::hide_setting_then(std::function<void()> then) {
+    hide_setting();
+    perform(std::move(then), kAfterClosing);
+}
+
+void UIHandler::on_setting_press_cancel() {
+    hide_setting();
+}
+
+void UIHandler::on_setting_press_start() {
+    hide_setting_then([] { Mainloop::instance().start_once(); });
+}
+
+void UIHandler::on_setting_press_start_continue() {
+    hide_setting();
+    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+}
+
+void UIHandler::on_setting_press_active_qmenu() {
+    hide_setting();
+    if (g_app_settings.quick_bar_shown) {
+        d->bridge.releaseInterface();
+        g_app_settings.quick_bar_shown = false;
+    } else {
+        d->bridge.initInterface();
+        g_app_settings.quick_bar_shown = true;
+    }
+}
+
+void UIHandler::on_setting_press_question_rune() {
+    hide_setting_then([] { Mainloop::instance().question_planning(); });
+}
+
+void UIHandler::on_setting_press_smoke_clean() {
+    hide_setting_then([] { Mainloop::instance().smoke_planning(); });
+}
+
+void UIHandler::on_setting_press_boundary_breaking() {
+    hide_setting_then([] { Mainloop::instance().boundary_breaking_planning(); });
+}
+
+void UIHandler::on_setting_press_test() {
+    hide_setting_then([] { Mainloop::instance().test_planning(); });
+}
+
+void UIHandler::on_setting_press_game_exit() {
+    hide_setting();
+    jailbreak::System::instance().appliction_exit();
+}
+
+void UIHandler::on_setting_press_game_save() {
+    hide_setting();
+    Application::instance().backup();
+}
+
+void UIHandler::on_setting_press_game_restore() {
+    hide_setting();
+    Application::instance().restore();
+}
+
+void UIHandler::on_server_open_admob() {
+    d->bridge.onADBannerOpen();
 }
 
 void UIHandler::show_tip_message(const std::string& text) {
@@ -75,6 +264,8 @@ void UIHandler::show_alert(const std::string& text, bool confirm) {
 
 void UIHandler::on_alert_will_dimiss() {
     alert_dismiss_signal();
+    // The unsupported-game alert may have come up with the game stopped.
+    d->suspend_guard.reset();
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
 }

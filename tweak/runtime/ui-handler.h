@@ -2,6 +2,8 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,14 +11,38 @@ namespace qn {
 
 class UIHandlerBridge;
 
-// The engine side of everything the user sees: status tips, alerts and the
-// window flags the loop reads. Lives until the process ends.
+// The engine side of everything the user sees in the home screen: it turns
+// an activation into the setting screen (or an alert when the game cannot
+// be handled), closes the screens, copies the preferences into the game
+// settings whenever the setting screen closes, shows tips and alerts from
+// any thread, and turns every press into loop commands. Lives until the
+// process ends.
 class UIHandler {
 public:
     using Signal = boost::signals2::signal<void()>;
 
+    // The support address the unsupported-game alert names.
+    static constexpr const char* kSupportMail = "support@example.com";
+
     static UIHandler& instance();
     virtual ~UIHandler();
+
+    // Main thread. Stops the loop, and with a supported game in front and
+    // the device unlocked shows the setting screen; always true.
+    bool activate();
+    // Closes the setting or simulator screen and the overlay window;
+    // whether anything was closed. The loop goes on.
+    bool deactivate();
+    void show_setting();
+    void hide_setting();
+    void hide_simulate();
+
+    // The hardware triggers: the home key closes, the others open when the
+    // preference "KeyGesture" names them.
+    void handle_home_button();
+    void handle_tripple_finger();
+    void handle_volume_up();
+    void handle_volume_down();
 
     // Any thread: the text is copied, shown on the main queue, and the call
     // returns once it is on screen.
@@ -31,7 +57,22 @@ public:
     void setup();
     void special_setup();
 
-    // Main thread: the bridge's reports about its alerts.
+    // Main thread: the presses of the setting screen and its Function page.
+    void on_setting_press_cancel();
+    void on_setting_press_start();
+    void on_setting_press_start_continue();
+    void on_setting_press_active_qmenu();
+    void on_setting_press_question_rune();
+    void on_setting_press_smoke_clean();
+    void on_setting_press_boundary_breaking();
+    void on_setting_press_test();
+    void on_setting_press_game_exit();
+    void on_setting_press_game_save();
+    void on_setting_press_game_restore();
+    // The client library's "ad.open" command.
+    void on_server_open_admob();
+
+    // Main thread: the bridge's reports about its alerts and panels.
     void on_alert_will_dimiss();
     void on_alert_press_confrimed();
     void on_alert_press_cancelled();
@@ -48,6 +89,10 @@ public:
 private:
     UIHandler();
     void show_alert(const std::string& text, bool confirm);
+    void show_unsupported_game();
+    void activate_for(const char* trigger, std::int64_t gesture);
+    // Closes the setting screen, then runs `then` after a second.
+    void hide_setting_then(std::function<void()> then);
 
     struct PRIVATE;
     std::unique_ptr<PRIVATE> d;

@@ -1,0 +1,196 @@
+#include "emulator/emulated-device.h"
+#include "emulator/qn-device/script.h"
+#include "qn/core/device.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/runtime/overlay_watch.h"
+#include "tweak/interface/preferences.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+using Dictionary = QNPreferences::Dictionary;
+using Watch = qn::testing::OverlayWatch;
+
+// The controller and the loop keep the queues they were first built on:
+// one clock for all tests.
+platform::simulated::Environment& world() {
+    static platform::simulated::Environment environment;
+    return environment;
+}
+
+// The home screen with a game in front and the preference file written.
+class Activation : public ::testing::Test {
+protected:
+    void SetUp() override { world(); }
+
+    void TearDown() override {
+        Mainloop::instance().stop();
+        handler().deactivate();
+        while (Watch::alert_shown()) Watch::press_alert_button(0);
+        world().time.advance(5);
+        g_game_settings = GameSettings{};
+        g_app_settings = AppSettings{};
+    }
+
+    void start(GameType game, Dictionary preferences = {}, std::uint8_t screen_class = 5) {
+        root.emplace();
+        device.emplace(DeviceConfig{.screen_class = screen_class, .seed = 3});
+        ASSERT_TRUE(shell().launch(game));
+        app_preference().setContent(std::move(preferences));
+        app_preference().reset(false);
+    }
+
+    // A person's actions on the device's screen.
+    std::string act(const std::string& script) {
+        std::vector<ScriptAction> actions;
+        if (std::string error = parse_script(script, actions); !error.empty()) return error;
+        ScriptRunner runner(shell(), [](double seconds) { world().time.advance(seconds); });
+        return runner.run(actions);
+    }
+
+    bool on_screen(const std::string& title) {
+        return shell().windows().locate_title(title).has_value();
+    }
+
+    static UIHandler& handler() { return UIHandler::instance(); }
+    DeviceShell& shell() { return device->shell; }
+
+    std::optional<platform::simulated::TemporaryDeviceRoot> root;
+    std::optional<EmulatedDevice> device;
+    Watch watch;
+};
+
+TEST_F(Activation, ShowsTheSettingScreenOverTheGameAndASecondActivationChangesNothing) {
+    start(GameType::TOS);
+    EXPECT_TRUE(handler().activate());
+    world().time.advance(0.1);
+    EXPECT_TRUE(on_screen("Auto"));
+    EXPECT_TRUE(g_app_settings.window_shown);
+    const QNAlertView::Ref panel = handler().bridge().container();
+    ASSERT_TRUE(panel);
+
+    EXPECT_TRUE(handler().activate());
+    EXPECT_EQ(handler().bridge().container(), panel) << "the same panel";
+    EXPECT_EQ(watch.shown().back().text, "stop mainloop");
+}
+
+TEST_F(Activation, CancelWithPauseGameLetsTheGameRunAgain) {
+    start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
+    handler().activate();
+    ASSERT_TRUE(shell().front_game()->stopped());
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_FALSE(shell().front_game()->stopped());
+    EXPECT_FALSE(on_screen("Auto"));
+    EXPECT_FALSE(g_app_settings.window_shown);
+}
+
+TEST_F(Activation, AutoClosesTheScreenAndStartsTheLoop) {
+    start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Auto\n"), "");
+    EXPECT_EQ(watch.shown().back().text, "start mainloop");
+    EXPECT_FALSE(shell().front_game()->stopped());
+    EXPECT_FALSE(g_app_settings.window_shown);
+}
+
+TEST_F(Activation, NoGameInFrontOrALockedDeviceOnlyStopsTheLoop) {
+    start(GameType::TOS);
+    shell().set_locked(true);
+    handler().activate();
+    shell().set_locked(false);
+    shell().go_home();
+    handler().activate();
+    EXPECT_FALSE(g_app_settings.window_shown);
+    EXPECT_FALSE(handler().bridge().container());
+}
+
+TEST_F(Activation, AGameWithoutGeometryGetsTheUnsupportedAlertAndRunsOnWhenItCloses) {
+    // TOS has no board for the 320 x 480 screen of class 4.
+    start(GameType::TOS, Dictionary{{"KeyPauseGame", true}}, 4);
+    handler().activate();
+    ASSERT_FALSE(watch.shown().empty());
+    EXPECT_EQ(watch.shown().back().text, "Can't support \nGame : TOS\nDevice : " + core::Device::platfrom() +
+                                             "\nScreenshot and mail to support@example.com, \n"
+                                             "You can try disable scale screen if device iPhone 6/6 Plus"
+                                             "Information4:320:480");
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_FALSE(Watch::alert_shown());
+    EXPECT_FALSE(g_app_settings.window_shown);
+    EXPECT_FALSE(shell().front_game()->stopped());
+}
+
+TEST_F(Activation, TheHomeKeyWithAnAlertUpClearsTheFlagsAndLeavesTheAlert) {
+    start(GameType::TOS);
+    handler().show_alert_message("Can't decode board");
+    handler().handle_home_button();
+    EXPECT_FALSE(g_app_settings.window_shown);
+    world().time.advance(0.1);
+    EXPECT_TRUE(on_screen("Can't decode board")) << "until it is answered";
+}
+
+struct Trigger {
+    const char* name;
+    void (UIHandler::*slot)();
+    std::int64_t gesture;
+};
+
+class Triggers : public Activation, public ::testing::WithParamInterface<Trigger> {};
+
+// Only the trigger "KeyGesture" names opens the screen; 0 names none.
+TEST_P(Triggers, OpenTheScreenOnlyForTheChosenGesture) {
+    for (std::int64_t gesture = 0; gesture <= 3; ++gesture) {
+        SCOPED_TRACE(gesture);
+        start(GameType::TOS, Dictionary{{"KeyGesture", gesture}});
+        (handler().*GetParam().slot)();
+        EXPECT_EQ(g_app_settings.window_shown, gesture == GetParam().gesture);
+        handler().handle_home_button();
+        EXPECT_FALSE(g_app_settings.window_shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Triggers,
+                         ::testing::Values(Trigger{"three_fingers", &UIHandler::handle_tripple_finger, 1},
+                                           Trigger{"volume_up", &UIHandler::handle_volume_up, 2},
+                                           Trigger{"volume_down", &UIHandler::handle_volume_down, 3}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct Override {
+    const char* name;
+    GameType game;
+    std::uint8_t pad_type;
+    std::uint8_t max_depth;
+    std::uint8_t decode_tolerance;
+};
+
+class Overrides : public Activation, public ::testing::WithParamInterface<Override> {};
+
+TEST_P(Overrides, BeatThePreferenceFileWhenTheScreenCloses) {
+    start(GetParam().game == GameType::PADW ? GameType::PAD : GetParam().game,
+          Dictionary{{"KeyMaxDepth", std::int64_t{20}}, {"KeyDecodeTolerance", std::int64_t{3}}});
+    handler().activate();
+    g_game_settings.pad.pad_type = GetParam().pad_type; // as the game page sets it
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\n"), "");
+    EXPECT_EQ(g_game_settings.game_type, GetParam().game);
+    EXPECT_EQ(g_game_settings.preferences.max_depth, GetParam().max_depth);
+    EXPECT_EQ(g_game_settings.preferences.decode_tolerance, GetParam().decode_tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, Overrides,
+                         ::testing::Values(Override{"tos_keeps_the_file", GameType::TOS, 0, 20, 3},
+                                           Override{"kma", GameType::KMA, 0, 12, 8},
+                                           Override{"padw", GameType::PADW, 3, 20, 10}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <string>
+#include <vector>
+
+namespace qn::testing {
+
+// What the overlay showed, in order, while it lives; and the alert's
+// buttons pressed as the platform reports a press.
+class OverlayWatch {
+public:
+    using Shown = UIHandlerBridge::Shown;
+    struct Entry {
+        Shown what;
+        std::string text;
+        bool operator==(const Entry&) const = default;
+    };
+
+    OverlayWatch()
+        : connection_(bridge().shown_signal.connect(
+              [this](Shown what, const std::string& text) { entries_.push_back({what, text}); })) {}
+    OverlayWatch(const OverlayWatch&) = delete;
+    OverlayWatch& operator=(const OverlayWatch&) = delete;
+
+    const std::vector<Entry>& shown() const { return entries_; }
+    void clear() { entries_.clear(); }
+
+    static bool alert_shown() { return bridge().alert() != nullptr; }
+    // The platform tells the press, then closes the alert; nothing without one.
+    static void press_alert_button(int index) {
+        const QNAlertView::Ref alert = bridge().alert();
+        if (!alert) return;
+        alert->clicked_button(*alert->obj(), index);
+        alert->obj()->dismiss_with_clicked_button(index, false);
+    }
+
+private:
+    static UIHandlerBridge& bridge() { return UIHandler::instance().bridge(); }
+    std::vector<Entry> entries_;
+    boost::signals2::scoped_connection connection_;
+};
+
+} // namespace qn::testing
