@@ -1,0 +1,91 @@
+#include "client/tracker.h"
+#include "emulator/analytics-recorder.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qn::emulator::AnalyticsRecorder;
+using nlohmann::json;
+
+// Each test runs in a process of its own, so the tracker starts without init.
+class TrackerTest : public ::testing::Test {
+protected:
+    std::vector<json> recorded() const {
+        std::vector<json> lines;
+        std::ifstream in(root.host(AnalyticsRecorder::kFile));
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+
+    qn::platform::simulated::Environment env;
+    qn::platform::simulated::TemporaryDeviceRoot root;
+    std::vector<std::string> told;
+    AnalyticsRecorder recorder{[this](const std::string& line) { told.push_back(line); }};
+    qn::platform::analytics::ScopedAnalytics installed{recorder};
+    qn::Tracker& tracker = qn::Tracker::instance();
+};
+
+TEST_F(TrackerTest, ReportsBeforeInitAreSkipped) {
+    tracker.message("early");
+    tracker.screen("SettingView");
+    recorder.dispatch();
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(TrackerTest, EventsGoOutInABatchAtTheDispatchInterval) {
+    tracker.init("UA-00000000-1", "2.9.31");
+    tracker.message("com.madhead.tos");
+    tracker.message("ad event", "receive admob");
+    env.time.advance(19.9);
+    EXPECT_TRUE(recorded().empty());
+    env.time.advance(0.1);
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["t"], "event");
+    EXPECT_EQ(lines[0]["ec"], "message");
+    EXPECT_EQ(lines[0]["ea"], "com.madhead.tos");
+    EXPECT_EQ(lines[0]["tid"], "UA-00000000-1");
+    EXPECT_EQ(lines[0]["av"], "2.9.31");
+    EXPECT_EQ(lines[1]["ec"], "ad event");
+    EXPECT_EQ(lines[1]["ea"], "receive admob");
+    EXPECT_FALSE(lines[1].contains("el"));
+    EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(TrackerTest, AnEmptyScreenNameClearsTheScreenButStillSendsAView) {
+    tracker.init("UA-00000000-1", "2.9.31");
+    tracker.screen("SettingView");
+    tracker.screen("");
+    recorder.dispatch();
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["t"], "screenview");
+    EXPECT_EQ(lines[0]["cd"], "SettingView");
+    EXPECT_EQ(lines[1]["t"], "screenview");
+    EXPECT_FALSE(lines[1].contains("cd"));
+}
+
+TEST_F(TrackerTest, LabelledEventsAndExceptionsCarryTheirFields) {
+    tracker.init("UA-00000000-1", "2.9.31");
+    tracker.message("category", "action", "label", 2.5);
+    tracker.exception(std::runtime_error("broken"));
+    recorder.dispatch();
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["el"], "label");
+    EXPECT_EQ(lines[0]["ev"], "2.5");
+    EXPECT_EQ(lines[1]["t"], "exception");
+    EXPECT_EQ(lines[1]["exd"], "broken");
+    EXPECT_EQ(lines[1]["exf"], "0");
+}
+
+} // namespace
