@@ -20,7 +20,7 @@ namespace qn {
 class UIHandlerBridge : public QNAlertViewDelegate {
 public:
     // What the overlay put on screen, for whoever watches it.
-    enum class Shown { Tip, Alert, ConfirmAlert, AlertText };
+    enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
 
     UIHandlerBridge();
     ~UIHandlerBridge() override;
