@@ -129,4 +129,15 @@ std::vector<TurnResult> EmulatedGame::turns() {
     return game_.turns();
 }
 
+Stage EmulatedGame::stage() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.stage();
+}
+
+int EmulatedGame::refused_moves() {
+    std::lock_guard lock(mutex_);
+    return game_.refused_moves();
+}
+
 } // namespace qn::emulator

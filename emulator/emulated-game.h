@@ -37,6 +37,8 @@ public:
     RuneGrid board();
     bool at_rest();
     std::vector<TurnResult> turns();
+    Stage stage();
+    int refused_moves();
 
 private:
     void catch_up();

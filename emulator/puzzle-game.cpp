@@ -107,7 +107,10 @@ bool PuzzleGame::press(Cell cell) {
 
 bool PuzzleGame::enter(Cell cell) {
     if (phase_ != Phase::holding || !board_.contains(cell) || !neighbours(cell, held_)) return false;
-    if (board_.mark(cell).fixed()) return false;
+    if (board_.mark(cell).fixed()) {
+        ++refused_moves_;
+        return false;
+    }
     switch (rules_.stage) {
     case Stage::dialog:
     case Stage::transposition: return false;

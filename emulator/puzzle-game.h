@@ -98,6 +98,9 @@ public:
 
     void advance(double seconds);
 
+    // How often a held rune was pushed at a fixed one and stayed.
+    int refused_moves() const { return refused_moves_; }
+
     // The moves whose cascades have ended, oldest first.
     const std::vector<TurnResult>& turns() const { return turns_; }
 
@@ -123,6 +126,7 @@ private:
     Cell held_;
     bool moved_ = false;
     double dissolve_left_ = 0;
+    int refused_moves_ = 0;
     // The runes linked so far by a pattern of connection.
     std::vector<Cell> linked_;
     TurnResult turn_;

@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
 constexpr const char* kComboLine = "combo : ";
+// How a planned route asks to be confirmed.
+constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
 constexpr std::string_view kSearchTiming = "soluaton : ";
 
@@ -53,6 +55,23 @@ platform::plist::Value preference_value(const std::string& text) {
     double real = 0;
     if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
     return text;
+}
+
+// What the user switches on in the setting pages for the screen shown.
+void switch_on_for(Scenario scenario, GameSettings& settings) {
+    switch (scenario) {
+    case Scenario::dialog: settings.auto_skip_dialog = true; break;
+    case Scenario::boundary: settings.tos.special_board_mode = SpecialBoardMode::BoundaryBreaking; break;
+    case Scenario::dragonary_connection: settings.tos.special_board_mode = SpecialBoardMode::PatternOfConnection; break;
+    case Scenario::dragonary_destruction: settings.tos.special_board_mode = SpecialBoardMode::SpellOfDestruction; break;
+    case Scenario::dragonary_transposition:
+        settings.tos.special_board_mode = SpecialBoardMode::SealOfTransposition;
+        break;
+    case Scenario::weathered: settings.tos.weathered_runes = true; break;
+    case Scenario::frozen: settings.tos.frozen_runes = true; break;
+    case Scenario::normal:
+    case Scenario::question: break;
+    }
 }
 
 bool finger_touching(const platform::hid::DigitizerEvent& event) {
@@ -131,6 +150,7 @@ std::string DeviceSession::start() {
     controller.setup();
     if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
     g_game_settings.run_times = run_times(options_.rounds);
+    switch_on_for(options_.scenario, g_game_settings);
 
     // The planner reports its search time only in the log.
     fundamental::Debug& log = fundamental::Debug::instance();
@@ -158,10 +178,8 @@ bool DeviceSession::poll() {
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     const auto& entries = UIHandler::instance().bridge().shown();
-    for (; shown_ < entries.size(); ++shown_) {
-        const UIHandlerBridge::Entry& entry = entries[shown_];
-        take_entry(entry.text, entry.what != UIHandlerBridge::Shown::Tip);
-    }
+    // Answering an alert shows more: each entry is taken as a copy.
+    for (; shown_ < entries.size(); ++shown_) take_entry(UIHandlerBridge::Entry(entries[shown_]));
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -198,9 +216,11 @@ bool DeviceSession::poll() {
     return false;
 }
 
-void DeviceSession::take_entry(const std::string& text, bool alert) {
-    if (alert) {
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
+    const std::string& text = entry.text;
+    if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
+        answer_alert(entry);
         return;
     }
     // A combo line while the finger is down comes from replanning in the drag.
@@ -217,6 +237,25 @@ void DeviceSession::take_entry(const std::string& text, bool alert) {
     say_(text);
     if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
     if (text == kNotInGame) loop_ended_ = true;
+}
+
+// As the user does: a planned route is confirmed and counts as a round; a
+// planning alert whose text turned into anything else is closed.
+void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
+    UIHandlerBridge& bridge = UIHandler::instance().bridge();
+    if (entry.text.starts_with(kRouteConfirmation)) {
+        Round round;
+        const std::size_t combo = entry.text.find(kComboLine);
+        if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
+        round.planned = Mainloop::instance().board().overlay;
+        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+        rounds_.push_back(std::move(round));
+        say_("round " + std::to_string(rounds_.size()) + ": confirmed");
+        last_progress_ = now();
+        bridge.pressAlertButton(1);
+    } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
+        bridge.pressAlertButton(0);
+    }
 }
 
 void DeviceSession::write_frame(const std::string& name) {
