@@ -1,6 +1,7 @@
 #include "emulator/qn-device/device-session.h"
 
 #include "emulator/render/screenshot-render.h"
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "tweak/interface/preferences.h"
@@ -141,6 +142,7 @@ std::string DeviceSession::start() {
     // preference file under the device root.
     UIHandler& controller = UIHandler::instance();
     shown_ = controller.bridge().shown().size();
+    say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
