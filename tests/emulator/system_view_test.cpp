@@ -9,7 +9,9 @@
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/game-board-init.h"
+#include "qn/core/device.h"
 #include "qn/platform/device_files.h"
+#include "tweak/runtime/ui-handler.h"
 #include "emulator/installed-apps.h"
 
 #include <nlohmann/json.hpp>
@@ -111,6 +113,36 @@ TEST_F(SystemViewTest, TheSavedBattleDataNamesMonstersOfTheBundlesTable) {
             }
         }
         EXPECT_GT(drops, 0);
+    }
+}
+
+TEST_F(SystemViewTest, TheQuickBarFindsEachOfItsImagesInBothForms) {
+    start();
+    UIHandler::instance();
+    const struct {
+        const char* normal;
+        const char* highlighted;
+    } images[] = {
+        {"Resource/icon_stop.png", "Resource/icon_stop_light.png"},
+        {"Resource/icon_combo.png", "Resource/icon_combo_light.png"},
+        {"Resource/icon_question.png", "Resource/icon_question_light.png"},
+        {"Resource/icon_simulate.png", "Resource/icon_simulate_light.png"},
+        {"Resource/icon_smoke.png", "Resource/icon_smoke_light.png"},
+        {"Resource/icon_spirit_burst.png", "Resource/icon_spirit_burst_light.png"},
+        {"Resource/icon_close.png", "Resource/icon_close_light.png"},
+        {"Resource/icon_right_arrow.png", "Resource/icon_right_arrowlight"},
+    };
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.normal);
+        const cv::Mat normal = core::Device::load_image_resource(image.normal, false);
+        const cv::Mat highlighted = core::Device::load_image_resource(image.highlighted, false);
+        ASSERT_FALSE(normal.empty());
+        ASSERT_FALSE(highlighted.empty());
+        ASSERT_EQ(normal.size(), highlighted.size());
+        // Left of the middle, away from every glyph: the button's own colour.
+        const cv::Point background(normal.cols / 8 + 1, normal.rows / 2);
+        EXPECT_EQ(normal.at<cv::Vec4b>(background)[3], 255) << "opaque";
+        EXPECT_NE(normal.at<cv::Vec4b>(background), highlighted.at<cv::Vec4b>(background)) << "lit up";
     }
 }
 
