@@ -2,29 +2,21 @@
 // "Auto" through recognition, planning and the replayed touches to the
 // game's own count of what each route made.
 #include "tests/device/session_fixture.h"
-#include "emulator/emulated-device.h"
-#include "emulator/qn-device/device-session.h"
 #include "qn/platform/process.h"
 #include "qn/platform/services.h"
-#include "qn/platform/virtual/environment.h"
-#include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/model/cursor.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
 #include "tweak/model/solution.h"
 #include "tweak/runtime/mainloop.h"
-#include "tweak/runtime/ui-handler-bridge.h"
-#include "tweak/runtime/ui-handler.h"
 #include "tweak/solver/algorithm-content.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
