@@ -71,10 +71,14 @@ protected:
 };
 
 TEST_F(TosLooksTest, EveryLookIsReadAsTheRuneOfItsArchiveKey) {
-    std::map<std::string, Rune> expected;
-    for (const auto& key : test::read_template_keys()) expected[key.key] = key.rune;
+    const std::vector<test::KeyRune> keys = test::read_template_keys();
     const std::vector<RuneLook>& looks = archive_looks();
-    ASSERT_EQ(looks.size(), expected.size());
+    ASSERT_EQ(looks.size(), keys.size());
+    std::map<std::string, Rune> expected;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(archive_key(looks[i]), keys[i].key) << "a look for every key, in the order the lists add them";
+        expected[keys[i].key] = keys[i].rune;
+    }
 
     for (const std::uint8_t screen_class : kScreenClasses) {
         start_on(screen_class);
