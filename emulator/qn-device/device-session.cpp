@@ -251,8 +251,8 @@ void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
         if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
         round.planned = Mainloop::instance().board().overlay;
         round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+        say_("round " + std::to_string(rounds_.size() + 1) + ": " + round.combo_line + " (confirmed)");
         rounds_.push_back(std::move(round));
-        say_("round " + std::to_string(rounds_.size()) + ": confirmed");
         last_progress_ = now();
         bridge.pressAlertButton(1);
     } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
