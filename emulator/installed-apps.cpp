@@ -1,21 +1,16 @@
 #include "emulator/installed-apps.h"
 
+#include "emulator/art/tos-monsters.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/property_list.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace qn::emulator {
 namespace {
 
 const std::string kContainers = "/var/mobile/Containers/Data/Application/";
-
-// The game's cache of the floor being played: a 32-character header, then
-// the waves as JSON.
-const char* const kFloorWaves =
-    "0123456789abcdef0123456789abcdef"
-    R"([{"enemies":[{"monsterId":101,"extras":{"HP":1200,"attack":300,"defense":40},)"
-    R"("lootItem":{"card":{"monsterId":101}}},{"monsterId":102}]}])";
 
 } // namespace
 
@@ -36,7 +31,9 @@ std::string save_file(const InstalledApp& app) {
     return app.data_container + "/Library/Preferences/" + app.bundle_identifier + ".plist";
 }
 
-void install(const std::vector<InstalledApp>& apps) {
+void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
+    const auto& floors = tos_floors();
+    const Floor& floor = floors[seed % floors.size()];
     for (const InstalledApp& app : apps) {
         if (const auto documents = platform::host_path(app.data_container + "/Documents")) {
             std::error_code ignored;
@@ -45,9 +42,24 @@ void install(const std::vector<InstalledApp>& apps) {
         const std::string save = save_file(app);
         if (save.empty() || platform::plist::read_file(save)) continue;
         platform::plist::write_file(save, platform::plist::Dictionary{
-                                              {"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", kFloorWaves},
+                                              {"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)},
                                           });
     }
+}
+
+} // namespace qn::emulator
+
+namespace qn::emulator {
+
+void install_system() {
+    namespace fs = std::filesystem;
+    const auto target = platform::host_path(kSystemBundle);
+    if (!target) throw std::runtime_error("the device has no place for the system's bundle");
+    std::error_code error;
+    fs::remove_all(*target, error);
+    fs::create_directories(*target, error);
+    if (!error) fs::copy(QN_RESOURCE_BUNDLE, *target, fs::copy_options::recursive, error);
+    if (error) throw std::runtime_error("cannot install the resource bundle into " + target->string() + ": " + error.message());
 }
 
 } // namespace qn::emulator

@@ -2,11 +2,13 @@
 
 #include "emulator/emulated-device.h"
 #include "emulator/puzzle-game.h"
+#include "emulator/scenario.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/ui-handler-bridge.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -28,6 +30,9 @@ struct SessionOptions {
     std::optional<std::filesystem::path> frames{};
     // Preference keys and values laid over the preference file, in memory.
     std::vector<std::pair<std::string, std::string>> preferences{};
+    // The screen TOS shows: the session switches on, as the setting pages
+    // would, what the system needs for it.
+    Scenario scenario = Scenario::normal;
 };
 
 // One accepted result and what the game made of its replay.
@@ -115,7 +120,15 @@ private:
     };
 
     std::string apply_preferences();
-    void take_entry(const std::string& text, bool alert);
+    // What the overlay showed.
+    struct Entry {
+        UIHandlerBridge::Shown what;
+        std::string text;
+    };
+
+    void take_entry(const Entry& entry);
+    void answer_alert(const Entry& entry);
+    static void press_alert_button(int index);
     void write_frame(const std::string& name);
     void end_loop();
 
@@ -127,8 +140,8 @@ private:
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
 
-    // What the overlay showed since the last poll: alert or not, and the text.
-    std::vector<std::pair<bool, std::string>> shown_;
+    // What the overlay showed since the last poll.
+    std::vector<Entry> shown_;
     boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;
