@@ -4,6 +4,7 @@
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
@@ -138,8 +139,9 @@ std::string DeviceSession::start(bool start_loop) {
     game_ = shell_.front_game();
     if (!game_) return "no game in front";
 
-    // As the home-screen process loads the system: the controller, then the
-    // preference file under the device root.
+    // As the home-screen process loads the system: its page classes, the
+    // controller, then the preference file under the device root.
+    registerSettingPages();
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect(
         [this](UIHandlerBridge::Shown what, const std::string& text) { shown_.push_back({what, text}); });
