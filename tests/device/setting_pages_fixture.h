@@ -1,7 +1,9 @@
 #pragma once
 
 #include "emulator/emulated-device.h"
+#include "emulator/installed-apps.h"
 #include "emulator/qn-device/script.h"
+#include "qn/core/device.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/runtime/overlay_watch.h"
@@ -60,6 +62,9 @@ protected:
         root.emplace();
         device.emplace(DeviceConfig{.seed = 3});
         ASSERT_TRUE(shell().launch(game));
+        // The controller, made once before any device, looked for the
+        // system's bundle before there was one: it finds it now.
+        core::Device::instance().set_bundle_path(kSystemBundle);
         preferences.try_emplace("KeyLanguage", std::string("en"));
         app_preference().setContent(std::move(preferences));
         app_preference().reset(false);
