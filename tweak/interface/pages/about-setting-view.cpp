@@ -31,8 +31,9 @@ void AboutSettingView::layout() {
     notice->set_font(ui::bold_system_font(11));
     notice->set_background_colour(std::nullopt);
     notice->set_text(kNotice);
-    // Shrunk to its text, wrapped at the page's width.
+    // Shrunk to the height of its text wrapped at the page's width; a
+    // narrower label would wrap it into more lines than it measured.
     const ui::Size fits = notice->size_that_fits({notice->bounds().width, 0});
-    notice->set_frame({0, 0, fits.width, fits.height});
+    notice->set_frame({0, 0, notice->bounds().width, fits.height});
     view()->add_subview(notice);
 }
