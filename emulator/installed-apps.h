@@ -22,6 +22,9 @@ std::vector<InstalledApp> installed_apps(GameType pad_board);
 // save file, unless one is there already.
 void install(const std::vector<InstalledApp>& apps);
 
+// The home screen's bundle with its identifier in Info.plist.
+void install_home_screen(const std::string& bundle, const std::string& identifier);
+
 // The device path of the app's save file; empty for a game without one.
 std::string save_file(const InstalledApp& app);
 

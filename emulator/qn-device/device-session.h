@@ -26,7 +26,7 @@ struct SessionOptions {
     int rounds = 5;
     // A PNG of the screen at each pass and after each replay, when set.
     std::optional<std::filesystem::path> frames{};
-    // Preference keys and values laid over the preference file, in memory.
+    // Preference keys and values written into the preference file.
     std::vector<std::pair<std::string, std::string>> preferences{};
 };
 
