@@ -46,10 +46,12 @@ DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps
         state.system_version = config_.system_version;
         state.model = device.model;
         state.screen = device.screen;
+        state.main_bundle_path = kHomeScreenBundle;
         state.front.reset();
     });
     install(apps_, config_.seed);
     if (config_.system_installed) install_system();
+    install_home_screen(kHomeScreenBundle, kHomeScreenIdentifier);
 }
 
 bool DeviceShell::launch(std::string_view bundle_identifier) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/emulated-game.h"
+#include "emulator/gesture-dispatch.h"
 #include "emulator/installed-apps.h"
 #include "emulator/scenario.h"
 #include "qn/platform/device.h"
@@ -31,6 +32,8 @@ struct DeviceConfig {
     Scenario scenario = Scenario::normal;
     // The system's package is installed: its resource bundle is in place.
     bool system_installed = true;
+    // Whether the gesture-dispatch library is installed.
+    bool gesture_dispatch = true;
 };
 
 // The emulated device as the system sees it through the platform's device
@@ -43,6 +46,8 @@ class DeviceShell final : public platform::Device {
 public:
     // The home screen's process, which the system runs in.
     static constexpr int kHomeScreenPid = 50;
+    static constexpr const char* kHomeScreenBundle = "/System/Library/CoreServices/SpringBoard.app";
+    static constexpr const char* kHomeScreenIdentifier = "com.apple.springboard";
 
     explicit DeviceShell(DeviceConfig config = {});
 
@@ -58,6 +63,8 @@ public:
     void set_orientation(int orientation);
     // The rest of the device's state (version, languages, URL handlers...).
     platform::simulated::SimulatedDevice& state() { return state_; }
+    // The gesture-dispatch library's registry; null when it is not installed.
+    GestureDispatch* gesture_dispatch() { return config_.gesture_dispatch ? &gestures_ : nullptr; }
 
     // Null when no game is in front.
     std::shared_ptr<EmulatedGame> front_game();
@@ -115,6 +122,7 @@ private:
     std::uint64_t launches_ = 0;
     std::uint64_t frames_ = 0;
     platform::simulated::WindowScreen windows_;
+    GestureDispatch gestures_;
     std::mutex fingers_mutex_;
     // Fingers down, and whether a window has each.
     std::map<std::uint32_t, bool> fingers_;

@@ -32,8 +32,8 @@ private:
 };
 
 // The emulated device, installed as the platform's device, process signals,
-// HID event system and window server (the home screen's, whose process the
-// system runs in) for as long as it lives. Build it after the clock and the
+// HID event system, window server and dynamic loader (the home screen's,
+// whose process the system runs in) for as long as it lives. Build it after the clock and the
 // device root it should use are in place.
 struct EmulatedDevice {
     explicit EmulatedDevice(DeviceConfig config = {}) : shell(std::move(config)) {}
@@ -41,10 +41,12 @@ struct EmulatedDevice {
     DeviceShell shell;
     AppSignals signals{shell};
     Touchscreen touchscreen{shell};
+    HomeScreenLoader loader{shell.gesture_dispatch()};
     platform::ScopedServices installed{platform::Services{.device = &shell,
                                                           .processes = &signals,
                                                           .hid_event_system = &touchscreen,
-                                                          .window_server = &shell.window_server(DeviceShell::kHomeScreenPid)}};
+                                                          .window_server = &shell.window_server(DeviceShell::kHomeScreenPid),
+                                                          .dynamic_loader = &loader}};
 };
 
 } // namespace qn::emulator

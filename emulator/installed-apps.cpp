@@ -47,6 +47,14 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
     }
 }
 
+void install_home_screen(const std::string& bundle, const std::string& identifier) {
+    if (const auto folder = platform::host_path(bundle)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(*folder, ignored);
+    }
+    platform::plist::write_file(bundle + "/Info.plist", platform::plist::Dictionary{{"CFBundleIdentifier", identifier}});
+}
+
 } // namespace qn::emulator
 
 namespace qn::emulator {

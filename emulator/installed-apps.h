@@ -31,6 +31,9 @@ inline constexpr const char* kSystemBundle = "/Library/Application Support/QNVar
 // as the build made it, replacing any older one.
 void install_system();
 
+// The home screen's bundle with its identifier in Info.plist.
+void install_home_screen(const std::string& bundle, const std::string& identifier);
+
 // The device path of the app's save file; empty for a game without one.
 std::string save_file(const InstalledApp& app);
 

@@ -177,7 +177,9 @@ std::string DeviceSession::apply_preferences() {
         if (!content.contains(key)) return "unknown preference " + key;
         content[key] = preference_value(value);
     }
+    // Into the file: the setting screen reads it again when it opens.
     preferences.setContent(std::move(content));
+    preferences.reset(false);
     return {};
 }
 

@@ -28,7 +28,7 @@ struct SessionOptions {
     int rounds = 5;
     // A PNG of the screen at each pass and after each replay, when set.
     std::optional<std::filesystem::path> frames{};
-    // Preference keys and values laid over the preference file, in memory.
+    // Preference keys and values written into the preference file.
     std::vector<std::pair<std::string, std::string>> preferences{};
     // The screen TOS shows: the session switches on, as the setting pages
     // would, what the system needs for it.

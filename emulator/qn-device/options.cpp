@@ -27,11 +27,12 @@ std::string usage() {
     for (const Scenario scenario : all_scenarios())
         scenarios += std::string(scenarios.empty() ? "" : ", ") + std::string(scenario_name(scenario));
     return "usage: qn-device [--game NAME] [--scenario NAME] [--rounds N] [--frames DIR] [--fast] [--seed N]\n"
-           "                 [--pref KEY=VALUE]... [--script FILE]\n"
+           "                 [--pref KEY=VALUE]... [--script FILE | --direct] [--no-gesture-dispatch]\n"
            "\n"
-           "Starts the emulated device with a game in front, loads the assistant as the\n"
-           "home screen does, starts \"Auto\" and prints every status tip and each round's\n"
-           "combo line, then one summary line.\n"
+           "Starts the emulated device with a game in front and loads the assistant into\n"
+           "its home screen. Then does what a person does: the gesture-dispatch gesture\n"
+           "opens the setting screen over the game, a tap on \"Auto\" starts the loop. It\n"
+           "prints every status tip and each round's combo line, then one summary line.\n"
            "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
            "  --scenario NAME  the screen TOS starts on, with what the setting pages switch on\n"
            "                   for it: " + scenarios + " (default normal)\n"
@@ -39,12 +40,15 @@ std::string usage() {
            "  --frames DIR     writes a PNG of the screen at each pass and after each replay\n"
            "  --fast           runs on a virtual clock instead of real time\n"
            "  --seed N         the seed of the game's boards (default 1)\n"
-           "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) over the preference\n"
-           "                   file for this run\n"
+           "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) in the preference\n"
+           "                   file\n"
            "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
            "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
            "                   in screen points and seconds, # starts a comment; the run ends\n"
-           "                   once the script is done and the loop, if it started, has stopped\n"
+           "                   once the script is done and the loop, if it started, has stopped;\n"
+           "                     also activator | activator-abort (the gesture, and giving it up)\n"
+           "  --direct         starts \"Auto\" at once, without the setting screen\n"
+           "  --no-gesture-dispatch  the device without the gesture-dispatch library\n"
            "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
            "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
            "under it, made with the defaults when missing.\n";
@@ -58,6 +62,10 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             help = true;
         } else if (argument == "--fast") {
             options.fast = true;
+        } else if (argument == "--direct") {
+            options.direct = true;
+        } else if (argument == "--no-gesture-dispatch") {
+            options.gesture_dispatch = false;
         } else if (argument == "--game") {
             if (!has_value) return "--game needs a game name";
             const auto game = game_named(arguments[++i]);
@@ -91,6 +99,7 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             return "unknown option " + argument;
         }
     }
+    if (options.direct && options.script) return "--direct and --script exclude each other";
     return {};
 }
 

@@ -17,6 +17,10 @@ struct DeviceOptions {
     std::uint64_t seed = 1;
     // A person's actions to run instead of starting the loop.
     std::optional<std::filesystem::path> script;
+    // The loop started at once, without the setting screen.
+    bool direct = false;
+    // Whether the device has the gesture-dispatch library.
+    bool gesture_dispatch = true;
     SessionOptions session;
 };
 

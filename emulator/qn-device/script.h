@@ -18,10 +18,13 @@ namespace qn::emulator {
 //   tap-title TEXT           a tap on the centre of the topmost visible
 //                            control or label whose title or text is TEXT
 //   frame FILE.png           the screen as shown, written as a PNG
+//   activator                the user's gesture for the assistant, through
+//                            the gesture-dispatch library
+//   activator-abort          that gesture given up
 // Points are in screen points; words are separated by blanks; blank lines
 // and lines starting with # are skipped.
 struct ScriptAction {
-    enum class Kind { wait, tap, drag, tap_title, frame };
+    enum class Kind { wait, tap, drag, tap_title, frame, activator, activator_abort };
     Kind kind = Kind::wait;
     int line = 0;
     double seconds = 0;

@@ -2,6 +2,7 @@
 
 #include "qn/platform/device.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/property_list.h"
 #include "qn/platform/services.h"
 
 #include <filesystem>
@@ -17,6 +18,16 @@ std::optional<Bundle> Bundle::at(const std::string& device_path) {
     std::error_code error;
     if (!host || !std::filesystem::is_directory(*host, error)) return std::nullopt;
     return Bundle(device_path);
+}
+
+std::string Bundle::identifier() const {
+    const auto info = path_for_resource("Info.plist");
+    const auto content = info ? plist::read_file(*info) : std::nullopt;
+    const auto* dictionary = content ? content->get_if<plist::Dictionary>() : nullptr;
+    if (!dictionary) return {};
+    const auto found = dictionary->find("CFBundleIdentifier");
+    const auto* name = found == dictionary->end() ? nullptr : found->second.get_if<std::string>();
+    return name ? *name : std::string();
 }
 
 std::optional<std::string> Bundle::path_for_resource(std::string_view name) const {

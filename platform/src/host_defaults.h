@@ -2,6 +2,7 @@
 
 #include "qn/platform/clock.h"
 #include "qn/platform/device.h"
+#include "qn/platform/dynamic_loader.h"
 #include "qn/platform/graphics_services.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
@@ -23,5 +24,6 @@ SerialQueues& host_serial_queues();
 hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
 ui::WindowServer& host_window_server();
+DynamicLoader& host_dynamic_loader();
 
 } // namespace qn::platform

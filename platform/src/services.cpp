@@ -16,6 +16,7 @@ std::atomic<SerialQueues*> installed_serial_queues{nullptr};
 std::atomic<hid::EventSystem*> installed_hid_event_system{nullptr};
 std::atomic<GraphicsServices*> installed_graphics_services{nullptr};
 std::atomic<ui::WindowServer*> installed_window_server{nullptr};
+std::atomic<DynamicLoader*> installed_dynamic_loader{nullptr};
 
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
@@ -66,6 +67,10 @@ ui::WindowServer& window_server() {
     return installed_or(installed_window_server, &host_window_server);
 }
 
+DynamicLoader& dynamic_loader() {
+    return installed_or(installed_dynamic_loader, &host_dynamic_loader);
+}
+
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {
     return serial_queues().create(label);
 }
@@ -79,7 +84,8 @@ ScopedServices::ScopedServices(const Services& replacement)
                 swap_in(installed_serial_queues, replacement.serial_queues),
                 swap_in(installed_hid_event_system, replacement.hid_event_system),
                 swap_in(installed_graphics_services, replacement.graphics_services),
-                swap_in(installed_window_server, replacement.window_server)} {}
+                swap_in(installed_window_server, replacement.window_server),
+                swap_in(installed_dynamic_loader, replacement.dynamic_loader)} {}
 
 ScopedServices::~ScopedServices() {
     installed_clock.store(previous_.clock);
@@ -91,6 +97,7 @@ ScopedServices::~ScopedServices() {
     installed_hid_event_system.store(previous_.hid_event_system);
     installed_graphics_services.store(previous_.graphics_services);
     installed_window_server.store(previous_.window_server);
+    installed_dynamic_loader.store(previous_.dynamic_loader);
 }
 
 } // namespace qn::platform

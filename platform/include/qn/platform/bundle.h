@@ -16,6 +16,8 @@ public:
     static std::optional<Bundle> at(const std::string& device_path);
 
     const std::string& path() const { return path_; }
+    // "CFBundleIdentifier" of its Info.plist; empty without one.
+    std::string identifier() const;
     // The folder that holds the resources: the bundle itself, as bundles
     // of the device are flat.
     const std::string& resource_path() const { return path_; }

@@ -7,6 +7,7 @@ namespace qn::platform {
 
 class Clock;
 class Device;
+class DynamicLoader;
 class GraphicsServices;
 class MainQueue;
 class Processes;
@@ -33,6 +34,7 @@ hid::EventSystem& hid_event_system();
 GraphicsServices& graphics_services();
 // The screen's side of this process's windows.
 ui::WindowServer& window_server();
+DynamicLoader& dynamic_loader();
 
 // A new serial queue of the installed kind.
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);
@@ -47,6 +49,7 @@ struct Services {
     hid::EventSystem* hid_event_system = nullptr;
     GraphicsServices* graphics_services = nullptr;
     ui::WindowServer* window_server = nullptr;
+    DynamicLoader* dynamic_loader = nullptr;
 };
 
 // Installs the non-null entries of `replacement` and puts the previous ones
