@@ -7,6 +7,10 @@
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/system-listener.h"
+
+#include <boost/signals2/connection.hpp>
 
 #include <boost/signals2/connection.hpp>
 
@@ -93,6 +97,9 @@ private:
         explicit FingerWatch(platform::hid::EventSystem& screen) : screen_(screen) {}
         bool can_set_sender_id() override { return screen_.can_set_sender_id(); }
         bool dispatch(const platform::hid::DigitizerEvent& event) override;
+        std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback) override {
+            return screen_.register_event_callback(std::move(callback));
+        }
         // The points since the last call, and whether a finger is down now.
         std::vector<Point> take(bool& down);
 
@@ -115,6 +122,7 @@ private:
     };
 
     std::string apply_preferences();
+    void listen_to_hardware();
     void take_entry(const std::string& text, bool alert);
     void write_frame(const std::string& name);
     void end_loop();
@@ -126,9 +134,11 @@ private:
     FingerWatch finger_;
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
+    std::unique_ptr<SystemListener> listener_;
+    std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed since the last poll: alert or not, and the text.
-    std::vector<std::pair<bool, std::string>> shown_;
+    // What the overlay showed since the last poll.
+    std::vector<std::pair<UIHandlerBridge::Shown, std::string>> shown_;
     boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;

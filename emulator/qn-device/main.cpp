@@ -102,6 +102,9 @@ int run(const DeviceOptions& options) {
     DeviceConfig config;
     config.seed = options.seed;
     config.gesture_dispatch = options.gesture_dispatch;
+    config.notification_center = options.notification_center;
+    config.admob_fill = options.admob_fill;
+    config.vpon_fill = options.vpon_fill;
     if (is_pad(options.game)) config.pad_board = options.game;
     EmulatedDevice device(config);
     if (!device.shell.launch(options.game)) {

@@ -6,7 +6,10 @@
 #include "tests/runtime/overlay_watch.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/mainloop.h"
+#include "qn/platform/notification_center.h"
+#include "qn/platform/services.h"
 #include "tweak/runtime/qnvarnholt.h"
 #include "emulator/render/screenshot-render.h"
 #include "tweak/runtime/ui-handler-bridge.h"
@@ -141,6 +144,39 @@ TEST_F(Activation, TheHomeKeyWithAnAlertUpClearsTheFlagsAndLeavesTheAlert) {
     EXPECT_FALSE(g_app_settings.window_shown);
     world().time.advance(0.1);
     EXPECT_TRUE(on_screen("Can't decode board")) << "until it is answered";
+}
+
+// What the client library in the game hears of the setting screen.
+class ClientHears : public Activation {
+protected:
+    void listen() {
+        platform::NotificationCenter* center = platform::distributed_notification_center();
+        ASSERT_TRUE(center);
+        for (const char* name : {link::kServerActivate, link::kServerDeactivate}) {
+            observers.push_back(center->add_observer(
+                name, [this](const std::string& posted, const auto&) { heard.push_back(posted); }));
+        }
+    }
+    std::vector<std::unique_ptr<platform::Subscription>> observers;
+    std::vector<std::string> heard;
+};
+
+TEST_F(ClientHears, TheScreenOpeningAndClosing) {
+    start(GameType::TOS);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
+}
+
+// The activation notice went out with the unsupported-game alert, so its
+// closing tells the client the screen is gone too.
+TEST_F(ClientHears, TheUnsupportedGameAlertOpeningAndClosing) {
+    start(GameType::TOS, {}, 4);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
 }
 
 struct Version {
