@@ -19,7 +19,8 @@ struct InstalledApp {
 std::vector<InstalledApp> installed_apps(GameType pad_board);
 
 // Makes the apps' data containers under the device root and, for TOS, its
-// save file, unless one is there already.
+// save file, unless one is there already. A save that cannot be parsed is
+// put aside first; every failure is reported.
 void install(const std::vector<InstalledApp>& apps);
 
 // The device path of the app's save file; empty for a game without one.

@@ -101,6 +101,18 @@ std::vector<double> DeviceSession::PlanTimes::take() {
     return std::exchange(seconds_, {});
 }
 
+void DeviceSession::PlanTimes::report(std::string_view line) {
+    // Without the log's thread and time.
+    const std::size_t text = line.find(": ");
+    std::lock_guard lock(mutex_);
+    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+}
+
+std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(reports_, {});
+}
+
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
       installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
@@ -110,6 +122,12 @@ DeviceSession::~DeviceSession() {
 }
 
 std::string DeviceSession::start() {
+    std::string error = begin();
+    say_reports();
+    return error;
+}
+
+std::string DeviceSession::begin() {
     if (options_.frames) {
         std::error_code error;
         std::filesystem::create_directories(*options_.frames, error);
@@ -155,6 +173,7 @@ std::string DeviceSession::apply_preferences() {
 }
 
 bool DeviceSession::poll() {
+    say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     const auto& entries = UIHandler::instance().bridge().shown();
@@ -196,6 +215,10 @@ bool DeviceSession::poll() {
         return true;
     }
     return false;
+}
+
+void DeviceSession::say_reports() {
+    for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
 }
 
 void DeviceSession::take_entry(const std::string& text, bool alert) {

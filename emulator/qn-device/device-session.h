@@ -97,18 +97,24 @@ private:
         bool down_ = false;
     };
 
-    // The system's log lines, kept only for the planner's timing.
+    // The system's log lines, kept only for the planner's timing, and its
+    // reports of problems, which the person sees.
     class PlanTimes final : public platform::SystemLog {
     public:
         void write(std::string_view line) override;
+        void report(std::string_view line) override;
         std::vector<double> take();
+        std::vector<std::string> take_reports();
 
     private:
         std::mutex mutex_;
         std::vector<double> seconds_;
+        std::vector<std::string> reports_;
     };
 
+    std::string begin();
     std::string apply_preferences();
+    void say_reports();
     void take_entry(const std::string& text, bool alert);
     void write_frame(const std::string& name);
     void end_loop();

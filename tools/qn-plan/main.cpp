@@ -1,5 +1,7 @@
 // qn-plan: the route planner on the command line.
 #include "qn/fundamental/utility.h"
+#include "qn/platform/host_files.h"
+#include "tools/exit-status.h"
 #include "tools/qn-plan/options.h"
 #include "tools/qn-plan/report.h"
 #include "tweak/model/board-text.h"
@@ -7,8 +9,8 @@
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ using namespace qn;
 using plan::DragonaryCraft;
 using plan::Options;
 using plan::PlannedBoard;
+using tools::kBadInput;
+
+// Board files are lines of letters: anything larger is no board file.
+constexpr std::size_t kMaxBoardFileBytes = std::size_t{64} << 20;
 
 struct Input {
     std::string text;
@@ -66,12 +72,12 @@ int main(int argc, char** argv) {
     const plan::ParseResult parsed = plan::parse_options(std::vector<std::string>(argv + 1, argv + argc), g_game_settings);
     if (!parsed.error.empty()) {
         std::cerr << "qn-plan: " << parsed.error << "\n(qn-plan --help lists the options)\n";
-        return 2;
+        return kBadInput;
     }
     const Options& options = parsed.options;
     if (options.help) {
         std::cout << plan::kUsage;
-        return 0;
+        return tools::finish(tools::kDone, "qn-plan");
     }
 
     std::vector<Input> inputs;
@@ -79,11 +85,15 @@ int main(int argc, char** argv) {
         inputs.push_back({options.boards[i], "argument " + std::to_string(i + 1)});
     }
     if (options.file && *options.file != "-") {
-        std::ifstream file(*options.file);
-        if (!file) {
-            std::cerr << "qn-plan: cannot read " << *options.file << "\n";
-            return 2;
+        // A folder or a device is refused, not read as no boards or without end.
+        std::string error;
+        const auto text =
+            platform::files::read_regular(*options.file, kMaxBoardFileBytes, platform::files::Links::Follow, error);
+        if (!text) {
+            std::cerr << "qn-plan: cannot read " << error << "\n";
+            return kBadInput;
         }
+        std::istringstream file(*text);
         read_lines(file, *options.file, inputs);
     } else if (options.file || options.boards.empty()) {
         read_lines(std::cin, "standard input", inputs);
@@ -107,6 +117,12 @@ int main(int argc, char** argv) {
             bad_input = true;
             continue;
         }
+        if (options.start && !overlay.runes[options.start->col][options.start->row].movable) {
+            std::cerr << "qn-plan: " << name << ": start cell " << +options.start->col << "," << +options.start->row
+                      << " holds a rune that cannot be moved\n";
+            bad_input = true;
+            continue;
+        }
 
         g_game_settings = options.settings;
         g_game_settings.layout.cols = overlay.cols;
@@ -122,5 +138,5 @@ int main(int argc, char** argv) {
         planned.push_back(result);
     }
     if (options.summary) std::cout << plan::summary_line(planned) << "\n";
-    return bad_input ? 2 : 0;
+    return tools::finish(bad_input ? kBadInput : tools::kDone, "qn-plan");
 }
