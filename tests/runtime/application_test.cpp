@@ -3,11 +3,11 @@
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/full_disk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -140,29 +138,6 @@ std::string nested_arrays(int depth) {
     return xml + "</plist>";
 }
 
-// Writes past `bytes` fail as on a full disk while it lives, whoever runs
-// the test (the superuser passes any folder's permissions).
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = nullptr;
-};
-
 TEST_F(ApplicationTest, HostileSaveFoldersNeverCostTheBackupOrAFileOutside) {
     const std::string tos_save = "/Library/Preferences/com.madhead.tos.plist";
     const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
@@ -253,7 +228,7 @@ TEST_F(ApplicationTest, AFullDiskKeepsTheBackupTheSaveAndTheGame) {
     write("/Documents/001.bin", std::string(4096, 's'));
     write("/Documents/001.bin.bak", std::string(4096, 'b'));
     {
-        const FullDisk full(1024);
+        const test::FullDisk full(1024);
         Application::instance().backup();
         Application::instance().restore();
     }

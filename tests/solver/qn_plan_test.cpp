@@ -125,6 +125,11 @@ TEST(QnPlan, Options) {
         {"--depth", "", 2, "", "option --depth needs a value"},
         {"--start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 5,4 is off the board of 5 columns and 4 rows"},
         {"-f /nonexistent/boards.txt", "", 2, "", "cannot read /nonexistent/boards.txt"},
+        {"-f /tmp", "", 2, "", "/tmp: is no regular file"},
+        {"-f /dev/zero", "", 2, "", "/dev/zero: is no regular file"},
+        {"--start 0,0 lHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 0,0 holds a rune that cannot be moved"},
+        {"--help >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
+        {std::string(kBoard) + " >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
     };
     for (const Case& c : cases) {
         const Outcome run = qn_plan(c.arguments, c.input);
