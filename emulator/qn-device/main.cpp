@@ -10,7 +10,6 @@
 
 #include <opencv2/core/utility.hpp>
 
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -83,17 +82,19 @@ int main(int argc, char** argv) {
     DeviceOptions options;
     bool help = false;
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
-    if (help) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (!error.empty()) {
+    if (!error.empty() && !help) {
         std::cerr << "qn-device: " << error << "\n\n" << kUsage;
         return 2;
     }
-    const int status = run(options);
-    // The system's singletons live until the process ends, with work of
-    // theirs possibly still queued: leave without tearing them down.
+    int status = 0;
+    if (help) {
+        std::cout << kUsage;
+    } else {
+        status = run(options);
+    }
+    // A reader must not take a cut-off report for a whole one.
     std::cout.flush();
-    std::_Exit(status);
+    if (std::cout) return status;
+    std::cerr << "qn-device: cannot write the output\n";
+    return 2;
 }

@@ -1,6 +1,7 @@
 #include "qn/platform/image.h"
 
 #include "picture_size.h"
+#include "png_decode.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/host_files.h"
 
@@ -29,9 +30,15 @@ cv::Mat decode_file(const std::filesystem::path& path, int flags, std::string& e
                 " is larger than any screen";
         return {};
     }
-    const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8U, const_cast<char*>(bytes->data()));
-    cv::Mat picture = cv::imdecode(encoded, flags);
-    if (picture.empty()) error = path.string() + ": the picture does not decode";
+    cv::Mat picture;
+    std::string problem;
+    if (size->format == PictureFormat::png) {
+        picture = decode_png(*bytes, flags != cv::IMREAD_COLOR, problem);
+    } else {
+        const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8U, const_cast<char*>(bytes->data()));
+        picture = cv::imdecode(encoded, flags);
+    }
+    if (picture.empty()) error = path.string() + ": the picture does not decode" + (problem.empty() ? "" : ": " + problem);
     return picture;
 }
 

@@ -14,7 +14,7 @@ std::uint32_t big_endian(std::string_view bytes, std::size_t at, std::size_t wid
 // The IHDR chunk comes first: length, "IHDR", width, height.
 std::optional<PictureSize> png_size(std::string_view bytes) {
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
-    return PictureSize{big_endian(bytes, 16, 4), big_endian(bytes, 20, 4)};
+    return PictureSize{big_endian(bytes, 16, 4), big_endian(bytes, 20, 4), PictureFormat::png};
 }
 
 // Walks the segments up to the first start-of-frame: precision, height, width.
@@ -31,7 +31,7 @@ std::optional<PictureSize> jpeg_size(std::string_view bytes) {
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > bytes.size()) return std::nullopt;
-            return PictureSize{big_endian(bytes, at + 7, 2), big_endian(bytes, at + 5, 2)};
+            return PictureSize{big_endian(bytes, at + 7, 2), big_endian(bytes, at + 5, 2), PictureFormat::jpeg};
         }
         if (length < 2) return std::nullopt;
         at += 2 + length;

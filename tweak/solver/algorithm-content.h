@@ -15,7 +15,8 @@ namespace qn {
 
 // The route planner: a beam search over dragging routes, each scored by
 // simulating its whole cascade under the current strategy. Serves one
-// search at a time; nothing else may evaluate while a search runs.
+// search at a time: a second caller waits until the first has its result.
+// Nothing else may evaluate while a search runs.
 class VHAlgorithmContent {
 public:
     static VHAlgorithmContent& instance();
