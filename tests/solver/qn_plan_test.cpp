@@ -108,6 +108,16 @@ TEST(QnPlan, JsonLineDescribesTheRoute) {
     for (const auto& match : plan["matches"]) EXPECT_EQ(match.size(), 3u);
 }
 
+TEST(QnPlan, EndlessStandardInputIsRefused) {
+    FILE* pipe = popen((std::string(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+    EXPECT_NE(out.find("qn-plan: standard input is larger than"), std::string::npos) << out;
+}
+
 TEST(QnPlan, Options) {
     struct Case {
         std::string arguments, input;

@@ -10,6 +10,7 @@
 #include "tweak/solver/algorithm-content.h"
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ void read_lines(std::istream& stream, const std::string& name, std::vector<Input
         if (line.empty() || line[0] == '#') continue;
         inputs.push_back({line, "line " + std::to_string(number) + " of " + name});
     }
+}
+
+// A stream up to `cap` bytes; nothing for more, so an endless one is
+// refused instead of read without end.
+std::optional<std::string> read_capped(std::istream& stream, std::size_t cap) {
+    std::string text;
+    char buffer[1 << 16];
+    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > cap) return std::nullopt;
+    }
+    return text;
 }
 
 Solution plan_dragonary_craft(DragonaryCraft craft, const GameBoard& board, std::uint64_t index) {
@@ -96,7 +109,13 @@ int main(int argc, char** argv) {
         std::istringstream file(*text);
         read_lines(file, *options.file, inputs);
     } else if (options.file || options.boards.empty()) {
-        read_lines(std::cin, "standard input", inputs);
+        const auto text = read_capped(std::cin, kMaxBoardFileBytes);
+        if (!text) {
+            std::cerr << "qn-plan: standard input is larger than " << kMaxBoardFileBytes << " bytes\n";
+            return kBadInput;
+        }
+        std::istringstream lines(*text);
+        read_lines(lines, "standard input", inputs);
     }
 
     bool bad_input = false;
