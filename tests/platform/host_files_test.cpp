@@ -119,7 +119,7 @@ TEST_F(HostFilesTest, PicturesLargerThanAnyScreenAreRefusedFromTheirHeader) {
             for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift & 0xFF);
         return bytes;
     };
-    const std::string jpeg("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xC0\0\x11\x08\x4e\x20\x4e\x20", 19);
+    const std::string jpeg("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xC0\0\x11\x08\x4e\x20\x4e\x20", 17);
     struct Case {
         std::string bytes;
         const char* error;
