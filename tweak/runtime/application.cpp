@@ -86,6 +86,11 @@ std::optional<SaveFiles> front_save_files() {
 // The game owns the folder: a save or backup that is a link or no regular
 // file is never read or replaced, so nothing outside the container is.
 std::optional<std::string> read_save(const fs::path& path) {
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(path, missing))) {
+        Debug::instance().message(3, "no file %s to copy", path.c_str());
+        return std::nullopt;
+    }
     std::string error;
     auto bytes = platform::files::read_regular(path, platform::plist::kMaxFileBytes, platform::files::Links::Refuse,
                                                error);
