@@ -52,6 +52,19 @@ std::optional<std::string> read_capped(std::istream& stream, std::size_t cap) {
     return text;
 }
 
+// What keeps the route from starting at the chosen cell; empty when nothing.
+std::string start_problem(const Options& options, const Overlay& overlay) {
+    if (!options.start) return {};
+    const Cursor start(options.start->col, options.start->row);
+    if (!start.valid(overlay.cols, overlay.rows)) {
+        return "is off the board of " + std::to_string(overlay.cols) + " columns and " + std::to_string(overlay.rows) +
+               " rows";
+    }
+    // A route drags the rune of its first cell.
+    if (!overlay.rune(start).movable) return "holds a rune that cannot be moved";
+    return {};
+}
+
 Solution plan_dragonary_craft(DragonaryCraft craft, const GameBoard& board, std::uint64_t index) {
     VHAlgorithmContent& engine = VHAlgorithmContent::instance();
     switch (craft) {
@@ -130,15 +143,9 @@ int main(int argc, char** argv) {
             bad_input = true;
             continue;
         }
-        if (options.start && !Cursor(options.start->col, options.start->row).valid(overlay.cols, overlay.rows)) {
+        if (const std::string problem = start_problem(options, overlay); !problem.empty()) {
             std::cerr << "qn-plan: " << name << ": start cell " << +options.start->col << "," << +options.start->row
-                      << " is off the board of " << +overlay.cols << " columns and " << +overlay.rows << " rows\n";
-            bad_input = true;
-            continue;
-        }
-        if (options.start && !overlay.runes[options.start->col][options.start->row].movable) {
-            std::cerr << "qn-plan: " << name << ": start cell " << +options.start->col << "," << +options.start->row
-                      << " holds a rune that cannot be moved\n";
+                      << " " << problem << "\n";
             bad_input = true;
             continue;
         }
