@@ -1,56 +1,13 @@
-#include "tests/emulator/device_fixture.h"
-
-#include "qn/platform/ui/button.h"
-#include "qn/platform/ui/screen.h"
-#include "qn/platform/ui/window.h"
-
-#include <memory>
-#include <vector>
+#include "tests/emulator/overlay_fixture.h"
 
 namespace {
 
 using namespace qn;
 using namespace qn::emulator;
 namespace ui = qn::platform::ui;
-using qn::emulator::testing::DeviceTest;
 using qn::emulator::testing::Phase;
 using qn::emulator::testing::touch;
-
-// A full-screen window that takes touches only where a view of its own is hit.
-class PassThroughWindow : public ui::Window {
-public:
-    using Window::Window;
-    ui::View* hit_test(ui::Point point, const ui::Event* event) override {
-        ui::View* hit = Window::hit_test(point, event);
-        return hit == this ? nullptr : hit;
-    }
-};
-
-class WindowRouting : public DeviceTest {
-protected:
-    void SetUp() override {
-        start({.seed = 47});
-        shell().launch(GameType::TOS);
-        game = shell().front_game();
-        geometry = *game->geometry();
-        overlay = std::make_shared<PassThroughWindow>(ui::main_screen_bounds());
-        overlay->set_level(ui::window_level::status_bar - 10);
-        // Over cell (1, 0) of the board.
-        const Point cell = geometry.centre({1, 0});
-        button = std::make_shared<ui::Button>(ui::Rect{cell.x - 20, cell.y - 20, 40, 40});
-        button->set_background_colour(ui::Colour{1, 0, 0, 1});
-        button->add_target(ui::ControlEvent::touch_up_inside, [this](ui::Control&, const ui::Event*) { ++presses; });
-        overlay->add_subview(button);
-        overlay->show();
-        environment.time.advance(0);
-    }
-
-    std::shared_ptr<EmulatedGame> game;
-    BoardGeometry geometry;
-    std::shared_ptr<PassThroughWindow> overlay;
-    std::shared_ptr<ui::Button> button;
-    int presses = 0;
-};
+using WindowRouting = qn::emulator::testing::OverlayTest;
 
 TEST_F(WindowRouting, ATapOnAnEmptyAreaOfAPassThroughWindowReachesTheGame) {
     touch(Phase::began, geometry.centre({3, 2}));

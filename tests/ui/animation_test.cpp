@@ -82,6 +82,20 @@ TEST_F(Animations, ALaterChangeCutsAnAnimationShort) {
     EXPECT_EQ(view->presented_frame(), (Rect{-5, -5, 10, 10}));
 }
 
+TEST_F(Animations, AnAnimationInsideAnotherKeepsItsOwnTiming) {
+    auto outer = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto inner = std::make_shared<View>(Rect{0, 0, 10, 10});
+    animate(1.0, [&] {
+        animate(0.2, [&] { inner->set_alpha(0); });
+        outer->set_alpha(0);
+    });
+    env.time.advance(0.2);
+    EXPECT_EQ(inner->presented_alpha(), 0);
+    EXPECT_GT(outer->presented_alpha(), 0.5);
+    env.time.advance(0.8);
+    EXPECT_EQ(outer->presented_alpha(), 0);
+}
+
 TEST_F(Animations, AZeroDurationAppliesAtOnceAndStillCompletes) {
     auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
     std::optional<bool> finished;

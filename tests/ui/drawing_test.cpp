@@ -4,9 +4,14 @@
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/graphics_context.h"
 #include "qn/platform/ui/image.h"
+#include "qn/platform/ui/image_view.h"
 #include "qn/platform/ui/label.h"
+#include "qn/platform/virtual/temporary_device_root.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <pango/pangocairo.h>
+
+#include <filesystem>
 
 namespace qn::platform::ui::testing {
 namespace {
@@ -85,6 +90,29 @@ TEST_F(Drawing, AlphaBordersCornersAndClippingShowOnScreen) {
     EXPECT_NEAR(half[1], 128, 1);
 }
 
+TEST_F(Drawing, AnImageFromTheBundleIsDrawnScaled) {
+    simulated::TemporaryDeviceRoot root;
+    const std::filesystem::path file = root.host(platform::device().main_bundle_path() + "/Resource/icon.png");
+    std::filesystem::create_directories(file.parent_path());
+    // Left half red, right half see-through; B G R A on disk.
+    cv::Mat picture(2, 2, CV_8UC4, cv::Scalar(0, 0, 255, 255));
+    picture.col(1).setTo(cv::Scalar(0, 0, 0, 0));
+    ASSERT_TRUE(cv::imwrite(file.string(), picture));
+
+    const Image::Ref image = Image::named("Resource/icon.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), (Size{2, 2}));
+    EXPECT_EQ(Image::named("Resource/missing.png"), nullptr);
+
+    auto window = shown_window();
+    auto view = std::make_shared<ImageView>(Rect{100, 100, 40, 40});
+    view->set_image(image);
+    window->add_subview(view);
+    const cv::Mat shown = frame();
+    EXPECT_EQ(colour_at(shown, {105, 120}), kRedPixel);
+    EXPECT_EQ(colour_at(shown, {135, 120}), kWhitePixel);
+}
+
 TEST_F(Drawing, ALabelDrawsItsTextInItsColour) {
     auto window = shown_window();
     auto label = std::make_shared<Label>(Rect{0, 0, 375, 40});
@@ -106,6 +134,9 @@ TEST_F(Drawing, ViewsDrawThemselvesInTheirOwnPoints) {
         void draw(GraphicsContext& context, const Rect& dirty) override {
             context.set_fill_colour(kRed);
             context.fill_rect({dirty.x, dirty.y, 10, 10});
+            // The drawing layer's own text functions draw into the view too.
+            graphics::draw_text("\u2588", {dirty.x + 20, dirty.y, 30, 40}, bold_system_font(30), kBlue,
+                                graphics::LineBreak::clip, graphics::TextAlignment::left);
         }
     };
     auto window = shown_window();
@@ -114,6 +145,7 @@ TEST_F(Drawing, ViewsDrawThemselvesInTheirOwnPoints) {
     const cv::Mat shown = frame();
     EXPECT_EQ(colour_at(shown, {205, 305}), kRedPixel);
     EXPECT_EQ(colour_at(shown, {215, 305}), kWhitePixel);
+    EXPECT_EQ(colour_at(shown, {228, 320}), kBluePixel);
 }
 
 // Every character of these has a glyph in the system font and its bold face.

@@ -69,17 +69,20 @@ Animator& Animator::shared() {
     return *animator;
 }
 
-void Animator::begin(const AnimationOptions& options, std::function<void(bool)> completion) {
+Animator::Outer Animator::begin(const AnimationOptions& options, std::function<void(bool)> completion) {
+    Outer outer{options_, group_, captured_};
     options_ = options;
     group_ = std::make_shared<Group>();
     group_->completion = std::move(completion);
     captured_ = false;
+    return outer;
 }
 
-void Animator::end() {
+void Animator::end(Outer outer) {
     if (!captured_) post_completion(group_->completion, true);
-    options_.reset();
-    group_.reset();
+    options_ = outer.options;
+    group_ = std::move(outer.group);
+    captured_ = outer.captured;
     schedule();
 }
 
@@ -151,7 +154,7 @@ void Animator::drop(std::size_t index, bool finished, std::vector<std::shared_pt
 }
 
 void Animator::schedule() {
-    if (tick_) main_queue().cancel(tick_);
+    if (tick_ && tick_queue_ == &main_queue()) tick_queue_->cancel(tick_);
     tick_ = 0;
     if (animations_.empty()) return;
     const double now = now_seconds();
@@ -163,7 +166,8 @@ void Animator::schedule() {
         if (end > now) next = std::min(next, end);
     }
     const double delay = std::max(0.0, next - now);
-    tick_ = main_queue().post_after(static_cast<std::uint64_t>(std::llround(delay * 1e9)), [this] {
+    tick_queue_ = &main_queue();
+    tick_ = tick_queue_->post_after(static_cast<std::uint64_t>(std::llround(delay * 1e9)), [this] {
         tick_ = 0;
         tick();
     });
@@ -208,9 +212,9 @@ void Animator::tick() {
 void animate(const AnimationOptions& options, const std::function<void()>& changes,
              std::function<void(bool finished)> completion) {
     Animator& animator = Animator::shared();
-    animator.begin(options, std::move(completion));
+    Animator::Outer outer = animator.begin(options, std::move(completion));
     changes();
-    animator.end();
+    animator.end(std::move(outer));
 }
 
 void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion) {

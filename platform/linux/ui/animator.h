@@ -20,9 +20,20 @@ public:
 
     static Animator& shared();
 
-    void begin(const AnimationOptions& options, std::function<void(bool)> completion);
+    struct Group {
+        std::function<void(bool)> completion;
+        int remaining = 0;
+        bool finished = true;
+    };
+    // What an animate() call inside another's changes puts back when it ends.
+    struct Outer {
+        std::optional<AnimationOptions> options;
+        std::shared_ptr<Group> group;
+        bool captured;
+    };
+    Outer begin(const AnimationOptions& options, std::function<void(bool)> completion);
     // Posts the completion when nothing was animated.
-    void end();
+    void end(Outer outer);
     bool running() const { return !animations_.empty(); }
 
     // A model value of the view changed: animated inside animate(), else
@@ -33,11 +44,6 @@ public:
 
 private:
     using Values = std::array<double, 6>;
-    struct Group {
-        std::function<void(bool)> completion;
-        int remaining = 0;
-        bool finished = true;
-    };
     struct Animation {
         std::weak_ptr<View> view;
         const View* key;
@@ -61,6 +67,8 @@ private:
     bool captured_ = false;
     std::vector<Animation> animations_;
     TaskId tick_ = 0;
+    // The queue the tick waits on: a test may install another meanwhile.
+    MainQueue* tick_queue_ = nullptr;
 };
 
 } // namespace qn::platform::ui

@@ -55,7 +55,7 @@ std::optional<Point> find_title(const View& view, std::string_view text) {
 } // namespace
 
 Window::Window(const Rect& frame) : View(frame) {
-    View::set_hidden(true);
+    set_hidden(true);
     surface_ = window_server().attach(*this);
     live_windows().insert(this);
 }
@@ -71,10 +71,6 @@ Window* Window::window() const {
 void Window::set_level(double level) {
     level_ = level;
     mark_needs_display();
-}
-
-void Window::set_hidden(bool hidden) {
-    View::set_hidden(hidden);
 }
 
 void Window::set_root_view_controller(std::shared_ptr<ViewController> controller) {

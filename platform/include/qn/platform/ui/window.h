@@ -33,7 +33,6 @@ public:
     double level() const { return level_; }
     void set_level(double level);
     void show() { set_hidden(false); }
-    void set_hidden(bool hidden) override;
     Window* window() const override;
 
     // Its view fills the window; null takes the old one off.
