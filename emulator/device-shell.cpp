@@ -2,6 +2,10 @@
 
 #include "emulator/device-screens.h"
 #include "emulator/game-screen.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
+#include "qn/platform/ui/timer.h"
+#include "qn/platform/ui/window.h"
 
 #include <opencv2/core.hpp>
 
@@ -130,6 +134,7 @@ void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
             if (app.game) app.game->resume();
             break;
         case platform::ProcessSignal::kill:
+            windows_.remove_process(pid);
             if (front_ == it->first) front_.clear();
             running_.erase(it);
             show_front_locked();
@@ -140,19 +145,47 @@ void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
 }
 
 void DeviceShell::touch(const platform::hid::DigitizerEvent& event) {
-    if (event.fingers.empty() || state_.state().locked) return;
-    const std::shared_ptr<EmulatedGame> game = front_game();
-    if (!game) return;
-    const platform::hid::FingerEvent& finger = event.fingers.front();
+    if (state_.state().locked) return;
     const platform::Screen shown = state_.state().screen;
-    const Point point(finger.x * shown.width, finger.y * shown.height);
-    if (!finger.touch) {
-        game->finger_up();
-    } else if (finger.event_mask & platform::hid::kMaskTouch) {
-        game->finger_down(point);
-    } else {
-        game->finger_move(point);
+    for (const platform::hid::FingerEvent& finger : event.fingers) {
+        const Point point(finger.x * shown.width, finger.y * shown.height);
+        bool known = false;
+        bool on_window = false;
+        {
+            std::lock_guard lock(fingers_mutex_);
+            const auto found = fingers_.find(finger.identity);
+            known = found != fingers_.end();
+            on_window = known && found->second;
+            if (!finger.touch) fingers_.erase(finger.identity);
+        }
+        using platform::ui::TouchPhase;
+        const TouchPhase phase = !finger.touch ? TouchPhase::ended : known ? TouchPhase::moved : TouchPhase::began;
+        if (phase == TouchPhase::began) {
+            on_window = windows_.shows_windows() && touch_windows(finger.identity, phase, point);
+            std::lock_guard lock(fingers_mutex_);
+            fingers_[finger.identity] = on_window;
+        } else if (on_window) {
+            touch_windows(finger.identity, phase, point);
+        }
+        if (on_window) continue;
+        const std::shared_ptr<EmulatedGame> game = front_game();
+        if (!game) continue;
+        if (!finger.touch) {
+            game->finger_up();
+        } else if (finger.event_mask & platform::hid::kMaskTouch) {
+            game->finger_down(point);
+        } else {
+            game->finger_move(point);
+        }
     }
+}
+
+bool DeviceShell::touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point) {
+    bool taken = false;
+    platform::main_queue().run_and_wait([&] {
+        taken = windows_.touch(finger, phase, {point.x, point.y}, platform::ui::now_seconds());
+    });
+    return taken;
 }
 
 std::string DeviceShell::system_version() { return state_.system_version(); }
@@ -172,6 +205,16 @@ void DeviceShell::open_url(const std::string& url) { state_.open_url(url); }
 cv::Mat DeviceShell::screenshot() {
     const platform::Screen shown = state_.screen();
     if (state_.is_locked()) return filled_screen(shown, kLockScreen);
+    cv::Mat screen = front_screen();
+    // On the main queue the windows' latest changes are drawn first; other
+    // threads see them as last drawn.
+    if (platform::main_queue().is_main_thread()) platform::ui::Window::display_all();
+    windows_.compose(screen, shown.width);
+    return screen;
+}
+
+cv::Mat DeviceShell::front_screen() {
+    const platform::Screen shown = state_.screen();
     std::shared_ptr<EmulatedGame> game;
     std::uint64_t frame = 0;
     {

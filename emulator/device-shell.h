@@ -5,7 +5,9 @@
 #include "qn/platform/device.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/process.h"
+#include "qn/platform/ui/window_server.h"
 #include "qn/platform/virtual/simulated_device.h"
+#include "qn/platform/virtual/window_screen.h"
 
 #include <cstdint>
 #include <map>
@@ -29,10 +31,14 @@ struct DeviceConfig {
 // The emulated device as the system sees it through the platform's device
 // interface: the screen of a screen class, the installed apps with their
 // data containers under the device root (made when the shell is built),
-// the front app, lock state and orientation. Process signals and touches
-// reach the running apps through signal() and touch().
+// the front app, lock state and orientation, and the windows of its
+// processes over the front app. Process signals and touches reach the
+// running apps through signal() and touch().
 class DeviceShell final : public platform::Device {
 public:
+    // The home screen's process, which the system runs in.
+    static constexpr int kHomeScreenPid = 50;
+
     explicit DeviceShell(DeviceConfig config = {});
 
     const std::vector<InstalledApp>& apps() const { return apps_; }
@@ -53,9 +59,15 @@ public:
     // 0 when the app does not run.
     int pid_of(std::string_view bundle_identifier);
 
+    // The window server of a process of the device (the home screen's or a
+    // running app's): its windows show over the front app and leave with it.
+    platform::ui::WindowServer& window_server(int pid) { return windows_.server_for(pid); }
+    platform::simulated::WindowScreen& windows() { return windows_; }
+
     void signal(int pid, platform::ProcessSignal signal);
-    // A digitizer event at the screen; the front game feels its finger
-    // unless the device is locked.
+    // A digitizer event at the screen, unless the device is locked: each
+    // finger goes to the topmost shown window whose hit test takes it where
+    // it comes down, else to the front game, for as long as it stays down.
     void touch(const platform::hid::DigitizerEvent& event);
 
     // platform::Device
@@ -84,6 +96,9 @@ private:
 
     const Running* front_locked() const;
     void show_front_locked();
+    cv::Mat front_screen();
+    // Whether a window takes the finger: on the main queue, which the windows live on.
+    bool touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point);
 
     const DeviceConfig config_;
     const std::vector<InstalledApp> apps_;
@@ -94,6 +109,10 @@ private:
     int next_pid_ = 301;
     std::uint64_t launches_ = 0;
     std::uint64_t frames_ = 0;
+    platform::simulated::WindowScreen windows_;
+    std::mutex fingers_mutex_;
+    // Fingers down, and whether a window has each.
+    std::map<std::uint32_t, bool> fingers_;
 };
 
 } // namespace qn::emulator

@@ -31,17 +31,20 @@ private:
     DeviceShell& shell_;
 };
 
-// The emulated device, installed as the platform's device, process signals
-// and HID event system for as long as it lives. Build it after the clock
-// and the device root it should use are in place.
+// The emulated device, installed as the platform's device, process signals,
+// HID event system and window server (the home screen's, whose process the
+// system runs in) for as long as it lives. Build it after the clock and the
+// device root it should use are in place.
 struct EmulatedDevice {
     explicit EmulatedDevice(DeviceConfig config = {}) : shell(std::move(config)) {}
 
     DeviceShell shell;
     AppSignals signals{shell};
     Touchscreen touchscreen{shell};
-    platform::ScopedServices installed{
-        platform::Services{.device = &shell, .processes = &signals, .hid_event_system = &touchscreen}};
+    platform::ScopedServices installed{platform::Services{.device = &shell,
+                                                          .processes = &signals,
+                                                          .hid_event_system = &touchscreen,
+                                                          .window_server = &shell.window_server(DeviceShell::kHomeScreenPid)}};
 };
 
 } // namespace qn::emulator

@@ -121,13 +121,13 @@ DeviceSession::~DeviceSession() {
     fundamental::Debug::instance().set_enable(false);
 }
 
-std::string DeviceSession::start() {
-    std::string error = begin();
+std::string DeviceSession::start(bool start_loop) {
+    std::string error = begin(start_loop);
     say_reports();
     return error;
 }
 
-std::string DeviceSession::begin() {
+std::string DeviceSession::begin(bool start_loop) {
     if (options_.frames) {
         std::error_code error;
         std::filesystem::create_directories(*options_.frames, error);
@@ -156,6 +156,8 @@ std::string DeviceSession::begin() {
     log.set_enable(true);
 
     last_progress_ = now();
+    if (!start_loop) return {};
+    loop_started_ = true;
     Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
     return {};
 }
@@ -202,6 +204,7 @@ bool DeviceSession::poll() {
         last_progress_ = now();
     }
 
+    if (!loop_started_) return false;
     const int wanted = options_.rounds;
     if (static_cast<int>(rounds_.size()) >= wanted && !loop_ended_ && !ended_by_session_ && run_times(wanted) == 0) {
         end_loop();
@@ -238,7 +241,11 @@ void DeviceSession::take_entry(const std::string& text, bool alert) {
         return;
     }
     say_(text);
-    if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
+    if (text == kDecoding) {
+        if (!loop_started_) last_progress_ = now();
+        loop_started_ = true;
+        write_frame("pass-" + std::to_string(++passes_));
+    }
     if (text == kNotInGame) loop_ended_ = true;
 }
 

@@ -67,12 +67,16 @@ public:
     ~DeviceSession();
 
     // Main queue. Loads the preferences, sets the system up for the game in
-    // front and starts "Auto". Empty on success, else what is wrong.
-    std::string start();
+    // front and starts "Auto" unless `start_loop` is false (a script's
+    // actions start it then, if at all). Empty on success, else what is wrong.
+    std::string start(bool start_loop = true);
     // Main queue: takes in what happened since the last call; true once the
     // session is over (the rounds are done and the last replay has rested,
-    // the loop ended, or it was stuck and stopped).
+    // the loop ended, or it was stuck and stopped). Never over while the
+    // loop has not run.
     bool poll();
+    // Whether the loop has run a pass (or was started by the session).
+    bool loop_started() const { return loop_started_; }
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;
@@ -112,7 +116,7 @@ private:
         std::vector<std::string> reports_;
     };
 
-    std::string begin();
+    std::string begin(bool start_loop);
     std::string apply_preferences();
     void say_reports();
     void take_entry(const std::string& text, bool alert);
@@ -135,6 +139,7 @@ private:
     bool loop_ended_ = false;
     bool ended_by_session_ = false;
     bool stuck_ = false;
+    bool loop_started_ = false;
     double last_progress_ = 0;
     std::optional<double> last_plan_seconds_;
 };

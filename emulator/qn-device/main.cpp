@@ -3,6 +3,7 @@
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/options.h"
+#include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
@@ -10,6 +11,9 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -43,7 +47,47 @@ void run_real_time(DeviceSession& session) {
     }
 }
 
+// Lets `seconds` pass with the session looked in on as in the runs above.
+std::function<void(double)> passing_time(platform::simulated::VirtualTime* time, DeviceSession& session) {
+    if (time) {
+        return [time, &session](double seconds) {
+            time->run_until(
+                [&] {
+                    session.poll();
+                    return false;
+                },
+                seconds);
+        };
+    }
+    return [&session](double seconds) {
+        const double end = fundamental::time::absolute_time() + seconds;
+        for (;;) {
+            platform::main_queue().run_and_wait([&] { session.poll(); });
+            const double left = end - fundamental::time::absolute_time();
+            if (left <= 0) return;
+            fundamental::system::sleep(std::min(left, 0.02));
+        }
+    };
+}
+
+// Empty on success, else what is wrong with the script file.
+std::string read_script(const std::filesystem::path& path, std::vector<ScriptAction>& actions) {
+    std::ifstream in(path);
+    if (!in) return "cannot read the script " + path.string();
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string error = parse_script(text.str(), actions);
+    return error.empty() ? error : path.string() + ": " + error;
+}
+
 int run(const DeviceOptions& options) {
+    std::vector<ScriptAction> actions;
+    if (options.script) {
+        if (const std::string error = read_script(*options.script, actions); !error.empty()) {
+            std::cerr << "qn-device: " << error << "\n";
+            return 2;
+        }
+    }
     std::optional<platform::simulated::Environment> virtual_clock;
     if (options.fast) virtual_clock.emplace();
 
@@ -58,19 +102,25 @@ int run(const DeviceOptions& options) {
 
     DeviceSession session(device.shell, options.session, say);
     std::string error;
-    platform::main_queue().run_and_wait([&] { error = session.start(); });
+    platform::main_queue().run_and_wait([&] { error = session.start(!options.script); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
         return 2;
     }
-    if (virtual_clock) {
-        run_fast(virtual_clock->time, session);
-    } else {
-        run_real_time(session);
+    std::string script_error;
+    if (options.script) {
+        ScriptRunner runner(device.shell, passing_time(virtual_clock ? &virtual_clock->time : nullptr, session));
+        script_error = runner.run(actions);
+        if (!script_error.empty()) std::cerr << "qn-device: " << options.script->string() << ": " << script_error << "\n";
     }
+    // A script's session ends with the script unless its actions started the loop.
+    const bool wait_for_loop = !options.script || (script_error.empty() && session.loop_started());
+    if (wait_for_loop && virtual_clock) run_fast(virtual_clock->time, session);
+    if (wait_for_loop && !virtual_clock) run_real_time(session);
 
     const Summary summary = session.summary();
     say(summary_line(summary));
+    if (options.script) return script_error.empty() && !summary.stuck ? 0 : 1;
     return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
 }
 

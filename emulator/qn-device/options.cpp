@@ -24,6 +24,7 @@ bool parse_number(const std::string& text, Number& number) {
 
 const char* const kUsage =
     "usage: qn-device [--game NAME] [--rounds N] [--frames DIR] [--fast] [--seed N] [--pref KEY=VALUE]...\n"
+    "                 [--script FILE]\n"
     "\n"
     "Starts the emulated device with a game in front, loads the assistant as the\n"
     "home screen does, starts \"Auto\" and prints every status tip and each round's\n"
@@ -35,6 +36,10 @@ const char* const kUsage =
     "  --seed N         the seed of the game's boards (default 1)\n"
     "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) over the preference\n"
     "                   file for this run\n"
+    "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
+    "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
+    "                   in screen points and seconds, # starts a comment; the run ends\n"
+    "                   once the script is done and the loop, if it started, has stopped\n"
     "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
     "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
     "under it, made with the defaults when missing.\n";
@@ -61,6 +66,9 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         } else if (argument == "--frames") {
             if (!has_value || arguments[i + 1].empty()) return "--frames needs a folder";
             options.session.frames = arguments[++i];
+        } else if (argument == "--script") {
+            if (!has_value || arguments[i + 1].empty()) return "--script needs a file";
+            options.script = arguments[++i];
         } else if (argument == "--seed") {
             if (!has_value || !parse_number(arguments[++i], options.seed)) return "--seed needs a whole number";
         } else if (argument == "--pref") {

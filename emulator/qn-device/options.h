@@ -4,6 +4,8 @@
 #include "tweak/model/types.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ struct DeviceOptions {
     GameType game = GameType::TOS;
     bool fast = false;
     std::uint64_t seed = 1;
+    // A person's actions to run instead of starting the loop.
+    std::optional<std::filesystem::path> script;
     SessionOptions session;
 };
 

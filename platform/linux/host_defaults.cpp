@@ -8,6 +8,7 @@
 #include "host_processes.h"
 #include "host_serial_queues.h"
 #include "host_system_log.h"
+#include "host_window_server.h"
 
 namespace qn::platform {
 
@@ -51,6 +52,11 @@ hid::EventSystem& host_hid_event_system() {
 GraphicsServices& host_graphics_services() {
     static auto* services = new linux_host::HostGraphicsServices;
     return *services;
+}
+
+ui::WindowServer& host_window_server() {
+    static auto* server = new linux_host::HostWindowServer;
+    return *server;
 }
 
 } // namespace qn::platform

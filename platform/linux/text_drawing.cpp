@@ -1,5 +1,7 @@
 #include "qn/platform/graphics.h"
 
+#include "qn/platform/ui/graphics_context.h"
+
 #include <opencv2/imgproc.hpp>
 #include <pango/pangocairo.h>
 
@@ -88,6 +90,29 @@ PangoAlignment pango_alignment(TextAlignment alignment) {
     return PANGO_ALIGN_LEFT;
 }
 
+// Draws the text clipped to `rect`, leaving the context's state as it was.
+void show_text(cairo_t* cairo, std::string_view text, Rect rect, const Font& font, Colour colour, LineBreak mode,
+               TextAlignment alignment) {
+    cairo_save(cairo);
+    cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cairo);
+    cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, colour.alpha);
+
+    const Layout layout(pango_cairo_create_layout(cairo));
+    auto* pango = static_cast<PangoLayout*>(layout.get());
+    lay_out(pango, text, font, rect.width, mode);
+    pango_layout_set_alignment(pango, pango_alignment(alignment));
+    double x = rect.x;
+    if (mode == LineBreak::clip) {
+        // Without a layout width the block is aligned within the rectangle here.
+        const double spare = rect.width - layout_size(pango).width;
+        x += alignment == TextAlignment::center ? spare / 2 : alignment == TextAlignment::right ? spare : 0;
+    }
+    cairo_move_to(cairo, x, rect.y);
+    pango_cairo_show_layout(cairo, pango);
+    cairo_restore(cairo);
+}
+
 } // namespace
 
 ScopedDrawingContext::ScopedDrawingContext(cv::Mat& bitmap) : previous_(current_context) {
@@ -121,6 +146,10 @@ Size measure_text(std::string_view text, const Font& font, Size constraint, Line
 
 void draw_text(std::string_view text, Rect rect, const Font& font, Colour colour, LineBreak mode,
                TextAlignment alignment) {
+    if (ui::GraphicsContext* view_context = ui::GraphicsContext::current()) {
+        show_text(view_context->cairo(), text, rect, font, colour, mode, alignment);
+        return;
+    }
     cv::Mat* target = current_context;
     if (!target || target->empty() || target->type() != CV_8UC4) return;
 
@@ -131,22 +160,7 @@ void draw_text(std::string_view text, Rect rect, const Font& font, Colour colour
         const Surface surface(cairo_image_surface_create_for_data(target->data, CAIRO_FORMAT_RGB24, target->cols,
                                                                   target->rows, static_cast<int>(target->step)));
         const Cairo cairo(cairo_create(surface.get()));
-        cairo_rectangle(cairo.get(), rect.x, rect.y, rect.width, rect.height);
-        cairo_clip(cairo.get());
-        cairo_set_source_rgba(cairo.get(), colour.red, colour.green, colour.blue, colour.alpha);
-
-        const Layout layout(pango_cairo_create_layout(cairo.get()));
-        auto* pango = static_cast<PangoLayout*>(layout.get());
-        lay_out(pango, text, font, rect.width, mode);
-        pango_layout_set_alignment(pango, pango_alignment(alignment));
-        double x = rect.x;
-        if (mode == LineBreak::clip) {
-            // Without a layout width the block is aligned within the rectangle here.
-            const double spare = rect.width - layout_size(pango).width;
-            x += alignment == TextAlignment::center ? spare / 2 : alignment == TextAlignment::right ? spare : 0;
-        }
-        cairo_move_to(cairo.get(), x, rect.y);
-        pango_cairo_show_layout(cairo.get(), pango);
+        show_text(cairo.get(), text, rect, font, colour, mode, alignment);
         cairo_surface_flush(surface.get());
     }
     cv::cvtColor(*target, *target, cv::COLOR_BGRA2RGBA);

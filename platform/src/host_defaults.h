@@ -8,6 +8,7 @@
 #include "qn/platform/process.h"
 #include "qn/platform/serial_queue.h"
 #include "qn/platform/system_log.h"
+#include "qn/platform/ui/window_server.h"
 
 namespace qn::platform {
 
@@ -21,5 +22,6 @@ Processes& host_processes();
 SerialQueues& host_serial_queues();
 hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
+ui::WindowServer& host_window_server();
 
 } // namespace qn::platform

@@ -15,6 +15,7 @@ std::atomic<Processes*> installed_processes{nullptr};
 std::atomic<SerialQueues*> installed_serial_queues{nullptr};
 std::atomic<hid::EventSystem*> installed_hid_event_system{nullptr};
 std::atomic<GraphicsServices*> installed_graphics_services{nullptr};
+std::atomic<ui::WindowServer*> installed_window_server{nullptr};
 
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
@@ -61,6 +62,10 @@ GraphicsServices& graphics_services() {
     return installed_or(installed_graphics_services, &host_graphics_services);
 }
 
+ui::WindowServer& window_server() {
+    return installed_or(installed_window_server, &host_window_server);
+}
+
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {
     return serial_queues().create(label);
 }
@@ -73,7 +78,8 @@ ScopedServices::ScopedServices(const Services& replacement)
                 swap_in(installed_processes, replacement.processes),
                 swap_in(installed_serial_queues, replacement.serial_queues),
                 swap_in(installed_hid_event_system, replacement.hid_event_system),
-                swap_in(installed_graphics_services, replacement.graphics_services)} {}
+                swap_in(installed_graphics_services, replacement.graphics_services),
+                swap_in(installed_window_server, replacement.window_server)} {}
 
 ScopedServices::~ScopedServices() {
     installed_clock.store(previous_.clock);
@@ -84,6 +90,7 @@ ScopedServices::~ScopedServices() {
     installed_serial_queues.store(previous_.serial_queues);
     installed_hid_event_system.store(previous_.hid_event_system);
     installed_graphics_services.store(previous_.graphics_services);
+    installed_window_server.store(previous_.window_server);
 }
 
 } // namespace qn::platform

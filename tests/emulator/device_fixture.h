@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/emulated-device.h"
+#include "emulator/finger-events.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
@@ -29,16 +30,8 @@ enum class Phase { began, moved, ended };
 // A one-finger digitizer event at a screen point, dispatched as the
 // system's touch injection sends it.
 inline void touch(Phase phase, const Point& point) {
-    const platform::Screen screen = platform::device().screen();
-    platform::hid::DigitizerEvent event;
-    platform::hid::FingerEvent finger;
-    finger.x = event.x = point.x / screen.width;
-    finger.y = event.y = point.y / screen.height;
-    const std::uint32_t range_touch = platform::hid::kMaskRange | platform::hid::kMaskTouch;
-    finger.event_mask = phase == Phase::moved ? platform::hid::kMaskPosition : range_touch;
-    finger.range = finger.touch = phase != Phase::ended;
-    event.fingers.push_back(finger);
-    platform::hid_event_system().dispatch(event);
+    const FingerPhase finger = phase == Phase::began ? FingerPhase::down : phase == Phase::moved ? FingerPhase::move : FingerPhase::up;
+    platform::hid_event_system().dispatch(finger_event(finger, point, platform::device().screen()));
 }
 
 } // namespace qn::emulator::testing

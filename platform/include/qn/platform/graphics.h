@@ -10,6 +10,7 @@ namespace qn::platform::graphics {
 struct Size {
     double width = 0;
     double height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect {
@@ -17,6 +18,7 @@ struct Rect {
     double y = 0;
     double width = 0;
     double height = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 // Channels from 0 to 1.
@@ -25,6 +27,7 @@ struct Colour {
     double green = 0;
     double blue = 0;
     double alpha = 1;
+    bool operator==(const Colour&) const = default;
 };
 
 // A font by family name and size in points; fonts of other scripts fill in

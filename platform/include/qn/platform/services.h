@@ -17,6 +17,9 @@ class SystemLog;
 namespace hid {
 class EventSystem;
 }
+namespace ui {
+class WindowServer;
+}
 
 // The services in use. Each starts as this host's real implementation; an
 // emulated device or a test installs its own for a while.
@@ -28,6 +31,8 @@ Processes& processes();
 SerialQueues& serial_queues();
 hid::EventSystem& hid_event_system();
 GraphicsServices& graphics_services();
+// The screen's side of this process's windows.
+ui::WindowServer& window_server();
 
 // A new serial queue of the installed kind.
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);
@@ -41,6 +46,7 @@ struct Services {
     SerialQueues* serial_queues = nullptr;
     hid::EventSystem* hid_event_system = nullptr;
     GraphicsServices* graphics_services = nullptr;
+    ui::WindowServer* window_server = nullptr;
 };
 
 // Installs the non-null entries of `replacement` and puts the previous ones

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "qn/platform/device.h"
+#include "qn/platform/hid_events.h"
+#include "qn/struct/basic-types.h"
+
+namespace qn::emulator {
+
+enum class FingerPhase { down, move, up };
+
+// A one-finger digitizer event at a screen point, as a finger on the glass
+// (or the system's touch injection) makes it.
+platform::hid::DigitizerEvent finger_event(FingerPhase phase, const Point& point, const platform::Screen& screen);
+
+} // namespace qn::emulator

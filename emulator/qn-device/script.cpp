@@ -1,0 +1,155 @@
+#include "emulator/qn-device/script.h"
+
+#include "emulator/render/screenshot-render.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+namespace qn::emulator {
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The rest of the line after its first word, without the blanks around it.
+std::string rest_after_first_word(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    const std::size_t gap = line.find_first_of(" \t", start);
+    if (gap == std::string::npos) return {};
+    const std::size_t first = line.find_first_not_of(" \t", gap);
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
+
+std::optional<double> number(const std::string& word) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The numbers after the action's name; false when any is missing or no number.
+bool numbers(const std::vector<std::string>& words, std::size_t count, std::vector<double>& values) {
+    if (words.size() != count + 1) return false;
+    for (std::size_t i = 1; i <= count; ++i) {
+        const auto value = number(words[i]);
+        if (!value) return false;
+        values.push_back(*value);
+    }
+    return true;
+}
+
+std::string at_line(int line, const std::string& message) {
+    return "line " + std::to_string(line) + ": " + message;
+}
+
+} // namespace
+
+std::string parse_script(const std::string& text, std::vector<ScriptAction>& actions) {
+    std::istringstream in(text);
+    int line_number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++line_number;
+        const std::vector<std::string> words = words_of(line);
+        if (words.empty() || words.front().starts_with('#')) continue;
+        ScriptAction action;
+        action.line = line_number;
+        const std::string& name = words.front();
+        std::vector<double> values;
+        if (name == "wait") {
+            if (!numbers(words, 1, values) || values[0] < 0) return at_line(line_number, "wait needs seconds");
+            action.kind = ScriptAction::Kind::wait;
+            action.seconds = values[0];
+        } else if (name == "tap") {
+            if (!numbers(words, 2, values)) return at_line(line_number, "tap needs X Y");
+            action.kind = ScriptAction::Kind::tap;
+            action.from = Point(values[0], values[1]);
+        } else if (name == "drag") {
+            if (!numbers(words, 5, values) || values[4] < 0) return at_line(line_number, "drag needs X1 Y1 X2 Y2 S");
+            action.kind = ScriptAction::Kind::drag;
+            action.from = Point(values[0], values[1]);
+            action.to = Point(values[2], values[3]);
+            action.seconds = values[4];
+        } else if (name == "tap-title") {
+            action.kind = ScriptAction::Kind::tap_title;
+            action.text = rest_after_first_word(line);
+            if (action.text.empty()) return at_line(line_number, "tap-title needs a title");
+        } else if (name == "frame") {
+            if (words.size() != 2 || !words[1].ends_with(".png")) return at_line(line_number, "frame needs FILE.png");
+            action.kind = ScriptAction::Kind::frame;
+            action.text = words[1];
+        } else {
+            return at_line(line_number, "unknown action \"" + name + "\"");
+        }
+        actions.push_back(std::move(action));
+    }
+    return {};
+}
+
+ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass)
+    : shell_(shell), pass_(std::move(pass)) {}
+
+std::string ScriptRunner::run(const std::vector<ScriptAction>& actions) {
+    for (const ScriptAction& action : actions) {
+        if (std::string error = run(action); !error.empty()) return error;
+    }
+    return {};
+}
+
+std::string ScriptRunner::run(const ScriptAction& action) {
+    switch (action.kind) {
+    case ScriptAction::Kind::wait:
+        pass_(action.seconds);
+        break;
+    case ScriptAction::Kind::tap:
+        tap(action.from);
+        break;
+    case ScriptAction::Kind::drag: {
+        const int steps = std::max(1, static_cast<int>(std::ceil(action.seconds / kDragStepSeconds)));
+        finger(FingerPhase::down, action.from);
+        for (int step = 1; step <= steps; ++step) {
+            pass_(action.seconds / steps);
+            const double f = static_cast<double>(step) / steps;
+            finger(FingerPhase::move, Point(action.from.x + (action.to.x - action.from.x) * f,
+                                            action.from.y + (action.to.y - action.from.y) * f));
+        }
+        finger(FingerPhase::up, action.to);
+        break;
+    }
+    case ScriptAction::Kind::tap_title: {
+        std::optional<platform::ui::Point> centre;
+        platform::main_queue().run_and_wait([&] { centre = shell_.windows().locate_title(action.text); });
+        if (!centre) return at_line(action.line, "nothing titled \"" + action.text + "\" on the screen");
+        tap(Point(centre->x, centre->y));
+        break;
+    }
+    case ScriptAction::Kind::frame: {
+        cv::Mat screen;
+        // On the main queue, so the windows' latest changes are drawn.
+        platform::main_queue().run_and_wait([&] { screen = shell_.screenshot(); });
+        if (!save_png(action.text, screen)) return at_line(action.line, "could not write " + action.text);
+        break;
+    }
+    }
+    return {};
+}
+
+void ScriptRunner::finger(FingerPhase phase, const Point& point) {
+    platform::hid_event_system().dispatch(finger_event(phase, point, shell_.screen()));
+}
+
+void ScriptRunner::tap(const Point& point) {
+    finger(FingerPhase::down, point);
+    pass_(kTapSeconds);
+    finger(FingerPhase::up, point);
+}
+
+} // namespace qn::emulator

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "qn/platform/ui/geometry.h"
+#include "qn/platform/ui/touch.h"
+#include "qn/platform/ui/window_server.h"
+
+#include <opencv2/core/mat.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace qn::platform::simulated {
+
+// One screen for the windows of every process: it shows them in level
+// order (the window shown last on top among equals) and hands each finger
+// to the topmost shown window whose hit test takes it. Windows belong to
+// the process whose server made them and leave with it.
+class WindowScreen {
+public:
+    WindowScreen();
+    ~WindowScreen();
+    WindowScreen(const WindowScreen&) = delete;
+    WindowScreen& operator=(const WindowScreen&) = delete;
+
+    // The window server of a process, made on first use.
+    ui::WindowServer& server_for(int pid);
+    // Takes the process's windows off the screen; fingers on them are lost.
+    void remove_process(int pid);
+
+    // Any thread: whether any window is shown.
+    bool shows_windows() const;
+    // Any thread: lays the shown windows, as last presented, over `screen`
+    // (CV_8UC4, R G B X, covering the screen of `width_points`).
+    void compose(cv::Mat& screen, double width_points) const;
+
+    // Main thread, in screen points. A finger that begins goes to the
+    // topmost shown window whose hit test takes it, and its later phases
+    // to the same window. False when no window has the finger.
+    bool touch(std::uint32_t finger, ui::TouchPhase phase, ui::Point point, double timestamp);
+    // Main thread: the centre, in screen points, of the topmost visible view
+    // of a shown window whose title or text is `text`.
+    std::optional<ui::Point> locate_title(std::string_view text) const;
+
+private:
+    struct State;
+    class Server;
+    class Surface;
+
+    std::shared_ptr<State> state_;
+    std::map<int, std::unique_ptr<Server>> servers_;
+    std::map<std::uint32_t, std::uint64_t> fingers_;
+};
+
+} // namespace qn::platform::simulated

@@ -1,0 +1,119 @@
+#include "emulator/emulated-device.h"
+#include "emulator/qn-device/script.h"
+#include "qn/platform/ui/button.h"
+#include "qn/platform/ui/label.h"
+#include "qn/platform/ui/window.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+namespace ui = qn::platform::ui;
+using Kind = ScriptAction::Kind;
+
+TEST(ScriptParsing, ReadsOneActionALineAndSkipsComments) {
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("# start\n\nwait 1.5\ntap 10 20\n  drag 1 2 3 4 0.5\ntap-title  Weight  Page \nframe a.png\n",
+                           actions),
+              "");
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[0].kind, Kind::wait);
+    EXPECT_EQ(actions[0].seconds, 1.5);
+    EXPECT_EQ(actions[0].line, 3);
+    EXPECT_EQ(actions[1].from, Point(10, 20));
+    EXPECT_EQ(actions[2].kind, Kind::drag);
+    EXPECT_EQ(actions[2].to, Point(3, 4));
+    EXPECT_EQ(actions[2].seconds, 0.5);
+    EXPECT_EQ(actions[3].text, "Weight  Page") << "the rest of the line, inner blanks kept";
+    EXPECT_EQ(actions[4].text, "a.png");
+}
+
+TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"}, Case{"wait -1\n", "line 1: wait needs seconds"},
+                          Case{"tap 1\n", "line 1: tap needs X Y"}, Case{"#\ntap 1 y\n", "line 2: tap needs X Y"},
+                          Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
+                          Case{"tap-title   \n", "line 1: tap-title needs a title"},
+                          Case{"frame shot.jpg\n", "line 1: frame needs FILE.png"},
+                          Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""}}) {
+        std::vector<ScriptAction> actions;
+        EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
+    }
+}
+
+// The emulated device with TOS in front and a window of the home screen
+// holding a button titled "OK" and a label reading "Auto".
+class ScriptOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device.shell.launch(GameType::TOS);
+        window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 120});
+        auto button = std::make_shared<ui::Button>(ui::Rect{20, 20, 100, 40});
+        button->set_title("OK");
+        button->add_target(ui::ControlEvent::touch_up_inside, [this](ui::Control&, const ui::Event*) { ++presses; });
+        label = std::make_shared<ui::Label>(ui::Rect{200, 20, 100, 40});
+        label->set_text("Auto");
+        window->add_subview(button);
+        window->add_subview(label);
+        window->set_background_colour(ui::Colour{0, 0, 1, 1});
+        window->show();
+    }
+
+    std::string run(const std::string& script) {
+        std::vector<ScriptAction> actions;
+        if (std::string error = parse_script(script, actions); !error.empty()) return error;
+        ScriptRunner runner(device.shell, [this](double seconds) { environment.time.advance(seconds); });
+        return runner.run(actions);
+    }
+
+    platform::simulated::Environment environment;
+    platform::simulated::TemporaryDeviceRoot root;
+    EmulatedDevice device;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Label> label;
+    int presses = 0;
+};
+
+TEST_F(ScriptOnDevice, TapTitleTapsTheTopmostControlWithThatTitle) {
+    EXPECT_EQ(run("wait 0.1\ntap-title OK\ntap-title OK\n"), "");
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ScriptOnDevice, TapTitleFailsNamingTheTitleAndTheLine) {
+    label->set_hidden(true);
+    EXPECT_EQ(run("wait 0.1\n\ntap-title Auto\ntap-title OK\n"), "line 3: nothing titled \"Auto\" on the screen");
+    EXPECT_EQ(presses, 0) << "the script stops at the failing line";
+}
+
+TEST_F(ScriptOnDevice, TapsOutsideTheWindowAndDragsReachTheGame) {
+    const auto game = device.shell.front_game();
+    const RuneGrid before = game->board();
+    // From cell (0, 0) to cell (2, 0) of the board: two swaps.
+    EXPECT_EQ(run("drag 31 334 156 334 0.3\nwait 3\n"), "");
+    ASSERT_EQ(game->turns().size(), 1u);
+    EXPECT_NE(game->board(), before);
+}
+
+TEST_F(ScriptOnDevice, FrameWritesTheScreenWithItsWindows) {
+    const std::string path = (root.folder() / "frame.png").string();
+    EXPECT_EQ(run("frame " + path + "\n"), "");
+    const cv::Mat written = cv::imread(path, cv::IMREAD_COLOR);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.cols, 750);
+    const cv::Vec3b corner = written.at<cv::Vec3b>(2, 2); // B G R
+    EXPECT_EQ(corner, cv::Vec3b(255, 0, 0)) << "the window's blue background";
+}
+
+} // namespace

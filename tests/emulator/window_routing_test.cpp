@@ -1,0 +1,73 @@
+#include "tests/emulator/overlay_fixture.h"
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+namespace ui = qn::platform::ui;
+using qn::emulator::testing::Phase;
+using qn::emulator::testing::touch;
+using WindowRouting = qn::emulator::testing::OverlayTest;
+
+TEST_F(WindowRouting, ATapOnAnEmptyAreaOfAPassThroughWindowReachesTheGame) {
+    touch(Phase::began, geometry.centre({3, 2}));
+    EXPECT_FALSE(game->at_rest()) << "the game holds the rune under the finger";
+    touch(Phase::ended, geometry.centre({3, 2}));
+    EXPECT_TRUE(game->at_rest());
+    EXPECT_EQ(presses, 0);
+}
+
+TEST_F(WindowRouting, ATapOnAControlOfTheWindowStaysWithTheWindow) {
+    touch(Phase::began, geometry.centre({1, 0}));
+    EXPECT_TRUE(game->at_rest()) << "no rune picked up under the button";
+    EXPECT_TRUE(button->highlighted());
+    // The finger stays with the button even when it slides onto the board.
+    touch(Phase::moved, geometry.centre({2, 0}));
+    touch(Phase::ended, geometry.centre({1, 0}));
+    EXPECT_TRUE(game->at_rest());
+    EXPECT_TRUE(game->turns().empty());
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WindowRouting, AHiddenOrKilledWindowTakesNoTouch) {
+    overlay->set_hidden(true);
+    environment.time.advance(0);
+    touch(Phase::began, geometry.centre({1, 0}));
+    EXPECT_FALSE(game->at_rest());
+    touch(Phase::ended, geometry.centre({1, 0}));
+
+    // A window of a game process leaves with the process.
+    std::shared_ptr<ui::Window> banner;
+    {
+        platform::ScopedServices in_game(
+            platform::Services{.window_server = &shell().window_server(shell().pid_of("com.madhead.tos"))});
+        banner = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+    }
+    banner->show();
+    environment.time.advance(0);
+    touch(Phase::began, geometry.centre({3, 2}));
+    touch(Phase::ended, geometry.centre({3, 2}));
+    EXPECT_TRUE(game->turns().empty()) << "the banner window took the tap";
+    shell().signal(shell().pid_of("com.madhead.tos"), platform::ProcessSignal::kill);
+    EXPECT_FALSE(shell().windows().shows_windows());
+}
+
+TEST_F(WindowRouting, ScreenshotsShowTheWindowsOverTheGame) {
+    const Point on_button = geometry.centre({1, 0});
+    const cv::Mat shown = shell().screenshot();
+    const cv::Vec4b pixel = shown.at<cv::Vec4b>(static_cast<int>(on_button.y * 2), static_cast<int>(on_button.x * 2));
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+
+    // Where the window shows nothing, the game's own screen (give or take its noise).
+    overlay->set_hidden(true);
+    const cv::Mat game_only = shell().screenshot();
+    const Point elsewhere = geometry.centre({4, 3});
+    const auto at = [&](const cv::Mat& image) {
+        return image.at<cv::Vec4b>(static_cast<int>(elsewhere.y * 2), static_cast<int>(elsewhere.x * 2));
+    };
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(at(shown)[channel], at(game_only)[channel], 12);
+}
+
+} // namespace
