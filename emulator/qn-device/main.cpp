@@ -124,6 +124,15 @@ int run(const DeviceOptions& options) {
     return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
 }
 
+// `status`, unless standard output failed along the way: a reader must not
+// take a cut-off report for a whole one.
+int finish(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "qn-device: cannot write the output\n";
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,19 +141,13 @@ int main(int argc, char** argv) {
     DeviceOptions options;
     bool help = false;
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
-    if (!error.empty() && !help) {
+    if (help) {
+        std::cout << kUsage;
+        return finish(0);
+    }
+    if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n\n" << kUsage;
         return 2;
     }
-    int status = 0;
-    if (help) {
-        std::cout << kUsage;
-    } else {
-        status = run(options);
-    }
-    // A reader must not take a cut-off report for a whole one.
-    std::cout.flush();
-    if (std::cout) return status;
-    std::cerr << "qn-device: cannot write the output\n";
-    return 2;
+    return finish(run(options));
 }

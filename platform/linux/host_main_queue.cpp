@@ -33,15 +33,14 @@ TaskId HostMainQueue::post_after(std::uint64_t delay_nanoseconds, Task task) {
                               ? TimePoint::max()
                               : now + std::chrono::duration_cast<TimePoint::duration>(
                                           std::chrono::nanoseconds(delay_nanoseconds));
-    TaskId id;
-    {
-        std::lock_guard lock(mutex_);
-        id = next_id_++;
-        // After shutdown the task is dropped unrun, as at shutdown.
-        if (stopping_) return id;
-        pending_.emplace(Key{due, id}, std::move(task));
-        due_by_id_.emplace(id, due);
-    }
+    std::lock_guard lock(mutex_);
+    const TaskId id = next_id_++;
+    // After shutdown the task is dropped unrun, as at shutdown.
+    if (stopping_) return id;
+    pending_.emplace(Key{due, id}, std::move(task));
+    due_by_id_.emplace(id, due);
+    // Under the lock, so a shutdown that follows cannot end the queue
+    // between the posting and the wake-up.
     wake_.notify_all();
     return id;
 }

@@ -76,10 +76,10 @@ TEST(HostMainQueue, ShutdownAnswersCallersWaitingForTheMainThread) {
 
     std::promise<void> calling;
     std::promise<std::string> answer;
-    std::thread caller([&] {
+    std::thread caller([&, main_queue = queue.get()] {
         calling.set_value();
         try {
-            queue->run_and_wait([] {});
+            main_queue->run_and_wait([] {});
             answer.set_value("ran");
         } catch (const std::runtime_error& error) {
             answer.set_value(error.what());

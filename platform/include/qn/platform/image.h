@@ -20,10 +20,11 @@ constexpr int kMaxPictureSide = 2208;
 constexpr int kMaxPictureShortSide = 1536;
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{32} << 20;
 
-// A PNG or JPEG file by host path, decoded with cv::imread's `flags`. Empty,
-// with the reason in `error`, for a file that is no regular file, is larger
-// than kMaxPictureFileBytes, is no PNG or JPEG, announces a size beyond the
-// limits above or does not decode.
+// A PNG or JPEG file by host path: a PNG as 8-bit B, G, R for `flags`
+// cv::IMREAD_COLOR and B, G, R, A otherwise, a JPEG as cv::imread gives it
+// for `flags`. Empty, with the reason in `error`, for a file that is no
+// regular file, is larger than kMaxPictureFileBytes, is no PNG or JPEG,
+// announces a size beyond the limits above or does not decode.
 cv::Mat decode_file(const std::filesystem::path& path, int flags, std::string& error);
 
 // A picture file (PNG or JPEG) at a device path; empty when it is missing
