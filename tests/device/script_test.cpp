@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// Fontconfig keeps its font caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace qn;

@@ -13,6 +13,11 @@
 
 #include <filesystem>
 
+// Fontconfig keeps its font caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace qn::platform::ui::testing {
 namespace {
 
