@@ -1,6 +1,7 @@
 #include "qn/fundamental/debug.h"
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content-private.h"
+#include "tweak/solver/route-counter.h"
 #include "tweak/solver/solution-order.h"
 
 namespace qn {
@@ -19,6 +20,7 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
     std::vector<Solution>& children = frontier.next;
     children.clear();
     double threshold = -1.0;
+    std::uint64_t evaluated = 0;
     for (Solution& parent : frontier.solutions) {
         if (parent.done) continue;
         for (int value = 0; value < 8; value += direction_step) {
@@ -27,6 +29,7 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
             Solution& child = children.emplace_back(parent);
             set_move_cursor_in_solution(child, direction);
             evaluate_solution(board, child);
+            ++evaluated;
             if (powerful && !(child.weight > threshold)) children.pop_back();
         }
         parent.done = true;
@@ -35,6 +38,7 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
             threshold = reduce_nth_element_array(children, width);
         }
     }
+    count_evaluated_routes(evaluated);
 }
 
 bool VHAlgorithmContent::take_target(SolveState& frontier) const {
