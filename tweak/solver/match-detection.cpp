@@ -24,15 +24,26 @@ int board_rows(const Overlay& overlay) { return std::min<int>(overlay.rows, kMax
 std::uint8_t* flat(MatchResult& result) { return &result.fill[0][0]; }
 const std::uint8_t* flat(const MatchResult& result) { return &result.fill[0][0]; }
 
+// Builds the masks from the four low bits of the kinds, one mask per bit
+// gathered column by column, so that no cell is visited alone.
 KindMasks runes_by_kind(const Overlay& overlay) {
-    KindMasks kinds;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
     const int cols = board_cols(overlay);
-    const int rows = board_rows(overlay);
+    CellMask bit_of_kind[4] = {};
+    CellMask beyond = 0; // kinds of 16 and more
     for (int x = 0; x < cols; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            const auto t = static_cast<std::uint8_t>(overlay.runes[x][y].type);
-            if (t < kRuneTypeCount) kinds.of[t] |= cell_bit(x, y);
-        }
+        const std::uint64_t column = column_kinds(overlay.runes[x]);
+        const int shift = x * kMaxRows;
+        for (int b = 0; b < 4; ++b) bit_of_kind[b] |= CellMask{gather_byte_bits(column >> b & kLowBits)} << shift;
+        const std::uint64_t high = ((column >> 4 & 0x0f0f0f0f0f0f0f0full) + 0x7f7f7f7f7f7f7f7full) >> 7 & kLowBits;
+        beyond |= CellMask{gather_byte_bits(high)} << shift;
+    }
+    const CellMask board = row_band(cols, 0, board_rows(overlay)) & ~beyond;
+    KindMasks kinds;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        CellMask cells = board;
+        for (int b = 0; b < 4; ++b) cells &= (t >> b & 1) != 0 ? bit_of_kind[b] : ~bit_of_kind[b];
+        kinds.of[t] = cells;
     }
     return kinds;
 }
