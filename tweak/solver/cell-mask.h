@@ -1,7 +1,6 @@
 #pragma once
 
 #include "tweak/model/grid.h"
-#include "tweak/model/match-result.h"
 #include "tweak/model/rune.h"
 
 #include <bit>
@@ -38,36 +37,11 @@ constexpr std::uint8_t gather_byte_bits(std::uint64_t bytes) {
     return static_cast<std::uint8_t>((bytes * 0x0102040810204080ull) >> 56);
 }
 
-// The bytes of a column (row r in byte r) that equal `value`, as one byte.
-constexpr std::uint8_t bytes_equal(std::uint64_t column, std::uint8_t value) {
-    const std::uint64_t x = column ^ (0x0101010101010101ull * value);
-    // High bit of each byte set where the byte is not zero, without carries between bytes.
-    const std::uint64_t nonzero = ((x & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | x;
-    return gather_byte_bits(~nonzero >> 7 & 0x0101010101010101ull);
-}
-
-// One column of a byte grid, row r in byte r.
-inline std::uint64_t column_bytes(const std::uint8_t (&column)[kMaxRows]) {
-    std::uint64_t bytes = 0;
-    for (int row = 0; row < kMaxRows; ++row) bytes |= std::uint64_t{column[row]} << (8 * row);
-    return bytes;
-}
-
 // The kinds of one column of runes, row r in byte r.
 inline std::uint64_t column_kinds(const Rune (&column)[kMaxRows]) {
     std::uint64_t kinds = 0;
     for (int row = 0; row < kMaxRows; ++row) kinds |= std::uint64_t{static_cast<std::uint8_t>(column[row].type)} << (8 * row);
     return kinds;
-}
-
-// The cells of the first `cols` x `rows` whose fill is not None.
-inline CellMask dissolving_cells(const MatchResult& result, int cols, int rows) {
-    CellMask cells = 0;
-    for (int col = 0; col < cols; ++col) {
-        const auto none = bytes_equal(column_bytes(result.fill[col]), static_cast<std::uint8_t>(RuneType::None));
-        cells |= CellMask{static_cast<std::uint8_t>(~none)} << (col * kMaxRows);
-    }
-    return cells & row_band(cols, 0, rows);
 }
 
 // Calls `visit` with the index of every cell in `mask`, lowest first.

@@ -1,9 +1,6 @@
 #include "tweak/model/settings.h"
-#include "tweak/solver/cell-mask.h"
 #include "tweak/solver/match-detection.h"
 #include "tweak/solver/strategy.h"
-
-#include <algorithm>
 
 namespace qn {
 namespace {
@@ -58,12 +55,11 @@ void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overla
         }
         result.bonus = static_cast<float>(result.bonus + bonus * cols);
     }
-    int scoring_cells = 0;
-    for_each_cell(dissolving_cells(result, std::min(cols, kMaxCols), std::min(rows, kMaxRows)), [&](int cell) {
-        scoring_cells += overlay.runes[cell / kMaxRows][cell % kMaxRows].priority != PriorityType::Reserve ? 1 : 0;
-    });
-    // One addition per cell, as the sum rounds in single precision.
-    for (int i = 0; i < scoring_cells; ++i) result.score += 0.5f;
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            if (result.dissolves(x, y) && overlay.runes[x][y].priority != PriorityType::Reserve) result.score += 0.5f;
+        }
+    }
 }
 
 } // namespace qn

@@ -1,6 +1,5 @@
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content-private.h"
-#include "tweak/solver/cell-mask.h"
 
 #include <algorithm>
 
@@ -18,8 +17,9 @@ bool is_colour(int type) {
 
 // Whether the column's empty cells already gather on the side away from
 // the fall (none at all included): then the drop would change nothing.
-bool closed_up(const Rune (&cells)[kMaxRows], int rows, bool upwards) {
-    unsigned empty = bytes_equal(column_kinds(cells), static_cast<std::uint8_t>(kNone)) & ((1u << rows) - 1);
+bool closed_up(const Rune* cells, int rows, bool upwards) {
+    unsigned empty = 0;
+    for (int row = 0; row < rows; ++row) empty |= static_cast<unsigned>(cells[row].type == kNone) << row;
     if (upwards) empty = ~empty & ((1u << rows) - 1); // the filled cells must gather at the top instead
     return (empty & (empty + 1)) == 0;
 }
@@ -59,13 +59,11 @@ void VHAlgorithmContent::set_move_cursor_avoid_trail(Solution& solution, const C
 }
 
 void VHAlgorithmContent::in_place_remove_matches(Overlay& overlay, const MatchResult& result) const {
-    const int cols = std::min<int>(overlay.cols, kMaxCols);
-    const int rows = std::min<int>(overlay.rows, kMaxRows);
-    for_each_cell(dissolving_cells(result, cols, rows), [&](int cell) {
-        const int col = cell / kMaxRows;
-        const int row = cell % kMaxRows;
-        if (result.fill[col][row] >= static_cast<std::uint8_t>(RuneType::Heart)) overlay.runes[col][row].type = kNone;
-    });
+    for (int col = 0; col < overlay.cols; ++col) {
+        for (int row = 0; row < overlay.rows; ++row) {
+            if (result.fill[col][row] >= static_cast<std::uint8_t>(RuneType::Heart)) overlay.runes[col][row].type = kNone;
+        }
+    }
 }
 
 void VHAlgorithmContent::in_place_drop_empty_spaces(Overlay& overlay, const MatchResult&) const {
@@ -79,8 +77,8 @@ void VHAlgorithmContent::in_place_drop_empty_spaces(Overlay& overlay, const Matc
     const int first = upwards ? 0 : rows - 1;
     const int first_read = upwards ? 0 : read_rows - 1;
     for (int col = 0; col < overlay.cols; ++col) {
-        if (read_rows == rows && closed_up(overlay.runes[col], rows, upwards)) continue;
         Rune* cells = overlay.runes[col];
+        if (read_rows == rows && closed_up(cells, rows, upwards)) continue;
         int write = first;
         for (int read = first_read; read >= 0 && read < read_rows; read += step) {
             if (cells[read].type == kNone) continue;
