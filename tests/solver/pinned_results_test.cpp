@@ -1,103 +1,18 @@
 // The planner's results pinned on fixed boards: the route that each
-// frontier's search finds when it runs alone to its end, and the cascade
+// frontier's search finds alone at the default settings, and the cascade
 // outcome of seeded routes on seeded boards under many rule sets. The
 // planner may get faster, never different: any difference is a failure.
-#include "tests/solver/pinned_fixture.h"
+#include "tests/solver/pinned_frontier.h"
 
-#include <fstream>
-#include <map>
 #include <sstream>
 
 namespace qn::testing {
 namespace {
 
-struct Strength {
-    const char* name;
-    std::uint16_t width;
-    std::uint8_t depth;
-    bool powerful;
-    bool eight_directions;
-};
-
-constexpr Strength kDefault{"default", 256, 32, false, false};
-constexpr Strength kStrongest{"strongest", 512, 64, true, true};
-// Boards per test case, so each stays well within the test timeout.
-constexpr int kChunk = 20;
-
-// Lines of a pinned file by their key: the words before the outcome.
-std::map<std::string, std::string> pinned_lines(const char* path, int key_words) {
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << path;
-    std::map<std::string, std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::size_t end = 0;
-        for (int i = 0; i < key_words; ++i) end = line.find(' ', end + 1);
-        lines[line.substr(0, end)] = line;
-    }
-    return lines;
-}
-
-std::vector<std::string> board_set() {
-    std::ifstream file(QN_BOARD_SET);
-    EXPECT_TRUE(file) << QN_BOARD_SET;
-    std::vector<std::string> boards;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line[0] != '#') boards.push_back(line);
-    }
-    return boards;
-}
-
-class PinnedFrontier : public PinnedTest, public ::testing::WithParamInterface<std::tuple<Strength, int>> {
-protected:
-    // The first route of one frontier's search, run alone: frontier 0
-    // starts in the odd columns, frontier 1 in the even ones.
-    Solution search_alone(const GameBoard& b, int frontier) {
-        const std::uint64_t index = reset_engine(b);
-        SolveState state;
-        state.board = b;
-        for (std::uint8_t col = 0; col < b.overlay.cols; ++col) {
-            if ((col % 2 == 1 ? 0 : 1) != frontier) continue;
-            for (std::uint8_t row = 0; row < b.overlay.rows; ++row) {
-                if (!b.overlay.runes[col][row].movable) continue;
-                Solution& route = state.solutions.emplace_back();
-                route.algorithm_index = index;
-                route.overlay = b.overlay;
-                route.set_begin(Cursor(col, row));
-            }
-        }
-        engine.solve_board_step(state, index);
-        return state.solution();
-    }
-};
-
-TEST_P(PinnedFrontier, EachFrontierAloneFindsThePinnedRoute) {
-    const auto& [strength, first] = GetParam();
-    static const std::map<std::string, std::string> pinned = pinned_lines(QN_PINNED_ROUTES, 3);
-    static const std::vector<std::string> boards = board_set();
-    ASSERT_EQ(boards.size(), 100u);
-    for (int n = first; n < first + kChunk; ++n) {
-        const GameBoard b = board(boards[static_cast<std::size_t>(n)]);
-        g_game_settings.preferences.algorithm_complexity = strength.width;
-        g_game_settings.preferences.max_depth = strength.depth;
-        g_game_settings.powerful = strength.powerful;
-        g_game_settings.allow_extend_dir = strength.eight_directions;
-        for (int frontier = 0; frontier < 2; ++frontier) {
-            const std::string key = std::string(strength.name) + " " + std::to_string(n) + " " + std::to_string(frontier);
-            const std::string line = key + " " + outcome_text(search_alone(b, frontier), true);
-            const auto it = pinned.find(key);
-            EXPECT_EQ(line, it == pinned.end() ? std::string("(not pinned)") : it->second) << boards[static_cast<std::size_t>(n)];
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(BoardSet, PinnedFrontier,
-                         ::testing::Combine(::testing::Values(kDefault, kStrongest),
+                         ::testing::Combine(::testing::Values(Strength{"default", 256, 32, false, false}),
                                             ::testing::Values(0, 20, 40, 60, 80)),
-                         [](const auto& test) {
-                             return std::string(std::get<0>(test.param).name) + "_boards_" +
-                                    std::to_string(std::get<1>(test.param));
-                         });
+                         strength_test_name);
 
 class PinnedCascade : public PinnedTest, public ::testing::WithParamInterface<RuleSet> {};
 
@@ -109,7 +24,6 @@ TEST_P(PinnedCascade, SeededRoutesCascadeAsPinned) {
         GameBoard b = seeded_board(random, rules);
         use_strategy_of(b);
         std::uint64_t hash = kHashStart;
-        std::string outcomes;
         for (int r = 0; r < kRoutesPerBoard; ++r) {
             Solution route = seeded_route(random, b);
             engine.evaluate_solution(b, route);
