@@ -2,6 +2,7 @@
 
 #include "emulator/emulated-game.h"
 #include "emulator/installed-apps.h"
+#include "emulator/scenario.h"
 #include "qn/platform/device.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/process.h"
@@ -26,6 +27,10 @@ struct DeviceConfig {
     // Every launch of a game starts a new board from this and the launch count.
     std::uint64_t seed = 1;
     GameTiming timing{};
+    // The screen TOS starts on.
+    Scenario scenario = Scenario::normal;
+    // The system's package is installed: its resource bundle is in place.
+    bool system_installed = true;
 };
 
 // The emulated device as the system sees it through the platform's device

@@ -1,6 +1,7 @@
 #include "emulator/qn-device/device-session.h"
 
 #include "emulator/render/screenshot-render.h"
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "tweak/interface/preferences.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
 constexpr const char* kComboLine = "combo : ";
+// How a planned route asks to be confirmed.
+constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
 constexpr std::string_view kSearchTiming = "soluaton : ";
 
@@ -53,6 +56,23 @@ platform::plist::Value preference_value(const std::string& text) {
     double real = 0;
     if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
     return text;
+}
+
+// What the user switches on in the setting pages for the screen shown.
+void switch_on_for(Scenario scenario, GameSettings& settings) {
+    switch (scenario) {
+    case Scenario::dialog: settings.auto_skip_dialog = true; break;
+    case Scenario::boundary: settings.tos.special_board_mode = SpecialBoardMode::BoundaryBreaking; break;
+    case Scenario::dragonary_connection: settings.tos.special_board_mode = SpecialBoardMode::PatternOfConnection; break;
+    case Scenario::dragonary_destruction: settings.tos.special_board_mode = SpecialBoardMode::SpellOfDestruction; break;
+    case Scenario::dragonary_transposition:
+        settings.tos.special_board_mode = SpecialBoardMode::SealOfTransposition;
+        break;
+    case Scenario::weathered: settings.tos.weathered_runes = true; break;
+    case Scenario::frozen: settings.tos.frozen_runes = true; break;
+    case Scenario::normal:
+    case Scenario::question: break;
+    }
 }
 
 bool finger_touching(const platform::hid::DigitizerEvent& event) {
@@ -140,6 +160,7 @@ std::string DeviceSession::begin(bool start_loop) {
     // preference file under the device root.
     UIHandler& controller = UIHandler::instance();
     shown_ = controller.bridge().shown().size();
+    say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
@@ -149,6 +170,7 @@ std::string DeviceSession::begin(bool start_loop) {
     controller.setup();
     if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
     g_game_settings.run_times = run_times(options_.rounds);
+    switch_on_for(options_.scenario, g_game_settings);
 
     // The planner reports its search time only in the log.
     fundamental::Debug& log = fundamental::Debug::instance();
@@ -179,10 +201,8 @@ bool DeviceSession::poll() {
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     const auto& entries = UIHandler::instance().bridge().shown();
-    for (; shown_ < entries.size(); ++shown_) {
-        const UIHandlerBridge::Entry& entry = entries[shown_];
-        take_entry(entry.text, entry.what != UIHandlerBridge::Shown::Tip);
-    }
+    // Answering an alert shows more: each entry is taken as a copy.
+    for (; shown_ < entries.size(); ++shown_) take_entry(UIHandlerBridge::Entry(entries[shown_]));
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -224,9 +244,11 @@ void DeviceSession::say_reports() {
     for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
 }
 
-void DeviceSession::take_entry(const std::string& text, bool alert) {
-    if (alert) {
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
+    const std::string& text = entry.text;
+    if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
+        answer_alert(entry);
         return;
     }
     // A combo line while the finger is down comes from replanning in the drag.
@@ -247,6 +269,25 @@ void DeviceSession::take_entry(const std::string& text, bool alert) {
         write_frame("pass-" + std::to_string(++passes_));
     }
     if (text == kNotInGame) loop_ended_ = true;
+}
+
+// As the user does: a planned route is confirmed and counts as a round; a
+// planning alert whose text turned into anything else is closed.
+void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
+    UIHandlerBridge& bridge = UIHandler::instance().bridge();
+    if (entry.text.starts_with(kRouteConfirmation)) {
+        Round round;
+        const std::size_t combo = entry.text.find(kComboLine);
+        if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
+        round.planned = Mainloop::instance().board().overlay;
+        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+        say_("round " + std::to_string(rounds_.size() + 1) + ": " + round.combo_line + " (confirmed)");
+        rounds_.push_back(std::move(round));
+        last_progress_ = now();
+        bridge.pressAlertButton(1);
+    } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
+        bridge.pressAlertButton(0);
+    }
 }
 
 void DeviceSession::write_frame(const std::string& name) {

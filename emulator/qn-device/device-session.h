@@ -2,11 +2,13 @@
 
 #include "emulator/emulated-device.h"
 #include "emulator/puzzle-game.h"
+#include "emulator/scenario.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/ui-handler-bridge.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -26,6 +28,9 @@ struct SessionOptions {
     std::optional<std::filesystem::path> frames{};
     // Preference keys and values laid over the preference file, in memory.
     std::vector<std::pair<std::string, std::string>> preferences{};
+    // The screen TOS shows: the session switches on, as the setting pages
+    // would, what the system needs for it.
+    Scenario scenario = Scenario::normal;
 };
 
 // One accepted result and what the game made of its replay.
@@ -119,7 +124,8 @@ private:
     std::string begin(bool start_loop);
     std::string apply_preferences();
     void say_reports();
-    void take_entry(const std::string& text, bool alert);
+    void take_entry(const UIHandlerBridge::Entry& entry);
+    void answer_alert(const UIHandlerBridge::Entry& entry);
     void write_frame(const std::string& name);
     void end_loop();
 

@@ -93,6 +93,7 @@ int run(const DeviceOptions& options) {
 
     DeviceConfig config;
     config.seed = options.seed;
+    config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     EmulatedDevice device(config);
     if (!device.shell.launch(options.game)) {
@@ -142,11 +143,11 @@ int main(int argc, char** argv) {
     bool help = false;
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
-        std::cout << kUsage;
+        std::cout << usage();
         return finish(0);
     }
     if (!error.empty()) {
-        std::cerr << "qn-device: " << error << "\n\n" << kUsage;
+        std::cerr << "qn-device: " << error << "\n\n" << usage();
         return 2;
     }
     return finish(run(options));

@@ -1,13 +1,13 @@
 // qn-recognize: reads a game board out of a screenshot, as the assistant
 // does on the device.
 #include "emulator/render/screenshot-render.h"
-#include "qn/core/device.h"
 #include "tools/exit-status.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/recognition/board-layout.h"
+#include "tweak/runtime/ui-handler.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +32,6 @@ constexpr const char* kUsage =
     "  --json       the board, the layout used and every cell's average colour\n"
     "TOS templates come from tos.json in the device's resource bundle\n"
     "(under $QN_DEVICE_ROOT).\n";
-
-constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
 
 enum class Output { text, line, json };
 
@@ -160,7 +158,8 @@ int main(int argc, char** argv) {
                     std::to_string(*options.screen_class));
     }
 
-    core::Device::instance().set_bundle_path(kBundlePath);
+    // The interface controller points the system at its resource bundle, as on the device.
+    UIHandler::instance();
     g_app_settings.screen_class = static_cast<std::uint8_t>(*options.screen_class);
     g_game_settings.game_type = options.game;
     GameBoardInitGame(options.game);
