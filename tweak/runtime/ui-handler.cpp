@@ -1,5 +1,6 @@
 #include "tweak/runtime/ui-handler.h"
 
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "tweak/interface/preferences.h"
@@ -35,7 +36,12 @@ UIHandler& UIHandler::instance() {
     return handler;
 }
 
-UIHandler::UIHandler() : d(std::make_unique<PRIVATE>()) {}
+// Where the system's package installs its resources.
+constexpr const char* kResourceBundle = "/Library/Application Support/QNVarnholt.bundle";
+
+UIHandler::UIHandler() : d(std::make_unique<PRIVATE>()) {
+    core::Device::instance().set_bundle_path(kResourceBundle);
+}
 
 UIHandler::~UIHandler() = default;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "qn/platform/graphics.h"
+#include "qn/platform/ui/geometry.h"
+
+#include <string>
+
+// The colours the overlay's drawn controls share.
+class QNLayoutCommon {
+public:
+    // The accent: titles of enabled buttons, a plain switch that is on.
+    static const qn::platform::ui::Colour& classBlueColor();
+};
+
+// The platform's named colours the controls draw with.
+namespace qn::interface::colour {
+inline constexpr platform::ui::Colour black{0, 0, 0, 1};
+inline constexpr platform::ui::Colour white{1, 1, 1, 1};
+inline constexpr platform::ui::Colour grey{0.5, 0.5, 0.5, 1};
+inline constexpr platform::ui::Colour light_grey{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
+inline constexpr platform::ui::Colour green{0, 1, 0, 1};
+} // namespace qn::interface::colour
+
+// One line of text centred in `area` both ways, into the view being drawn.
+void drawCentredString(const std::string& text, const qn::platform::ui::Rect& area,
+                       const qn::platform::graphics::Font& font, const qn::platform::ui::Colour& colour);
