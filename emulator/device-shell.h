@@ -4,6 +4,7 @@
 #include "emulator/gesture-dispatch.h"
 #include "emulator/installed-apps.h"
 #include "qn/platform/callback_list.h"
+#include "emulator/scenario.h"
 #include "qn/platform/device.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/in_process_notification_center.h"
@@ -37,6 +38,10 @@ struct DeviceConfig {
     // The share of banner requests each advertising network fills, 0 to 1.
     double admob_fill = 1;
     double vpon_fill = 1;
+    // The screen TOS starts on.
+    Scenario scenario = Scenario::normal;
+    // The system's package is installed: its resource bundle is in place.
+    bool system_installed = true;
 };
 
 enum class HardwareButton { home, volume_up, volume_down };

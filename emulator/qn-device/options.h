@@ -29,7 +29,8 @@ struct DeviceOptions {
     SessionOptions session;
 };
 
-extern const char* const kUsage;
+// The help text, with the scenarios named.
+std::string usage();
 
 // Empty on success, else what is wrong.
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help);

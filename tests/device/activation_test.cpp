@@ -213,8 +213,9 @@ TEST_F(Activation, TheSettingPanelShowsCentredOverTheGame) {
     QNVarnholt::load();
     const std::string file = (root->folder() / "setting.png").string();
     EXPECT_EQ(act("activator\nwait 0.5\nframe " + file + "\n"), "");
-    const cv::Mat frame = load_png(file);
-    ASSERT_FALSE(frame.empty());
+    std::string error;
+    const cv::Mat frame = load_png(file, error);
+    ASSERT_FALSE(frame.empty()) << error;
     // 375 x 667 points at scale 2; the panel (at least 280 x 460) is centred.
     const auto pixel = [&](double x, double y) { return frame.at<cv::Vec4b>(int(y * 2), int(x * 2)); };
     for (const auto& [x, y] : {std::pair{187.5, 333.5}, {60.0, 120.0}, {315.0, 550.0}}) {

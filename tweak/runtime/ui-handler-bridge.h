@@ -21,6 +21,11 @@ class UIHandlerBridge : public QNAlertViewDelegate {
 public:
     // What the overlay put on screen, for whoever watches it.
     enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
+    struct Entry {
+        Shown what;
+        std::string text;
+        bool operator==(const Entry&) const = default;
+    };
 
     UIHandlerBridge();
     ~UIHandlerBridge() override;
