@@ -8,6 +8,7 @@
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/qn-server.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -164,6 +165,8 @@ std::string DeviceSession::begin(bool start_loop) {
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
+    listen_to_hardware();
+    QNServer::instance().bind();
 
     // As the setting screen leaves things when it closes on "Auto".
     g_game_settings.pad.pad_type = pad_type(game_->type());
@@ -196,13 +199,31 @@ std::string DeviceSession::apply_preferences() {
     return {};
 }
 
+// The hardware listener, as the controller will bring it up: the session
+// says what it heard.
+void DeviceSession::listen_to_hardware() {
+    listener_ = std::make_unique<SystemListener>();
+    const auto heard = [this](const char* what) { return [this, what] { say_(what); }; };
+    heard_.emplace_back(listener_->home_button_signal.connect(heard("home key")));
+    heard_.emplace_back(listener_->tripple_finger_signal.connect(heard("three-finger touch")));
+    heard_.emplace_back(listener_->volume_up_signal.connect(heard("volume up")));
+    heard_.emplace_back(listener_->volume_down_signal.connect(heard("volume down")));
+}
+
 bool DeviceSession::poll() {
     say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     const auto& entries = UIHandler::instance().bridge().shown();
     // Answering an alert shows more: each entry is taken as a copy.
-    for (; shown_ < entries.size(); ++shown_) take_entry(UIHandlerBridge::Entry(entries[shown_]));
+    for (; shown_ < entries.size(); ++shown_) {
+        const UIHandlerBridge::Entry entry = entries[shown_];
+        if (entry.what == UIHandlerBridge::Shown::BannerOpened) {
+            say_("the client opened a banner's ad");
+            continue;
+        }
+        take_entry(entry);
+    }
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);

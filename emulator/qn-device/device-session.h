@@ -8,7 +8,10 @@
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/system-listener.h"
 #include "tweak/runtime/ui-handler-bridge.h"
+
+#include <boost/signals2/connection.hpp>
 
 #include <cstddef>
 #include <filesystem>
@@ -96,6 +99,9 @@ private:
         explicit FingerWatch(platform::hid::EventSystem& screen) : screen_(screen) {}
         bool can_set_sender_id() override { return screen_.can_set_sender_id(); }
         bool dispatch(const platform::hid::DigitizerEvent& event) override;
+        std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback) override {
+            return screen_.register_event_callback(std::move(callback));
+        }
         // The points since the last call, and whether a finger is down now.
         std::vector<Point> take(bool& down);
 
@@ -123,6 +129,7 @@ private:
 
     std::string begin(bool start_loop);
     std::string apply_preferences();
+    void listen_to_hardware();
     void say_reports();
     void take_entry(const UIHandlerBridge::Entry& entry);
     void answer_alert(const UIHandlerBridge::Entry& entry);
@@ -136,6 +143,8 @@ private:
     FingerWatch finger_;
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
+    std::unique_ptr<SystemListener> listener_;
+    std::vector<boost::signals2::scoped_connection> heard_;
 
     std::size_t shown_ = 0;
     std::vector<Round> rounds_;

@@ -93,6 +93,9 @@ int run(const DeviceOptions& options) {
 
     DeviceConfig config;
     config.seed = options.seed;
+    config.notification_center = options.notification_center;
+    config.admob_fill = options.admob_fill;
+    config.vpon_fill = options.vpon_fill;
     config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     EmulatedDevice device(config);

@@ -17,6 +17,11 @@ struct DeviceOptions {
     std::uint64_t seed = 1;
     // A person's actions to run instead of starting the loop.
     std::optional<std::filesystem::path> script;
+    // Device settings: the system-wide notification centre, and the share
+    // of banner requests each advertising network fills.
+    bool notification_center = true;
+    double admob_fill = 1;
+    double vpon_fill = 1;
     SessionOptions session;
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "qn/platform/ads/admob.h"
+#include "qn/platform/ads/vpon.h"
 #include "qn/platform/clock.h"
 #include "qn/platform/device.h"
 #include "qn/platform/graphics_services.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
+#include "qn/platform/notification_center.h"
+#include "qn/platform/pasteboard.h"
 #include "qn/platform/process.h"
 #include "qn/platform/serial_queue.h"
 #include "qn/platform/system_log.h"
@@ -23,5 +27,9 @@ SerialQueues& host_serial_queues();
 hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
 ui::WindowServer& host_window_server();
+NotificationCenters& host_notification_centers();
+Pasteboard& host_pasteboard();
+ads::AdmobClient& host_admob_client();
+ads::VponClient& host_vpon_client();
 
 } // namespace qn::platform

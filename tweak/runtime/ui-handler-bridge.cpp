@@ -22,6 +22,10 @@ void UIHandlerBridge::setAlertMessage(const std::string& text) {
     if (alert_) shown_.push_back({Shown::AlertText, text});
 }
 
+void UIHandlerBridge::onADBannerOpen() {
+    shown_.push_back({Shown::BannerOpened, {}});
+}
+
 void UIHandlerBridge::pressAlertButton(int index) {
     if (!alert_) return;
     UIHandler& handler = UIHandler::instance();

@@ -10,7 +10,7 @@ namespace qn {
 // alert be given. Main thread only.
 class UIHandlerBridge {
 public:
-    enum class Shown { Tip, Alert, ConfirmAlert, AlertText };
+    enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
     struct Entry {
         Shown what;
         std::string text;
@@ -22,6 +22,8 @@ public:
     void showAlertAndConfrim(const std::string& text);
     // Replaces the message of the alert on screen; nothing without one.
     void setAlertMessage(const std::string& text);
+    // The user opened the ad of a banner.
+    void onADBannerOpen();
 
     // A press on the alert's button `index` (0 cancels, any other confirms);
     // the alert then closes. Nothing without an alert.

@@ -93,6 +93,10 @@ void UIHandler::on_alert_press_cancelled() {
     alert_cancel_signal();
 }
 
+void UIHandler::on_server_open_admob() {
+    d->bridge.onADBannerOpen();
+}
+
 void UIHandler::setup() {
     Debug::instance().message(1, "%s", "setup");
     g_app_settings.init();
