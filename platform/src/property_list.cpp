@@ -1,6 +1,6 @@
 #include "qn/platform/property_list.h"
 
-#include "plist_nesting.h"
+#include "plist_precheck.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/host_files.h"
 
@@ -140,7 +140,7 @@ Node to_node(const Value& value) {
 
 std::optional<Value> parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    if (!nesting_within(bytes, kMaxDepth)) return std::nullopt;
+    if (!nesting_within(bytes, kMaxDepth) || !keys_without_nul(bytes)) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
     if (!parsed) return std::nullopt;

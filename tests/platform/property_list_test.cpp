@@ -123,6 +123,21 @@ TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
     }
 }
 
+TEST(PropertyList, BinaryKeysHoldingNulAreRefused) {
+    // {"a\0\0\0\x1f": 1}, then the same key in UTF-16.
+    const std::string ascii("bplist00\xD1\x01\x02\x55" "a\0\0\0\x1f" "\x10\x01\x08\x0B\x11"
+                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x13",
+                            8 + 3 + 6 + 2 + 3 + 32);
+    const std::string utf16("bplist00\xD1\x01\x02\x62\0a\0\0\x10\x01\x08\x0B\x10"
+                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x12",
+                            8 + 3 + 5 + 2 + 3 + 32);
+    EXPECT_FALSE(plist::parse(ascii));
+    EXPECT_FALSE(plist::parse(utf16));
+    std::string plain = ascii;
+    plain.replace(13, 4, "bcde");
+    EXPECT_EQ(plist::parse(plain), plist::Value(plist::Dictionary{{"abcde", 1}}));
+}
+
 TEST(PropertyList, MissingOrMalformedFilesReadAsNothing) {
     TemporaryDeviceRoot root;
     EXPECT_FALSE(plist::read_file(kPreferences));

@@ -1,4 +1,4 @@
-#include "plist_nesting.h"
+#include "plist_precheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,41 +44,64 @@ struct BinaryLayout {
     std::uint64_t root = 0;
     std::uint64_t table = 0;
 
-    // The objects a container refers to; none for other objects and for
+    struct Object {
+        std::uint64_t type = 0;
+        std::uint64_t count = 0; // elements, or code units for strings
+        std::uint64_t start = 0; // where the elements begin
+    };
+
+    // The marker of an object and the count that follows it; none for
     // anything malformed, which the parser refuses on its own.
-    std::vector<std::uint64_t> children(std::uint64_t object) const {
+    std::optional<Object> object_at(std::uint64_t object) const {
         const auto offset = big_endian(bytes, table + object * offset_size, offset_size);
         const auto marker = offset ? big_endian(bytes, *offset, 1) : std::nullopt;
-        if (!marker) return {};
-        const std::uint64_t type = *marker >> 4;
-        if (type != 0xA && type != 0xB && type != 0xC && type != 0xD) return {};
-        std::uint64_t count = *marker & 0xF;
-        std::uint64_t refs = *offset + 1;
-        if (count == 0xF) {
-            const auto size_marker = big_endian(bytes, refs, 1);
-            if (!size_marker || (*size_marker >> 4) != 0x1 || (*size_marker & 0xF) > 3) return {};
+        if (!marker) return std::nullopt;
+        Object result{*marker >> 4, *marker & 0xF, *offset + 1};
+        if (result.count == 0xF) {
+            const auto size_marker = big_endian(bytes, result.start, 1);
+            if (!size_marker || (*size_marker >> 4) != 0x1 || (*size_marker & 0xF) > 3) return std::nullopt;
             const std::uint64_t width = std::uint64_t{1} << (*size_marker & 0xF);
-            const auto counted = big_endian(bytes, refs + 1, width);
-            if (!counted) return {};
-            count = *counted;
-            refs += 1 + width;
+            const auto counted = big_endian(bytes, result.start + 1, width);
+            if (!counted) return std::nullopt;
+            result.count = *counted;
+            result.start += 1 + width;
         }
-        if (type == 0xD) count *= 2; // keys, then values
-        if (refs > bytes.size() || count > (bytes.size() - refs) / ref_size) return {};
+        return result;
+    }
+
+    // The objects a container refers to, keys first for a dictionary; none
+    // for other objects.
+    std::vector<std::uint64_t> children(std::uint64_t object) const {
+        const auto found = object_at(object);
+        if (!found || found->type < 0xA || found->type > 0xD) return {};
+        const std::uint64_t count = found->type == 0xD ? found->count * 2 : found->count;
+        if (found->start > bytes.size() || count > (bytes.size() - found->start) / ref_size) return {};
         std::vector<std::uint64_t> result;
         result.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t child = *big_endian(bytes, refs + i * ref_size, ref_size);
+            const std::uint64_t child = *big_endian(bytes, found->start + i * ref_size, ref_size);
             if (child < objects) result.push_back(child);
         }
         return result;
     }
+
+    // Whether an ASCII or UTF-16 string object holds a NUL code unit.
+    bool string_holds_nul(std::uint64_t object) const {
+        const auto found = object_at(object);
+        if (!found || (found->type != 0x5 && found->type != 0x6)) return false;
+        const std::uint64_t unit = found->type == 0x6 ? 2 : 1;
+        if (found->start > bytes.size() || found->count > (bytes.size() - found->start) / unit) return false;
+        for (std::uint64_t i = 0; i < found->count; ++i) {
+            const std::string_view code = bytes.substr(found->start + i * unit, unit);
+            if (code.find_first_not_of('\0') == std::string_view::npos) return true;
+        }
+        return false;
+    }
 };
 
-// The longest chain of containers from the root, by a depth-first walk with
-// its own stack; a cycle counts as too deep.
-bool binary_within(std::string_view bytes, int limit) {
-    if (bytes.size() < kBinaryMagic.size() + kTrailerSize) return true;
+// The trailer of binary bytes; none where it cannot be read.
+std::optional<BinaryLayout> read_layout(std::string_view bytes) {
+    if (bytes.size() < kBinaryMagic.size() + kTrailerSize) return std::nullopt;
     const std::uint64_t trailer = bytes.size() - kTrailerSize;
     BinaryLayout layout{bytes};
     layout.offset_size = *big_endian(bytes, trailer + 6, 1);
@@ -88,20 +111,28 @@ bool binary_within(std::string_view bytes, int limit) {
     layout.table = *big_endian(bytes, trailer + 24, 8);
     if (layout.offset_size == 0 || layout.offset_size > 8 || layout.ref_size == 0 || layout.ref_size > 8 ||
         layout.root >= layout.objects || layout.objects > bytes.size() / layout.offset_size) {
-        return true;
+        return std::nullopt;
     }
+    return layout;
+}
+
+// The longest chain of containers from the root, by a depth-first walk with
+// its own stack; a cycle counts as too deep.
+bool binary_within(std::string_view bytes, int limit) {
+    const auto layout = read_layout(bytes);
+    if (!layout) return true;
 
     enum : std::uint8_t { Unseen, Open, Done };
-    std::vector<std::uint8_t> state(layout.objects, Unseen);
-    std::vector<int> height(layout.objects, 0);
+    std::vector<std::uint8_t> state(layout->objects, Unseen);
+    std::vector<int> height(layout->objects, 0);
     struct Frame {
         std::uint64_t object;
         std::vector<std::uint64_t> children;
         std::size_t next = 0;
     };
     std::vector<Frame> stack;
-    stack.push_back({layout.root, layout.children(layout.root)});
-    state[layout.root] = Open;
+    stack.push_back({layout->root, layout->children(layout->root)});
+    state[layout->root] = Open;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.children.size()) {
@@ -118,13 +149,35 @@ bool binary_within(std::string_view bytes, int limit) {
         if (state[child] == Open) return false;
         if (state[child] == Done) continue;
         state[child] = Open;
-        stack.push_back({child, layout.children(child)});
+        stack.push_back({child, layout->children(child)});
         if (stack.size() > static_cast<std::size_t>(limit) + 1) return false;
     }
     return true;
 }
 
+// Each key object is read once however many dictionaries share it.
+bool binary_keys_without_nul(std::string_view bytes) {
+    const auto layout = read_layout(bytes);
+    if (!layout) return true;
+    std::vector<bool> is_key(layout->objects, false);
+    for (std::uint64_t object = 0; object < layout->objects; ++object) {
+        const auto found = layout->object_at(object);
+        if (!found || found->type != 0xD) continue;
+        const std::vector<std::uint64_t> children = layout->children(object);
+        if (children.size() != found->count * 2) continue; // malformed: the parser refuses it
+        for (std::uint64_t i = 0; i < found->count; ++i) is_key[children[i]] = true;
+    }
+    for (std::uint64_t object = 0; object < layout->objects; ++object) {
+        if (is_key[object] && layout->string_holds_nul(object)) return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool keys_without_nul(std::string_view bytes) {
+    return !bytes.starts_with(kBinaryMagic) || binary_keys_without_nul(bytes);
+}
 
 bool nesting_within(std::string_view bytes, int limit) {
     if (bytes.starts_with(kBinaryMagic)) return binary_within(bytes, limit);
