@@ -34,7 +34,28 @@ const cv::Scalar kAppScreen(235, 235, 235, 0);
 // A game with no board on this screen.
 const cv::Scalar kGameScreen(24, 16, 32, 0);
 
+std::uint32_t usage_of(HardwareButton button) {
+    switch (button) {
+    case HardwareButton::home: return platform::hid::kUsageMenu;
+    case HardwareButton::volume_up: return platform::hid::kUsageVolumeIncrement;
+    case HardwareButton::volume_down: return platform::hid::kUsageVolumeDecrement;
+    }
+    return 0;
+}
+
 } // namespace
+
+// A process's own centre and the device's shared one.
+class DeviceShell::Centers final : public platform::NotificationCenters {
+public:
+    explicit Centers(platform::NotificationCenter* distributed) : distributed_(distributed) {}
+    platform::NotificationCenter& local() override { return local_; }
+    platform::NotificationCenter* distributed() override { return distributed_; }
+
+private:
+    platform::InProcessNotificationCenter local_;
+    platform::NotificationCenter* const distributed_;
+};
 
 DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps_(installed_apps(config_.pad_board)) {
     if (config_.pad_board < GameType::PAD || config_.pad_board > GameType::PAD5x4) {
@@ -50,8 +71,33 @@ DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps
         state.front.reset();
     });
     install(apps_, config_.seed);
-    if (config_.system_installed) install_system();
     install_home_screen(kHomeScreenBundle, kHomeScreenIdentifier);
+    if (config_.system_installed) install_system();
+    if (config_.notification_center) distributed_center_.emplace();
+}
+
+DeviceShell::~DeviceShell() = default;
+
+platform::NotificationCenters& DeviceShell::notification_centers(int pid) {
+    std::lock_guard lock(centers_mutex_);
+    auto& centers = centers_[pid];
+    if (!centers) centers = std::make_unique<Centers>(distributed_center_ ? &*distributed_center_ : nullptr);
+    return *centers;
+}
+
+std::unique_ptr<platform::Subscription> DeviceShell::register_event_callback(platform::hid::EventCallback callback) {
+    return event_callbacks_.add(std::move(callback));
+}
+
+void DeviceShell::deliver(platform::hid::Event event) {
+    platform::main_queue().post([callbacks = event_callbacks_.take(), event = std::move(event)] {
+        decltype(event_callbacks_)::call(callbacks, event);
+    });
+}
+
+void DeviceShell::button(HardwareButton button, bool down) {
+    deliver(platform::hid::Event(platform::hid::KeyboardEvent{
+        .usage_page = platform::hid::kUsagePageConsumer, .usage = usage_of(button), .down = down}));
 }
 
 bool DeviceShell::launch(std::string_view bundle_identifier) {
@@ -149,6 +195,7 @@ void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
 }
 
 void DeviceShell::touch(const platform::hid::DigitizerEvent& event) {
+    deliver(platform::hid::Event(event));
     if (state_.state().locked) return;
     const platform::Screen shown = state_.state().screen;
     for (const platform::hid::FingerEvent& finger : event.fingers) {

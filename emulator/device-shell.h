@@ -3,9 +3,12 @@
 #include "emulator/emulated-game.h"
 #include "emulator/gesture-dispatch.h"
 #include "emulator/installed-apps.h"
+#include "qn/platform/callback_list.h"
 #include "emulator/scenario.h"
 #include "qn/platform/device.h"
 #include "qn/platform/hid_events.h"
+#include "qn/platform/in_process_notification_center.h"
+#include "qn/platform/memory_pasteboard.h"
 #include "qn/platform/process.h"
 #include "qn/platform/ui/window_server.h"
 #include "qn/platform/virtual/simulated_device.h"
@@ -28,20 +31,29 @@ struct DeviceConfig {
     // Every launch of a game starts a new board from this and the launch count.
     std::uint64_t seed = 1;
     GameTiming timing{};
+    // Whether the gesture-dispatch library is installed.
+    bool gesture_dispatch = true;
+    // Whether processes can look up the system-wide notification centre.
+    bool notification_center = true;
+    // The share of banner requests each advertising network fills, 0 to 1.
+    double admob_fill = 1;
+    double vpon_fill = 1;
     // The screen TOS starts on.
     Scenario scenario = Scenario::normal;
     // The system's package is installed: its resource bundle is in place.
     bool system_installed = true;
-    // Whether the gesture-dispatch library is installed.
-    bool gesture_dispatch = true;
 };
+
+enum class HardwareButton { home, volume_up, volume_down };
 
 // The emulated device as the system sees it through the platform's device
 // interface: the screen of a screen class, the installed apps with their
 // data containers under the device root (made when the shell is built),
-// the front app, lock state and orientation, and the windows of its
-// processes over the front app. Process signals and touches reach the
-// running apps through signal() and touch().
+// the front app, lock state and orientation, the windows of its processes
+// over the front app, the notification centres and the general pasteboard.
+// Process signals and touches reach the running apps through signal() and
+// touch(); every touch and button press also reaches the HID event
+// callbacks. The buttons do nothing else: the front app stays.
 class DeviceShell final : public platform::Device {
 public:
     // The home screen's process, which the system runs in.
@@ -50,6 +62,7 @@ public:
     static constexpr const char* kHomeScreenIdentifier = "com.apple.springboard";
 
     explicit DeviceShell(DeviceConfig config = {});
+    ~DeviceShell() override;
 
     const std::vector<InstalledApp>& apps() const { return apps_; }
     // Starts the app unless it runs, and brings it to the front; false for
@@ -76,7 +89,14 @@ public:
     platform::ui::WindowServer& window_server(int pid) { return windows_.server_for(pid); }
     platform::simulated::WindowScreen& windows() { return windows_; }
 
+    // The notification centres as a process of the device reaches them.
+    platform::NotificationCenters& notification_centers(int pid);
+    platform::Pasteboard& pasteboard() { return pasteboard_; }
+
     void signal(int pid, platform::ProcessSignal signal);
+    std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback);
+    // A hardware button goes down or comes up.
+    void button(HardwareButton button, bool down);
     // A digitizer event at the screen, unless the device is locked: each
     // finger goes to the topmost shown window whose hit test takes it where
     // it comes down, else to the front game, for as long as it stays down.
@@ -100,6 +120,7 @@ public:
     void open_url(const std::string& url) override;
 
 private:
+    class Centers;
     struct Running {
         int pid = 0;
         InstalledApp app;
@@ -111,6 +132,8 @@ private:
     cv::Mat front_screen();
     // Whether a window takes the finger: on the main queue, which the windows live on.
     bool touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point);
+    // To the HID event callbacks, on the main queue.
+    void deliver(platform::hid::Event event);
 
     const DeviceConfig config_;
     const std::vector<InstalledApp> apps_;
@@ -126,6 +149,11 @@ private:
     std::mutex fingers_mutex_;
     // Fingers down, and whether a window has each.
     std::map<std::uint32_t, bool> fingers_;
+    std::optional<platform::InProcessNotificationCenter> distributed_center_;
+    std::mutex centers_mutex_;
+    std::map<int, std::unique_ptr<Centers>> centers_;
+    platform::MemoryPasteboard pasteboard_;
+    platform::CallbackList<platform::hid::Event> event_callbacks_;
 };
 
 } // namespace qn::emulator

@@ -21,7 +21,8 @@ std::vector<InstalledApp> installed_apps(GameType pad_board);
 
 // Makes the apps' data containers under the device root and, for TOS, its
 // save file with the battle data of a floor picked by the seed, unless one
-// is there already.
+// is there already. A save that cannot be parsed is put aside first; every
+// failure is reported.
 void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);
 
 // Where the system's package puts its resource bundle on the device.

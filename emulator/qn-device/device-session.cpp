@@ -9,6 +9,7 @@
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/qn-server.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -122,6 +123,18 @@ std::vector<double> DeviceSession::PlanTimes::take() {
     return std::exchange(seconds_, {});
 }
 
+void DeviceSession::PlanTimes::report(std::string_view line) {
+    // Without the log's thread and time.
+    const std::size_t text = line.find(": ");
+    std::lock_guard lock(mutex_);
+    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+}
+
+std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(reports_, {});
+}
+
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
       installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
@@ -131,6 +144,12 @@ DeviceSession::~DeviceSession() {
 }
 
 std::string DeviceSession::start(bool start_loop) {
+    std::string error = begin(start_loop);
+    say_reports();
+    return error;
+}
+
+std::string DeviceSession::begin(bool start_loop) {
     if (options_.frames) {
         std::error_code error;
         std::filesystem::create_directories(*options_.frames, error);
@@ -143,12 +162,15 @@ std::string DeviceSession::start(bool start_loop) {
     // controller, then the preference file under the device root.
     registerSettingPages();
     UIHandler& controller = UIHandler::instance();
-    watching_ = controller.bridge().shown_signal.connect(
-        [this](UIHandlerBridge::Shown what, const std::string& text) { shown_.push_back({what, text}); });
+    watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
+        shown_.push_back({what, text});
+    });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
+    listen_to_hardware();
+    QNServer::instance().bind();
 
     // As the setting screen leaves things when it closes on "Auto".
     g_game_settings.pad.pad_type = pad_type(game_->type());
@@ -183,11 +205,29 @@ std::string DeviceSession::apply_preferences() {
     return {};
 }
 
+// The hardware listener, as the controller will bring it up: the session
+// says what it heard.
+void DeviceSession::listen_to_hardware() {
+    listener_ = std::make_unique<SystemListener>();
+    const auto heard = [this](const char* what) { return [this, what] { say_(what); }; };
+    heard_.emplace_back(listener_->home_button_signal.connect(heard("home key")));
+    heard_.emplace_back(listener_->tripple_finger_signal.connect(heard("three-finger touch")));
+    heard_.emplace_back(listener_->volume_up_signal.connect(heard("volume up")));
+    heard_.emplace_back(listener_->volume_down_signal.connect(heard("volume down")));
+}
+
 bool DeviceSession::poll() {
+    say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    // Answering an alert shows more, taken at the next poll.
-    for (const Entry& entry : std::exchange(shown_, {})) take_entry(entry);
+    // Answering an alert shows more, kept for the next poll.
+    for (const UIHandlerBridge::Entry& entry : std::exchange(shown_, {})) {
+        if (entry.what == UIHandlerBridge::Shown::BannerOpened) {
+            say_("the client opened a banner's ad");
+            continue;
+        }
+        take_entry(entry);
+    }
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -225,7 +265,11 @@ bool DeviceSession::poll() {
     return false;
 }
 
-void DeviceSession::take_entry(const Entry& entry) {
+void DeviceSession::say_reports() {
+    for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
+}
+
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
     const std::string& text = entry.text;
     if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
@@ -254,7 +298,7 @@ void DeviceSession::take_entry(const Entry& entry) {
 
 // As the user does: a planned route is confirmed and counts as a round; a
 // planning alert whose text turned into anything else is closed.
-void DeviceSession::answer_alert(const Entry& entry) {
+void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
     if (entry.text.starts_with(kRouteConfirmation)) {
         Round round;
         const std::size_t combo = entry.text.find(kComboLine);
@@ -270,7 +314,7 @@ void DeviceSession::answer_alert(const Entry& entry) {
     }
 }
 
-// As the platform reports a press: the presenter is told, then the alert closes.
+// As the platform reports a press on the alert's button, then closes it.
 void DeviceSession::press_alert_button(int index) {
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
     if (!alert) return;

@@ -9,6 +9,9 @@
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
 #include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/system-listener.h"
+
+#include <boost/signals2/connection.hpp>
 
 #include <boost/signals2/connection.hpp>
 
@@ -98,6 +101,9 @@ private:
         explicit FingerWatch(platform::hid::EventSystem& screen) : screen_(screen) {}
         bool can_set_sender_id() override { return screen_.can_set_sender_id(); }
         bool dispatch(const platform::hid::DigitizerEvent& event) override;
+        std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback) override {
+            return screen_.register_event_callback(std::move(callback));
+        }
         // The points since the last call, and whether a finger is down now.
         std::vector<Point> take(bool& down);
 
@@ -108,27 +114,28 @@ private:
         bool down_ = false;
     };
 
-    // The system's log lines, kept only for the planner's timing.
+    // The system's log lines, kept only for the planner's timing, and its
+    // reports of problems, which the person sees.
     class PlanTimes final : public platform::SystemLog {
     public:
         void write(std::string_view line) override;
+        void report(std::string_view line) override;
         std::vector<double> take();
+        std::vector<std::string> take_reports();
 
     private:
         std::mutex mutex_;
         std::vector<double> seconds_;
+        std::vector<std::string> reports_;
     };
 
+    std::string begin(bool start_loop);
     std::string apply_preferences();
-    // What the overlay showed.
-    struct Entry {
-        UIHandlerBridge::Shown what;
-        std::string text;
-    };
-
-    void take_entry(const Entry& entry);
-    void answer_alert(const Entry& entry);
-    static void press_alert_button(int index);
+    void listen_to_hardware();
+    void say_reports();
+    void take_entry(const UIHandlerBridge::Entry& entry);
+    void answer_alert(const UIHandlerBridge::Entry& entry);
+    void press_alert_button(int index);
     void write_frame(const std::string& name);
     void end_loop();
 
@@ -139,9 +146,11 @@ private:
     FingerWatch finger_;
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
+    std::unique_ptr<SystemListener> listener_;
+    std::vector<boost::signals2::scoped_connection> heard_;
 
     // What the overlay showed since the last poll.
-    std::vector<Entry> shown_;
+    std::vector<UIHandlerBridge::Entry> shown_;
     boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;

@@ -13,7 +13,6 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <iostream>
@@ -101,8 +100,11 @@ int run(const DeviceOptions& options) {
 
     DeviceConfig config;
     config.seed = options.seed;
-    config.scenario = options.session.scenario;
     config.gesture_dispatch = options.gesture_dispatch;
+    config.notification_center = options.notification_center;
+    config.admob_fill = options.admob_fill;
+    config.vpon_fill = options.vpon_fill;
+    config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     EmulatedDevice device(config);
     if (!device.shell.launch(options.game)) {
@@ -138,6 +140,15 @@ int run(const DeviceOptions& options) {
     return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
 }
 
+// `status`, unless standard output failed along the way: a reader must not
+// take a cut-off report for a whole one.
+int finish(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "qn-device: cannot write the output\n";
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,15 +159,11 @@ int main(int argc, char** argv) {
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << usage();
-        return 0;
+        return finish(0);
     }
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n\n" << usage();
         return 2;
     }
-    const int status = run(options);
-    // The system's singletons live until the process ends, with work of
-    // theirs possibly still queued: leave without tearing them down.
-    std::cout.flush();
-    std::_Exit(status);
+    return finish(run(options));
 }

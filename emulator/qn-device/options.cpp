@@ -20,6 +20,14 @@ bool parse_number(const std::string& text, Number& number) {
     return error == std::errc() && at == end;
 }
 
+// "A,B" with both from 0 to 1.
+bool parse_fills(const std::string& text, double& first, double& second) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    if (!parse_number(text.substr(0, comma), first) || !parse_number(text.substr(comma + 1), second)) return false;
+    return first >= 0 && first <= 1 && second >= 0 && second <= 1;
+}
+
 } // namespace
 
 std::string usage() {
@@ -28,6 +36,7 @@ std::string usage() {
         scenarios += std::string(scenarios.empty() ? "" : ", ") + std::string(scenario_name(scenario));
     return "usage: qn-device [--game NAME] [--scenario NAME] [--rounds N] [--frames DIR] [--fast] [--seed N]\n"
            "                 [--pref KEY=VALUE]... [--script FILE | --direct] [--no-gesture-dispatch]\n"
+           "                 [--no-notification-center] [--ads FILLA,FILLB]\n"
            "\n"
            "Starts the emulated device with a game in front and loads the assistant into\n"
            "its home screen. Then does what a person does: the gesture-dispatch gesture\n"
@@ -44,11 +53,17 @@ std::string usage() {
            "                   file\n"
            "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
            "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
+           "                     key home|volume-up|volume-down | three-finger X Y\n"
            "                   in screen points and seconds, # starts a comment; the run ends\n"
            "                   once the script is done and the loop, if it started, has stopped;\n"
            "                     also activator | activator-abort (the gesture, and giving it up)\n"
            "  --direct         starts \"Auto\" at once, without the setting screen\n"
            "  --no-gesture-dispatch  the device without the gesture-dispatch library\n"
+           "  --no-notification-center\n"
+           "                   the device has no system-wide notification centre\n"
+           "  --ads FILLA,FILLB the share of banner requests the first and the second\n"
+           "                   advertising network fill, each from 0 to 1 (default 1,1);\n"
+           "                   the device serves plainly drawn sample ads and contacts nothing\n"
            "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
            "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
            "under it, made with the defaults when missing.\n";
@@ -88,6 +103,12 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         } else if (argument == "--script") {
             if (!has_value || arguments[i + 1].empty()) return "--script needs a file";
             options.script = arguments[++i];
+        } else if (argument == "--no-notification-center") {
+            options.notification_center = false;
+        } else if (argument == "--ads") {
+            if (!has_value || !parse_fills(arguments[++i], options.admob_fill, options.vpon_fill)) {
+                return "--ads needs two fill rates from 0 to 1, as 0.5,1";
+            }
         } else if (argument == "--seed") {
             if (!has_value || !parse_number(arguments[++i], options.seed)) return "--seed needs a whole number";
         } else if (argument == "--pref") {

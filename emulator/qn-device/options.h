@@ -21,6 +21,11 @@ struct DeviceOptions {
     bool direct = false;
     // Whether the device has the gesture-dispatch library.
     bool gesture_dispatch = true;
+    // Device settings: the system-wide notification centre, and the share
+    // of banner requests each advertising network fills.
+    bool notification_center = true;
+    double admob_fill = 1;
+    double vpon_fill = 1;
     SessionOptions session;
 };
 

@@ -47,6 +47,13 @@ bool numbers(const std::vector<std::string>& words, std::size_t count, std::vect
     return true;
 }
 
+std::optional<HardwareButton> button_named(const std::string& name) {
+    if (name == "home") return HardwareButton::home;
+    if (name == "volume-up") return HardwareButton::volume_up;
+    if (name == "volume-down") return HardwareButton::volume_down;
+    return std::nullopt;
+}
+
 std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
 }
@@ -89,6 +96,15 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
         } else if (name == "activator" || name == "activator-abort") {
             if (words.size() != 1) return at_line(line_number, name + " takes nothing more");
             action.kind = name == "activator" ? ScriptAction::Kind::activator : ScriptAction::Kind::activator_abort;
+        } else if (name == "key") {
+            const auto button = words.size() == 2 ? button_named(words[1]) : std::nullopt;
+            if (!button) return at_line(line_number, "key needs home, volume-up or volume-down");
+            action.kind = ScriptAction::Kind::key;
+            action.button = *button;
+        } else if (name == "three-finger") {
+            if (!numbers(words, 2, values)) return at_line(line_number, "three-finger needs X Y");
+            action.kind = ScriptAction::Kind::three_finger;
+            action.from = Point(values[0], values[1]);
         } else {
             return at_line(line_number, "unknown action \"" + name + "\"");
         }
@@ -134,6 +150,14 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         tap(Point(centre->x, centre->y));
         break;
     }
+    case ScriptAction::Kind::key:
+        shell_.button(action.button, true);
+        pass_(kTapSeconds);
+        shell_.button(action.button, false);
+        break;
+    case ScriptAction::Kind::three_finger:
+        three_finger_tap(action.from);
+        break;
     case ScriptAction::Kind::frame: {
         cv::Mat screen;
         // On the main queue, so the windows' latest changes are drawn.
@@ -160,6 +184,14 @@ std::string ScriptRunner::run(const ScriptAction& action) {
 
 void ScriptRunner::finger(FingerPhase phase, const Point& point) {
     platform::hid_event_system().dispatch(finger_event(phase, point, shell_.screen()));
+}
+
+void ScriptRunner::three_finger_tap(const Point& point) {
+    const std::vector<Point> points = {Point(point.x - kFingerSpacing, point.y), point,
+                                       Point(point.x + kFingerSpacing, point.y)};
+    platform::hid_event_system().dispatch(fingers_event(FingerPhase::down, points, shell_.screen()));
+    pass_(kTapSeconds);
+    platform::hid_event_system().dispatch(fingers_event(FingerPhase::up, points, shell_.screen()));
 }
 
 void ScriptRunner::tap(const Point& point) {

@@ -18,14 +18,19 @@ namespace qn::emulator {
 //   tap-title TEXT           a tap on the centre of the topmost visible
 //                            control or label whose title or text is TEXT
 //   frame FILE.png           the screen as shown, written as a PNG
+//   key home|volume-up|volume-down
+//                            a hardware button pressed and released
+//   three-finger X Y         three fingers side by side around a point,
+//                            down and lifted as a tap
 //   activator                the user's gesture for the assistant, through
 //                            the gesture-dispatch library
 //   activator-abort          that gesture given up
 // Points are in screen points; words are separated by blanks; blank lines
 // and lines starting with # are skipped.
 struct ScriptAction {
-    enum class Kind { wait, tap, drag, tap_title, frame, activator, activator_abort };
+    enum class Kind { wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort };
     Kind kind = Kind::wait;
+    HardwareButton button = HardwareButton::home;
     int line = 0;
     double seconds = 0;
     Point from;
@@ -46,6 +51,8 @@ public:
     static constexpr double kTapSeconds = 0.05;
     // A drag moves the finger this often.
     static constexpr double kDragStepSeconds = 1.0 / 60;
+    // The fingers of a three-finger touch, this far apart in points.
+    static constexpr double kFingerSpacing = 40;
 
     ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass);
 
@@ -57,6 +64,7 @@ public:
 private:
     void finger(FingerPhase phase, const Point& point);
     void tap(const Point& point);
+    void three_finger_tap(const Point& point);
 
     DeviceShell& shell_;
     std::function<void(double)> pass_;

@@ -1,6 +1,7 @@
 #include "emulator/render/screenshot-render.h"
 
 #include "emulator/render/rune-witness.h"
+#include "qn/platform/image.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/recognition/board-layout.h"
@@ -140,10 +141,8 @@ bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
     return cv::imwrite(path.string(), bgr);
 }
 
-cv::Mat load_png(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return {};
-    const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
+cv::Mat load_png(const std::filesystem::path& path, std::string& error) {
+    const cv::Mat bgr = platform::image::decode_file(path, cv::IMREAD_COLOR, error);
     if (bgr.empty()) return {};
     cv::Mat bitmap;
     cv::cvtColor(bgr, bitmap, cv::COLOR_BGR2RGBA);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace qn::emulator {
 
@@ -41,8 +42,9 @@ cv::Mat render_screenshot(const BoardScene& scene);
 void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixels);
 
 // PNG files of platform bitmaps: R G B X in memory, ordinary colour
-// pictures on disk. load gives an empty matrix for a missing or bad file.
+// pictures on disk. load gives an empty matrix, with the reason in `error`,
+// for a missing or bad file or one larger than any screen.
 bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap);
-cv::Mat load_png(const std::filesystem::path& path);
+cv::Mat load_png(const std::filesystem::path& path, std::string& error);
 
 } // namespace qn::emulator

@@ -1,15 +1,18 @@
 #include "../src/host_defaults.h"
 
+#include "host_ad_clients.h"
 #include "host_clock.h"
 #include "host_device.h"
 #include "host_dynamic_loader.h"
 #include "host_graphics_services.h"
 #include "host_hid_events.h"
 #include "host_main_queue.h"
+#include "host_notification_centers.h"
 #include "host_processes.h"
 #include "host_serial_queues.h"
 #include "host_system_log.h"
 #include "host_window_server.h"
+#include "qn/platform/memory_pasteboard.h"
 
 namespace qn::platform {
 
@@ -63,6 +66,30 @@ GraphicsServices& host_graphics_services() {
 ui::WindowServer& host_window_server() {
     static auto* server = new linux_host::HostWindowServer;
     return *server;
+}
+
+} // namespace qn::platform
+
+namespace qn::platform {
+
+NotificationCenters& host_notification_centers() {
+    static auto* centers = new linux_host::HostNotificationCenters;
+    return *centers;
+}
+
+Pasteboard& host_pasteboard() {
+    static auto* pasteboard = new MemoryPasteboard;
+    return *pasteboard;
+}
+
+ads::AdmobClient& host_admob_client() {
+    static auto* client = new linux_host::HostAdmobClient;
+    return *client;
+}
+
+ads::VponClient& host_vpon_client() {
+    static auto* client = new linux_host::HostVponClient;
+    return *client;
 }
 
 } // namespace qn::platform

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "qn/platform/ads/admob.h"
+#include "qn/platform/ads/vpon.h"
 #include "qn/platform/clock.h"
 #include "qn/platform/device.h"
 #include "qn/platform/dynamic_loader.h"
 #include "qn/platform/graphics_services.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
+#include "qn/platform/notification_center.h"
+#include "qn/platform/pasteboard.h"
 #include "qn/platform/process.h"
 #include "qn/platform/serial_queue.h"
 #include "qn/platform/system_log.h"
@@ -25,5 +29,9 @@ hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
 ui::WindowServer& host_window_server();
 DynamicLoader& host_dynamic_loader();
+NotificationCenters& host_notification_centers();
+Pasteboard& host_pasteboard();
+ads::AdmobClient& host_admob_client();
+ads::VponClient& host_vpon_client();
 
 } // namespace qn::platform

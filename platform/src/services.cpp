@@ -17,6 +17,10 @@ std::atomic<hid::EventSystem*> installed_hid_event_system{nullptr};
 std::atomic<GraphicsServices*> installed_graphics_services{nullptr};
 std::atomic<ui::WindowServer*> installed_window_server{nullptr};
 std::atomic<DynamicLoader*> installed_dynamic_loader{nullptr};
+std::atomic<NotificationCenters*> installed_notification_centers{nullptr};
+std::atomic<Pasteboard*> installed_pasteboard{nullptr};
+std::atomic<ads::AdmobClient*> installed_admob{nullptr};
+std::atomic<ads::VponClient*> installed_vpon{nullptr};
 
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
@@ -71,6 +75,26 @@ DynamicLoader& dynamic_loader() {
     return installed_or(installed_dynamic_loader, &host_dynamic_loader);
 }
 
+NotificationCenter& local_notification_center() {
+    return installed_or(installed_notification_centers, &host_notification_centers).local();
+}
+
+NotificationCenter* distributed_notification_center() {
+    return installed_or(installed_notification_centers, &host_notification_centers).distributed();
+}
+
+Pasteboard& general_pasteboard() {
+    return installed_or(installed_pasteboard, &host_pasteboard);
+}
+
+ads::AdmobClient& admob_client() {
+    return installed_or(installed_admob, &host_admob_client);
+}
+
+ads::VponClient& vpon_client() {
+    return installed_or(installed_vpon, &host_vpon_client);
+}
+
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {
     return serial_queues().create(label);
 }
@@ -85,7 +109,11 @@ ScopedServices::ScopedServices(const Services& replacement)
                 swap_in(installed_hid_event_system, replacement.hid_event_system),
                 swap_in(installed_graphics_services, replacement.graphics_services),
                 swap_in(installed_window_server, replacement.window_server),
-                swap_in(installed_dynamic_loader, replacement.dynamic_loader)} {}
+                swap_in(installed_dynamic_loader, replacement.dynamic_loader),
+                swap_in(installed_notification_centers, replacement.notification_centers),
+                swap_in(installed_pasteboard, replacement.pasteboard),
+                swap_in(installed_admob, replacement.admob),
+                swap_in(installed_vpon, replacement.vpon)} {}
 
 ScopedServices::~ScopedServices() {
     installed_clock.store(previous_.clock);
@@ -98,6 +126,10 @@ ScopedServices::~ScopedServices() {
     installed_graphics_services.store(previous_.graphics_services);
     installed_window_server.store(previous_.window_server);
     installed_dynamic_loader.store(previous_.dynamic_loader);
+    installed_notification_centers.store(previous_.notification_centers);
+    installed_pasteboard.store(previous_.pasteboard);
+    installed_admob.store(previous_.admob);
+    installed_vpon.store(previous_.vpon);
 }
 
 } // namespace qn::platform

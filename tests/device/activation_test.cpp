@@ -6,7 +6,10 @@
 #include "tests/runtime/overlay_watch.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/mainloop.h"
+#include "qn/platform/notification_center.h"
+#include "qn/platform/services.h"
 #include "tweak/runtime/qnvarnholt.h"
 #include "emulator/render/screenshot-render.h"
 #include "tweak/runtime/ui-handler-bridge.h"
@@ -143,6 +146,39 @@ TEST_F(Activation, TheHomeKeyWithAnAlertUpClearsTheFlagsAndLeavesTheAlert) {
     EXPECT_TRUE(on_screen("Can't decode board")) << "until it is answered";
 }
 
+// What the client library in the game hears of the setting screen.
+class ClientHears : public Activation {
+protected:
+    void listen() {
+        platform::NotificationCenter* center = platform::distributed_notification_center();
+        ASSERT_TRUE(center);
+        for (const char* name : {link::kServerActivate, link::kServerDeactivate}) {
+            observers.push_back(center->add_observer(
+                name, [this](const std::string& posted, const auto&) { heard.push_back(posted); }));
+        }
+    }
+    std::vector<std::unique_ptr<platform::Subscription>> observers;
+    std::vector<std::string> heard;
+};
+
+TEST_F(ClientHears, TheScreenOpeningAndClosing) {
+    start(GameType::TOS);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
+}
+
+// The activation notice went out with the unsupported-game alert, so its
+// closing tells the client the screen is gone too.
+TEST_F(ClientHears, TheUnsupportedGameAlertOpeningAndClosing) {
+    start(GameType::TOS, {}, 4);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
+}
+
 struct Version {
     const char* name;
     const char* system;
@@ -177,8 +213,9 @@ TEST_F(Activation, TheSettingPanelShowsCentredOverTheGame) {
     QNVarnholt::load();
     const std::string file = (root->folder() / "setting.png").string();
     EXPECT_EQ(act("activator\nwait 0.5\nframe " + file + "\n"), "");
-    const cv::Mat frame = load_png(file);
-    ASSERT_FALSE(frame.empty());
+    std::string error;
+    const cv::Mat frame = load_png(file, error);
+    ASSERT_FALSE(frame.empty()) << error;
     // 375 x 667 points at scale 2; the panel (at least 280 x 460) is centred.
     const auto pixel = [&](double x, double y) { return frame.at<cv::Vec4b>(int(y * 2), int(x * 2)); };
     for (const auto& [x, y] : {std::pair{187.5, 333.5}, {60.0, 120.0}, {315.0, 550.0}}) {

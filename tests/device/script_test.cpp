@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// Fontconfig keeps its font caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using namespace qn;
@@ -47,10 +52,24 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"tap-title   \n", "line 1: tap-title needs a title"},
                           Case{"frame shot.jpg\n", "line 1: frame needs FILE.png"},
+                          Case{"key power\n", "line 1: key needs home, volume-up or volume-down"},
+                          Case{"key\n", "line 1: key needs home, volume-up or volume-down"},
+                          Case{"three-finger 10\n", "line 1: three-finger needs X Y"},
                           Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""}}) {
         std::vector<ScriptAction> actions;
         EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
     }
+}
+
+TEST(ScriptParsing, ReadsKeysAndThreeFingerTouches) {
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("key home\nkey volume-up\nkey volume-down\nthree-finger 100 200\n", actions), "");
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].button, HardwareButton::home);
+    EXPECT_EQ(actions[1].button, HardwareButton::volume_up);
+    EXPECT_EQ(actions[2].button, HardwareButton::volume_down);
+    EXPECT_EQ(actions[3].kind, Kind::three_finger);
+    EXPECT_EQ(actions[3].from, Point(100, 200));
 }
 
 // The emulated device with TOS in front and a window of the home screen
@@ -104,6 +123,21 @@ TEST_F(ScriptOnDevice, TapsOutsideTheWindowAndDragsReachTheGame) {
     EXPECT_EQ(run("drag 31 334 156 334 0.3\nwait 3\n"), "");
     ASSERT_EQ(game->turns().size(), 1u);
     EXPECT_NE(game->board(), before);
+}
+
+TEST_F(ScriptOnDevice, KeysAndThreeFingersReachTheHardwareEventCallbacks) {
+    std::vector<std::string> heard;
+    const auto subscription = platform::hid_event_system().register_event_callback([&](const platform::hid::Event& event) {
+        if (event.type() == platform::hid::kEventTypeKeyboard) {
+            heard.push_back("key " + std::to_string(event.integer_value(platform::hid::kFieldKeyboardUsage)) +
+                            (event.integer_value(platform::hid::kFieldKeyboardDown) ? " down" : " up"));
+        } else {
+            heard.push_back(std::to_string(event.children()->size()) + " fingers" + (event.children()->front().touch ? " down" : " up"));
+        }
+    });
+    EXPECT_EQ(run("key volume-down\nthree-finger 187 300\n"), "");
+    environment.time.advance(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"key 234 down", "key 234 up", "3 fingers down", "3 fingers up"}));
 }
 
 TEST_F(ScriptOnDevice, FrameWritesTheScreenWithItsWindows) {

@@ -6,6 +6,7 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/runtime/overlay_watch.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/mainloop.h"
 #include "tests/runtime/overlay_watch.h"
@@ -36,7 +37,7 @@ inline platform::simulated::VirtualTime& virtual_time() {
     return world().time;
 }
 
-inline const std::vector<qn::testing::OverlayWatch::Entry>& shown() {
+inline const std::vector<UIHandlerBridge::Entry>& shown() {
     static qn::testing::OverlayWatch watch;
     return watch.shown();
 }

@@ -47,6 +47,9 @@ public:
         lines.push_back(line(phase, {event.x * kWidth, event.y * kHeight}, now_()));
         return true;
     }
+    std::unique_ptr<platform::Subscription> register_event_callback(hid::EventCallback) override {
+        return std::make_unique<platform::Subscription>();
+    }
 
     Lines lines;
 

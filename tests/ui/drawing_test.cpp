@@ -13,6 +13,11 @@
 
 #include <filesystem>
 
+// Fontconfig keeps its font caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace qn::platform::ui::testing {
 namespace {
 
@@ -134,6 +139,9 @@ TEST_F(Drawing, ViewsDrawThemselvesInTheirOwnPoints) {
         void draw(GraphicsContext& context, const Rect& dirty) override {
             context.set_fill_colour(kRed);
             context.fill_rect({dirty.x, dirty.y, 10, 10});
+            // The drawing layer's own text functions draw into the view too.
+            graphics::draw_text("\u2588", {dirty.x + 20, dirty.y, 30, 40}, bold_system_font(30), kBlue,
+                                graphics::LineBreak::clip, graphics::TextAlignment::left);
         }
     };
     auto window = shown_window();
@@ -142,6 +150,7 @@ TEST_F(Drawing, ViewsDrawThemselvesInTheirOwnPoints) {
     const cv::Mat shown = frame();
     EXPECT_EQ(colour_at(shown, {205, 305}), kRedPixel);
     EXPECT_EQ(colour_at(shown, {215, 305}), kWhitePixel);
+    EXPECT_EQ(colour_at(shown, {228, 320}), kBluePixel);
 }
 
 // Every character of these has a glyph in the system font and its bold face.

@@ -50,6 +50,23 @@ TEST_F(StockViews, ATextViewScrollsText) {
     for (double y = 80; y >= 10; y -= 10) touch(TouchPhase::moved, {100, y});
     touch(TouchPhase::ended, {100, 10});
     EXPECT_EQ(text->content_offset(), (Point{0, 60}));
+
+    // A flick: 10 points every frame, then let go; it glides on and slows down.
+    touch(TouchPhase::began, {100, 90});
+    for (double y = 80; y >= 10; y -= 10) {
+        env.time.advance(1.0 / 60);
+        touch(TouchPhase::moved, {100, y});
+    }
+    touch(TouchPhase::ended, {100, 10});
+    const double released = text->content_offset().y;
+    env.time.advance(0.5);
+    const double gliding = text->content_offset().y;
+    EXPECT_GT(gliding, released + 50);
+    env.time.advance(3);
+    const double max = text->content_size().height - 100;
+    EXPECT_GT(text->content_offset().y, gliding);
+    EXPECT_LE(text->content_offset().y, max);
+    EXPECT_FALSE(text->decelerating());
 }
 
 class AlertRecorder : public AlertViewDelegate {

@@ -1,6 +1,7 @@
 // qn-recognize: reads a game board out of a screenshot, as the assistant
 // does on the device.
 #include "emulator/render/screenshot-render.h"
+#include "tools/exit-status.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
@@ -123,7 +124,7 @@ nlohmann::json json_of(const GameBoard& board) {
 
 int fail(const std::string& message) {
     std::cerr << "qn-recognize: " << message << "\n";
-    return 2;
+    return tools::kBadInput;
 }
 
 } // namespace
@@ -134,12 +135,13 @@ int main(int argc, char** argv) {
     const std::string error = parse(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << kUsage;
-        return 0;
+        return tools::finish(tools::kDone, "qn-recognize");
     }
     if (!error.empty()) return fail(error + "\n(qn-recognize --help lists the options)");
 
-    const cv::Mat screenshot = emulator::load_png(options.file);
-    if (screenshot.empty()) return fail("cannot read a picture from " + options.file);
+    std::string problem;
+    const cv::Mat screenshot = emulator::load_png(options.file, problem);
+    if (screenshot.empty()) return fail("cannot read a picture: " + problem);
     if (!options.screen_class) {
         for (int screen_class = 1; screen_class <= 8 && !options.screen_class; ++screen_class) {
             if (fits(screenshot.size(), screen_class)) options.screen_class = screen_class;
@@ -169,5 +171,5 @@ int main(int argc, char** argv) {
     case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
     case Output::json: std::cout << json_of(board).dump() << "\n"; break;
     }
-    return 0;
+    return tools::finish(tools::kDone, "qn-recognize");
 }

@@ -125,6 +125,7 @@ void UIHandlerBridge::setAlertMessage(const std::string& text) {
 }
 
 void UIHandlerBridge::onADBannerOpen() {
+    shown_signal(Shown::BannerOpened, {});
     fundamental::system::perform([] { UIHandler::instance().hide_setting(); }, kBannerOpenDelay);
 }
 

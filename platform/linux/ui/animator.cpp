@@ -154,7 +154,7 @@ void Animator::drop(std::size_t index, bool finished, std::vector<std::shared_pt
 }
 
 void Animator::schedule() {
-    if (tick_) main_queue().cancel(tick_);
+    if (tick_ && tick_queue_ == &main_queue()) tick_queue_->cancel(tick_);
     tick_ = 0;
     if (animations_.empty()) return;
     const double now = now_seconds();
@@ -166,7 +166,8 @@ void Animator::schedule() {
         if (end > now) next = std::min(next, end);
     }
     const double delay = std::max(0.0, next - now);
-    tick_ = main_queue().post_after(static_cast<std::uint64_t>(std::llround(delay * 1e9)), [this] {
+    tick_queue_ = &main_queue();
+    tick_ = tick_queue_->post_after(static_cast<std::uint64_t>(std::llround(delay * 1e9)), [this] {
         tick_ = 0;
         tick();
     });

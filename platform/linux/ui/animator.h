@@ -67,6 +67,8 @@ private:
     bool captured_ = false;
     std::vector<Animation> animations_;
     TaskId tick_ = 0;
+    // The queue the tick waits on: a test may install another meanwhile.
+    MainQueue* tick_queue_ = nullptr;
 };
 
 } // namespace qn::platform::ui

@@ -77,7 +77,9 @@ void ScrollView::touches_began(const TouchList& touches, const Event&) {
     stop_gliding();
     finger_ = touches.front();
     dragging_ = false;
-    finger_start_ = finger_->location_in(nullptr);
+    finger_start_ = last_location_ = finger_->location_in(nullptr);
+    last_time_ = finger_->timestamp();
+    velocity_ = {};
     offset_start_ = content_offset();
 }
 
@@ -91,7 +93,9 @@ bool ScrollView::takes_over_touch(const Touch& touch) {
     stop_gliding();
     finger_ = &touch;
     // From here on, so the content does not jump by the threshold.
-    finger_start_ = now;
+    finger_start_ = last_location_ = now;
+    last_time_ = touch.timestamp();
+    velocity_ = {};
     offset_start_ = content_offset();
     dragging_ = true;
     if (delegate_) delegate_->will_begin_dragging(*this);
@@ -106,6 +110,11 @@ void ScrollView::touches_moved(const TouchList& touches, const Event&) {
 
 void ScrollView::follow(const Touch& touch) {
     const Point now = touch.location_in(nullptr);
+    if (const double dt = touch.timestamp() - last_time_; dt > 0) {
+        velocity_ = {(now.x - last_location_.x) / dt, (now.y - last_location_.y) / dt};
+    }
+    last_location_ = now;
+    last_time_ = touch.timestamp();
     const double dx = scrolls_horizontally() ? now.x - finger_start_.x : 0;
     const double dy = scrolls_vertically() ? now.y - finger_start_.y : 0;
     if (!dragging_) {
@@ -131,10 +140,22 @@ void ScrollView::release() {
     finger_ = nullptr;
     if (!dragging_) return;
     dragging_ = false;
-    const Point rest = rest_for(content_offset());
-    const bool settle = rest != content_offset();
+    const Point offset = content_offset();
+    const Point max = max_offset();
+    const bool inside = offset.x >= 0 && offset.y >= 0 && offset.x <= max.x && offset.y <= max.y;
+    const double speed = std::hypot(scrolls_horizontally() ? velocity_.x : 0, scrolls_vertically() ? velocity_.y : 0);
+    // A flick inside the content glides on as far as its speed carries it.
+    const bool flick = !paging_ && inside && speed > 5;
+    Point rest = rest_for(offset);
+    double seconds = kSettleSeconds;
+    if (flick) {
+        rest = rest_for({offset.x - (scrolls_horizontally() ? velocity_.x : 0) / kDeceleration,
+                         offset.y - (scrolls_vertically() ? velocity_.y : 0) / kDeceleration});
+        seconds = std::log(speed / 5) / kDeceleration;
+    }
+    const bool settle = rest != offset;
     if (delegate_) delegate_->did_end_dragging(*this, settle);
-    if (settle) glide_to(rest, true);
+    if (settle) glide_to(rest, true, seconds);
 }
 
 Point ScrollView::rest_for(Point offset) const {
@@ -149,10 +170,11 @@ Point ScrollView::rest_for(Point offset) const {
     return {std::clamp(offset.x, 0.0, max.x), std::clamp(offset.y, 0.0, max.y)};
 }
 
-void ScrollView::glide_to(Point target, bool after_drag) {
+void ScrollView::glide_to(Point target, bool after_drag, double seconds) {
     stop_gliding();
     if (target == content_offset()) return;
     moving_ = true;
+    glide_seconds_ = std::max(seconds, kFrameSeconds);
     after_drag_ = after_drag;
     glide_from_ = content_offset();
     glide_to_ = target;
@@ -163,14 +185,14 @@ void ScrollView::glide_to(Point target, bool after_drag) {
 void ScrollView::glide_step() {
     const double elapsed = now_seconds() - glide_start_;
     // Due times are rounded to whole nanoseconds on the way to the queue.
-    const double t = elapsed >= kSettleSeconds - 1e-6 ? 1 : elapsed / kSettleSeconds;
+    const double t = elapsed >= glide_seconds_ - 1e-6 ? 1 : elapsed / glide_seconds_;
     const double f = curve_progress(AnimationCurve::ease_out, t);
     // Kept across the delegate's call, which may drop the view.
     const auto keep = weak_from_this().lock();
     move_to({glide_from_.x + (glide_to_.x - glide_from_.x) * f, glide_from_.y + (glide_to_.y - glide_from_.y) * f});
     if (t < 1) {
         // The last step falls exactly at the end.
-        const double next = std::min(kFrameSeconds, kSettleSeconds - elapsed);
+        const double next = std::min(kFrameSeconds, glide_seconds_ - elapsed);
         glide_timer_ = Timer::schedule(std::max(next, 0.0), false, [this](Timer&) { glide_step(); });
         return;
     }

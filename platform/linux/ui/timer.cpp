@@ -34,7 +34,8 @@ std::shared_ptr<Timer> Timer::schedule(double interval_seconds, bool repeats, Fi
 }
 
 void Timer::arm() {
-    task_ = main_queue().post_after(nanoseconds_from_now(next_), [self = shared_from_this()] {
+    queue_ = &main_queue();
+    task_ = queue_->post_after(nanoseconds_from_now(next_), [self = shared_from_this()] {
         if (!self->valid_) return;
         self->task_ = 0;
         if (self->repeats_) {
@@ -51,7 +52,7 @@ void Timer::arm() {
 
 void Timer::invalidate() {
     valid_ = false;
-    if (task_) main_queue().cancel(task_);
+    if (task_ && queue_ == &main_queue()) queue_->cancel(task_);
     task_ = 0;
 }
 
@@ -62,7 +63,12 @@ DelayedCalls::~DelayedCalls() {
 TaskId DelayedCalls::after(double seconds, Task task) {
     const auto id = std::make_shared<TaskId>(0);
     const std::uint64_t delay = seconds > 0 ? static_cast<std::uint64_t>(std::llround(seconds * 1e9)) : 0;
-    *id = main_queue().post_after(delay, [this, alive = std::weak_ptr<bool>(alive_), id, task = std::move(task)] {
+    // Calls left on a queue no longer installed are that queue's affair.
+    if (queue_ != &main_queue()) {
+        pending_.clear();
+        queue_ = &main_queue();
+    }
+    *id = queue_->post_after(delay, [this, alive = std::weak_ptr<bool>(alive_), id, task = std::move(task)] {
         if (alive.expired()) return;
         pending_.erase(*id);
         task();
@@ -73,12 +79,14 @@ TaskId DelayedCalls::after(double seconds, Task task) {
 
 bool DelayedCalls::cancel(TaskId id) {
     if (!pending_.erase(id)) return false;
-    main_queue().cancel(id);
+    if (queue_ == &main_queue()) queue_->cancel(id);
     return true;
 }
 
 void DelayedCalls::cancel_all() {
-    for (const TaskId id : pending_) main_queue().cancel(id);
+    if (queue_ == &main_queue()) {
+        for (const TaskId id : pending_) queue_->cancel(id);
+    }
     pending_.clear();
 }
 

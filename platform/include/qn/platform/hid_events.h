@@ -1,7 +1,12 @@
 #pragma once
 
+#include "qn/platform/subscription.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace qn::platform::hid {
@@ -64,8 +69,52 @@ struct DigitizerEvent {
     std::vector<FingerEvent> fingers;
 };
 
+// A key of a keyboard-like device: the hardware buttons are keys too.
+struct KeyboardEvent {
+    std::uint64_t timestamp = 0;
+    std::uint32_t usage_page = 0;
+    std::uint32_t usage = 0;
+    bool down = false;
+    std::uint32_t repeat_count = 0;
+};
+
+// Usage pages and usages of the phone's buttons.
+inline constexpr std::uint32_t kUsagePageConsumer = 0x0C;
+inline constexpr std::uint32_t kUsageMenu = 0x40;
+inline constexpr std::uint32_t kUsageVolumeIncrement = 0xE9;
+inline constexpr std::uint32_t kUsageVolumeDecrement = 0xEA;
+
+// Event types and fields as a receiver reads them.
+inline constexpr std::uint32_t kEventTypeKeyboard = 3;
+inline constexpr std::uint32_t kEventTypeDigitizer = 11;
+inline constexpr std::uint32_t kFieldKeyboardUsagePage = 0x30000;
+inline constexpr std::uint32_t kFieldKeyboardUsage = 0x30001;
+inline constexpr std::uint32_t kFieldKeyboardDown = 0x30002;
+inline constexpr std::uint32_t kFieldKeyboardRepeat = 0x30003;
+inline constexpr std::uint32_t kFieldDigitizerEventMask = 0xB0007;
+
+// An event as the event system hands it to a receiver: its type, its
+// integer fields (0 for a field it lacks) and its child events.
+class Event {
+public:
+    explicit Event(KeyboardEvent keyboard) : event_(keyboard) {}
+    explicit Event(DigitizerEvent digitizer) : event_(std::move(digitizer)) {}
+
+    std::uint32_t type() const;
+    std::int64_t integer_value(std::uint32_t field) const;
+    // The fingers of a digitizer event; null for an event without children.
+    const std::vector<FingerEvent>* children() const;
+
+private:
+    std::variant<KeyboardEvent, DigitizerEvent> event_;
+};
+
+// Called on the main queue for every event of the device.
+using EventCallback = std::function<void(const Event& event)>;
+
 // The device's HID event system, as a client of it sees it: the front-most
-// application receives a dispatched event as real touch input.
+// application receives a dispatched event as real touch input, and a
+// registered callback receives every event, the dispatched ones included.
 class EventSystem {
 public:
     virtual ~EventSystem() = default;
@@ -74,6 +123,7 @@ public:
     virtual bool can_set_sender_id() = 0;
     // False when there is no event system to hand the event to.
     virtual bool dispatch(const DigitizerEvent& event) = 0;
+    virtual std::unique_ptr<Subscription> register_event_callback(EventCallback callback) = 0;
 };
 
 } // namespace qn::platform::hid

@@ -10,11 +10,18 @@ class Device;
 class DynamicLoader;
 class GraphicsServices;
 class MainQueue;
+class NotificationCenter;
+class NotificationCenters;
+class Pasteboard;
 class Processes;
 class SerialQueue;
 class SerialQueues;
 class SystemLog;
 
+namespace ads {
+class AdmobClient;
+class VponClient;
+} // namespace ads
 namespace hid {
 class EventSystem;
 }
@@ -35,6 +42,14 @@ GraphicsServices& graphics_services();
 // The screen's side of this process's windows.
 ui::WindowServer& window_server();
 DynamicLoader& dynamic_loader();
+// This process's notification centre.
+NotificationCenter& local_notification_center();
+// The system-wide one; null when it cannot be looked up.
+NotificationCenter* distributed_notification_center();
+Pasteboard& general_pasteboard();
+// The advertising networks' client libraries.
+ads::AdmobClient& admob_client();
+ads::VponClient& vpon_client();
 
 // A new serial queue of the installed kind.
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);
@@ -50,6 +65,10 @@ struct Services {
     GraphicsServices* graphics_services = nullptr;
     ui::WindowServer* window_server = nullptr;
     DynamicLoader* dynamic_loader = nullptr;
+    NotificationCenters* notification_centers = nullptr;
+    Pasteboard* pasteboard = nullptr;
+    ads::AdmobClient* admob = nullptr;
+    ads::VponClient* vpon = nullptr;
 };
 
 // Installs the non-null entries of `replacement` and puts the previous ones

@@ -31,11 +31,14 @@ public:
 // finger then gets touches_cancelled). Past the edges it stretches at
 // half speed and springs back when `bounces`, else it stops there. With
 // paging, a drag settles on the page (a bounds-sized step) nearest to
-// where it ended. Clips to its bounds.
+// where it ended; without, a flick glides on and slows down. Clips to its
+// bounds.
 class ScrollView : public View {
 public:
     static constexpr double kDragThreshold = 10;
     static constexpr double kSettleSeconds = 0.3;
+    // A flick loses speed at this rate per second (e^-k); it stops below 5 points a second.
+    static constexpr double kDeceleration = 2.0;
 
     explicit ScrollView(const Rect& frame = {});
     ~ScrollView() override;
@@ -81,7 +84,7 @@ private:
     void release();
     // Where the content should come to rest from `offset`.
     Point rest_for(Point offset) const;
-    void glide_to(Point target, bool after_drag);
+    void glide_to(Point target, bool after_drag, double seconds = kSettleSeconds);
     void glide_step();
     void stop_gliding();
 
@@ -98,12 +101,17 @@ private:
     bool dragging_ = false;
     Point finger_start_;
     Point offset_start_;
+    // The finger's speed in points a second, from its last two moves.
+    Point velocity_;
+    Point last_location_;
+    double last_time_ = 0;
 
     bool moving_ = false;
     bool after_drag_ = false;
     Point glide_from_;
     Point glide_to_;
     double glide_start_ = 0;
+    double glide_seconds_ = kSettleSeconds;
     std::shared_ptr<Timer> glide_timer_;
 };
 

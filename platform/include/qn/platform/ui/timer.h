@@ -34,6 +34,8 @@ private:
     bool valid_ = true;
     double next_ = 0;
     TaskId task_ = 0;
+    // The queue the next firing waits on.
+    MainQueue* queue_ = nullptr;
 };
 
 // Calls on the main queue after a delay, kept by their owner so that it can
@@ -53,6 +55,8 @@ public:
 
 private:
     std::set<TaskId> pending_;
+    // The queue the pending calls wait on.
+    MainQueue* queue_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -12,6 +12,10 @@ class RecordingEventSystem final : public hid::EventSystem {
 public:
     bool can_set_sender_id() override;
     bool dispatch(const hid::DigitizerEvent& event) override;
+    // Nothing is ever heard here.
+    std::unique_ptr<Subscription> register_event_callback(hid::EventCallback) override {
+        return std::make_unique<Subscription>();
+    }
 
     void set_sender_id_supported(bool supported);
     std::vector<hid::DigitizerEvent> events() const;
