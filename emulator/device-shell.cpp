@@ -67,9 +67,12 @@ DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps
         state.system_version = config_.system_version;
         state.model = device.model;
         state.screen = device.screen;
+        state.main_bundle_path = kHomeScreenBundle;
         state.front.reset();
     });
-    install(apps_);
+    install(apps_, config_.seed);
+    install_home_screen(kHomeScreenBundle, kHomeScreenIdentifier);
+    if (config_.system_installed) install_system();
     if (config_.notification_center) distributed_center_.emplace();
 }
 
@@ -110,7 +113,8 @@ bool DeviceShell::launch(std::string_view bundle_identifier) {
             const int cols = geometry ? geometry->cols : 6;
             const int rows = geometry ? geometry->rows : 5;
             started.game = std::make_shared<EmulatedGame>(
-                app->game, PuzzleGame::random(cols, rows, rune_kinds(app->game), config_.seed + launches_++, config_.timing),
+                app->game,
+                starting_game(app->game, cols, rows, config_.scenario, config_.seed + launches_++, config_.timing),
                 geometry);
         }
         running_.emplace(app->bundle_identifier, std::move(started));
@@ -274,7 +278,7 @@ cv::Mat DeviceShell::front_screen() {
     }
     // Drawn outside the lock: touches go on meanwhile.
     if (!game->geometry()) return filled_screen(shown, kGameScreen);
-    return draw_game_screen(game->type(), config_.screen_class, game->visible_board(), frame);
+    return draw_game_screen(game->type(), config_.screen_class, game->view(), frame);
 }
 
 } // namespace qn::emulator

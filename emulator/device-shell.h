@@ -1,8 +1,10 @@
 #pragma once
 
 #include "emulator/emulated-game.h"
+#include "emulator/gesture-dispatch.h"
 #include "emulator/installed-apps.h"
 #include "qn/platform/callback_list.h"
+#include "emulator/scenario.h"
 #include "qn/platform/device.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/in_process_notification_center.h"
@@ -29,11 +31,17 @@ struct DeviceConfig {
     // Every launch of a game starts a new board from this and the launch count.
     std::uint64_t seed = 1;
     GameTiming timing{};
+    // Whether the gesture-dispatch library is installed.
+    bool gesture_dispatch = true;
     // Whether processes can look up the system-wide notification centre.
     bool notification_center = true;
     // The share of banner requests each advertising network fills, 0 to 1.
     double admob_fill = 1;
     double vpon_fill = 1;
+    // The screen TOS starts on.
+    Scenario scenario = Scenario::normal;
+    // The system's package is installed: its resource bundle is in place.
+    bool system_installed = true;
 };
 
 enum class HardwareButton { home, volume_up, volume_down };
@@ -50,6 +58,8 @@ class DeviceShell final : public platform::Device {
 public:
     // The home screen's process, which the system runs in.
     static constexpr int kHomeScreenPid = 50;
+    static constexpr const char* kHomeScreenBundle = "/System/Library/CoreServices/SpringBoard.app";
+    static constexpr const char* kHomeScreenIdentifier = "com.apple.springboard";
 
     explicit DeviceShell(DeviceConfig config = {});
     ~DeviceShell() override;
@@ -66,6 +76,8 @@ public:
     void set_orientation(int orientation);
     // The rest of the device's state (version, languages, URL handlers...).
     platform::simulated::SimulatedDevice& state() { return state_; }
+    // The gesture-dispatch library's registry; null when it is not installed.
+    GestureDispatch* gesture_dispatch() { return config_.gesture_dispatch ? &gestures_ : nullptr; }
 
     // Null when no game is in front.
     std::shared_ptr<EmulatedGame> front_game();
@@ -133,6 +145,7 @@ private:
     std::uint64_t launches_ = 0;
     std::uint64_t frames_ = 0;
     platform::simulated::WindowScreen windows_;
+    GestureDispatch gestures_;
     std::mutex fingers_mutex_;
     // Fingers down, and whether a window has each.
     std::map<std::uint32_t, bool> fingers_;

@@ -39,7 +39,7 @@ private:
 // The emulated device, installed for as long as it lives as the platform's
 // device, process signals, HID event system, and, as the home screen's
 // process (which the system runs in) reaches them, its window server,
-// notification centres, pasteboard and advertising networks. Build it
+// dynamic loader, notification centres, pasteboard and advertising networks. Build it
 // after the clock and the device root it should use are in place.
 struct EmulatedDevice {
     explicit EmulatedDevice(DeviceConfig config = {})
@@ -48,6 +48,7 @@ struct EmulatedDevice {
     DeviceShell shell;
     AppSignals signals{shell};
     Touchscreen touchscreen{shell};
+    HomeScreenLoader loader{shell.gesture_dispatch()};
     SampleAdmobNetwork admob;
     SampleVponNetwork vpon;
     platform::ScopedServices installed{
@@ -55,6 +56,7 @@ struct EmulatedDevice {
                            .processes = &signals,
                            .hid_event_system = &touchscreen,
                            .window_server = &shell.window_server(DeviceShell::kHomeScreenPid),
+                           .dynamic_loader = &loader,
                            .notification_centers = &shell.notification_centers(DeviceShell::kHomeScreenPid),
                            .pasteboard = &shell.pasteboard(),
                            .admob = &admob,

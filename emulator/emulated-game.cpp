@@ -26,6 +26,16 @@ void EmulatedGame::catch_up() {
     caught_up_ = now;
 }
 
+BoardGeometry EmulatedGame::board_geometry() const {
+    BoardGeometry shown = *geometry_;
+    const int extra = game_.board().rows() - shown.rows;
+    if (extra > 0) {
+        shown.y -= extra * shown.cell_height;
+        shown.rows += extra;
+    }
+    return shown;
+}
+
 void EmulatedGame::stop() {
     std::lock_guard lock(mutex_);
     catch_up();
@@ -46,8 +56,9 @@ bool EmulatedGame::stopped() const {
 void EmulatedGame::finger_down(const Point& point) {
     std::lock_guard lock(mutex_);
     catch_up();
-    if (stopped_ || !geometry_ || !geometry_->contains(point)) return;
-    if (game_.press(geometry_->nearest_cell(point))) finger_ = point;
+    if (stopped_ || !geometry_) return;
+    const BoardGeometry board = board_geometry();
+    if (board.contains(point) && game_.press(board.nearest_cell(point))) finger_ = point;
 }
 
 // Walks from the last point to this one in steps shorter than a cell. The
@@ -58,19 +69,23 @@ void EmulatedGame::finger_move(const Point& point) {
     std::lock_guard lock(mutex_);
     catch_up();
     if (stopped_ || !finger_ || !game_.held()) return;
-    const Point from = geometry_->clamped(*finger_);
-    const Point to = geometry_->clamped(point);
-    const double step = std::min(geometry_->cell_width, geometry_->cell_height) / 8;
+    const BoardGeometry board = board_geometry();
+    const Point from = board.clamped(*finger_);
+    const Point to = board.clamped(point);
+    const double step = std::min(board.cell_width, board.cell_height) / 8;
     const double length = std::hypot(to.x - from.x, to.y - from.y);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
         const Point at(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        const Cell cell = geometry_->nearest_cell(at);
-        if (!geometry_->well_inside(at, cell)) continue;
+        const Cell cell = board.nearest_cell(at);
+        if (!board.well_inside(at, cell)) continue;
+        // A refused cell holds the rune back where it is.
         for (Cell held = *game_.held(); held != cell; held = *game_.held()) {
-            game_.enter({held.col + (cell.col > held.col) - (cell.col < held.col),
-                         held.row + (cell.row > held.row) - (cell.row < held.row)});
+            if (!game_.enter({held.col + (cell.col > held.col) - (cell.col < held.col),
+                              held.row + (cell.row > held.row) - (cell.row < held.row)})) {
+                break;
+            }
         }
     }
     finger_ = point;
@@ -90,6 +105,12 @@ RuneGrid EmulatedGame::visible_board() {
     return game_.visible();
 }
 
+GameView EmulatedGame::view() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.view();
+}
+
 RuneGrid EmulatedGame::board() {
     std::lock_guard lock(mutex_);
     catch_up();
@@ -106,6 +127,17 @@ std::vector<TurnResult> EmulatedGame::turns() {
     std::lock_guard lock(mutex_);
     catch_up();
     return game_.turns();
+}
+
+Stage EmulatedGame::stage() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    return game_.stage();
+}
+
+int EmulatedGame::refused_moves() {
+    std::lock_guard lock(mutex_);
+    return game_.refused_moves();
 }
 
 } // namespace qn::emulator

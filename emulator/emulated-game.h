@@ -18,6 +18,7 @@ public:
     EmulatedGame(GameType type, const PuzzleGame& game, std::optional<BoardGeometry> geometry);
 
     GameType type() const { return type_; }
+    // Where the normal board lies; a board of 8 rows reaches three rows higher.
     const std::optional<BoardGeometry>& geometry() const { return geometry_; }
 
     void stop();
@@ -32,12 +33,17 @@ public:
 
     // As of the clock's present.
     RuneGrid visible_board();
+    GameView view();
     RuneGrid board();
     bool at_rest();
     std::vector<TurnResult> turns();
+    Stage stage();
+    int refused_moves();
 
 private:
     void catch_up();
+    // The board's place as the board now is.
+    BoardGeometry board_geometry() const;
 
     const GameType type_;
     const std::optional<BoardGeometry> geometry_;

@@ -1,21 +1,18 @@
 #include "emulator/installed-apps.h"
 
+#include "emulator/art/tos-monsters.h"
+#include "qn/fundamental/debug.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 #include "qn/platform/property_list.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace qn::emulator {
 namespace {
 
 const std::string kContainers = "/var/mobile/Containers/Data/Application/";
-
-// The game's cache of the floor being played: a 32-character header, then
-// the waves as JSON.
-const char* const kFloorWaves =
-    "0123456789abcdef0123456789abcdef"
-    R"([{"enemies":[{"monsterId":101,"extras":{"HP":1200,"attack":300,"defense":40},)"
-    R"("lootItem":{"card":{"monsterId":101}}},{"monsterId":102}]}])";
 
 } // namespace
 
@@ -36,18 +33,63 @@ std::string save_file(const InstalledApp& app) {
     return app.data_container + "/Library/Preferences/" + app.bundle_identifier + ".plist";
 }
 
-void install(const std::vector<InstalledApp>& apps) {
+void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
+    fundamental::Debug& log = fundamental::Debug::instance();
+    const auto& floors = tos_floors();
+    const Floor& floor = floors[seed % floors.size()];
     for (const InstalledApp& app : apps) {
         if (const auto documents = platform::host_path(app.data_container + "/Documents")) {
-            std::error_code ignored;
-            std::filesystem::create_directories(*documents, ignored);
+            std::error_code error;
+            std::filesystem::create_directories(*documents, error);
+            if (error) log.report("cannot make the data container %s: %s", documents->c_str(), error.message().c_str());
         }
         const std::string save = save_file(app);
-        if (save.empty() || platform::plist::read_file(save)) continue;
-        platform::plist::write_file(save, platform::plist::Dictionary{
-                                              {"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", kFloorWaves},
-                                          });
+        if (save.empty()) continue;
+        std::string error;
+        if (platform::plist::read_file(save, error)) continue;
+        // As the preference store does: a save that cannot be parsed is kept
+        // aside before the fresh one replaces it.
+        const auto host = platform::host_path(save);
+        std::error_code missing;
+        if (host && std::filesystem::exists(std::filesystem::symlink_status(*host, missing))) {
+            std::string reason;
+            const auto aside = platform::files::put_aside(*host, reason);
+            if (!aside) {
+                log.report("save file %s is unreadable (%s) and could not be put aside (%s)", save.c_str(),
+                           error.c_str(), reason.c_str());
+                continue;
+            }
+            log.report("save file %s is unreadable (%s); kept it as %s and starting a new one", save.c_str(),
+                       error.c_str(), aside->filename().c_str());
+        }
+        const platform::plist::Dictionary fresh{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}};
+        if (!platform::plist::write_file(save, fresh, error)) {
+            log.report("cannot write the save file %s: %s", save.c_str(), error.c_str());
+        }
     }
+}
+
+void install_home_screen(const std::string& bundle, const std::string& identifier) {
+    if (const auto folder = platform::host_path(bundle)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(*folder, ignored);
+    }
+    platform::plist::write_file(bundle + "/Info.plist", platform::plist::Dictionary{{"CFBundleIdentifier", identifier}});
+}
+
+} // namespace qn::emulator
+
+namespace qn::emulator {
+
+void install_system() {
+    namespace fs = std::filesystem;
+    const auto target = platform::host_path(kSystemBundle);
+    if (!target) throw std::runtime_error("the device has no place for the system's bundle");
+    std::error_code error;
+    fs::remove_all(*target, error);
+    fs::create_directories(*target, error);
+    if (!error) fs::copy(QN_RESOURCE_BUNDLE, *target, fs::copy_options::recursive, error);
+    if (error) throw std::runtime_error("cannot install the resource bundle into " + target->string() + ": " + error.message());
 }
 
 } // namespace qn::emulator

@@ -2,6 +2,7 @@
 
 #include "tweak/model/types.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,20 @@ struct InstalledApp {
 std::vector<InstalledApp> installed_apps(GameType pad_board);
 
 // Makes the apps' data containers under the device root and, for TOS, its
-// save file, unless one is there already.
-void install(const std::vector<InstalledApp>& apps);
+// save file with the battle data of a floor picked by the seed, unless one
+// is there already. A save that cannot be parsed is put aside first; every
+// failure is reported.
+void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);
+
+// Where the system's package puts its resource bundle on the device.
+inline constexpr const char* kSystemBundle = "/Library/Application Support/QNVarnholt.bundle";
+
+// Installs the system's package under the device root: the resource bundle
+// as the build made it, replacing any older one.
+void install_system();
+
+// The home screen's bundle with its identifier in Info.plist.
+void install_home_screen(const std::string& bundle, const std::string& identifier);
 
 // The device path of the app's save file; empty for a game without one.
 std::string save_file(const InstalledApp& app);

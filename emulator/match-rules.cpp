@@ -50,6 +50,15 @@ int take_group(const RuneGrid& board, Cell seed, CellMask& left) {
 
 } // namespace
 
+CellMask region_of(const RuneGrid& board, Cell seed) {
+    CellMask left;
+    for (int col = 0; col < board.cols(); ++col)
+        for (int row = 0; row < board.rows(); ++row) left.set(RuneGrid::index({col, row}));
+    const CellMask all = left;
+    take_group(board, seed, left);
+    return all & ~left;
+}
+
 Dissolving find_dissolving(const RuneGrid& board) {
     Dissolving result;
     for (int row = 0; row < board.rows(); ++row) mark_runs(board, {0, row}, 1, 0, result.cells);

@@ -26,4 +26,7 @@ struct Dissolving {
 // after it can dissolve.
 Dissolving find_dissolving(const RuneGrid& board);
 
+// The runes of one kind joined side by side to the rune of `seed`.
+CellMask region_of(const RuneGrid& board, Cell seed);
+
 } // namespace qn::emulator

@@ -7,22 +7,50 @@
 #include <utility>
 
 namespace qn::emulator {
+namespace {
+
+// The rows of a special board above the normal board.
+constexpr int kExtraRows = 3;
+
+bool special_board(Stage stage) {
+    return stage != Stage::board && stage != Stage::dialog;
+}
+
+bool can_dissolve(RuneType kind) {
+    return kind >= RuneType::Heart;
+}
+
+// The board as the rules of matching see it: a frozen rune has no kind of its own.
+RuneGrid matching_view(const RuneGrid& board) {
+    RuneGrid view = board;
+    for (int col = 0; col < board.cols(); ++col)
+        for (int row = 0; row < board.rows(); ++row)
+            if (board.mark({col, row}).frozen()) view.at({col, row}) = RuneType::Frozen;
+    return view;
+}
+
+bool neighbours(Cell a, Cell b) {
+    return !(a == b) && std::abs(a.col - b.col) <= 1 && std::abs(a.row - b.row) <= 1;
+}
+
+} // namespace
 
 int TurnResult::combos() const {
     return std::accumulate(layers.begin(), layers.end(), 0,
                            [](int sum, const std::vector<Combo>& layer) { return sum + static_cast<int>(layer.size()); });
 }
 
-PuzzleGame::PuzzleGame(const RuneGrid& board, std::vector<RuneType> kinds, std::uint64_t seed, GameTiming timing)
-    : board_(board), kinds_(std::move(kinds)), random_(seed), timing_(timing) {
+PuzzleGame::PuzzleGame(const RuneGrid& board, std::vector<RuneType> kinds, std::uint64_t seed, GameTiming timing,
+                       GameRules rules)
+    : board_(board), kinds_(std::move(kinds)), random_(seed), timing_(timing), rules_(rules) {
     if (kinds_.empty()) kinds_.push_back(RuneType::Heart);
     // A fall that never ends would leave the board moving for good.
     if (!(timing_.fall_rows_per_second > 0)) timing_.fall_rows_per_second = GameTiming{}.fall_rows_per_second;
 }
 
 PuzzleGame PuzzleGame::random(int cols, int rows, std::vector<RuneType> kinds, std::uint64_t seed,
-                              GameTiming timing) {
-    PuzzleGame game(RuneGrid(cols, rows), std::move(kinds), seed, timing);
+                              GameTiming timing, GameRules rules) {
+    PuzzleGame game(RuneGrid(cols, rows), std::move(kinds), seed, timing, rules);
     RuneGrid& board = game.board_;
     const auto repeats = [&board](Cell cell, int dc, int dr) {
         const Cell one{cell.col - dc, cell.row - dr};
@@ -48,10 +76,16 @@ RuneGrid PuzzleGame::visible() const {
             const Cell cell{col, row};
             if (board_.at(cell) == RuneType::None) continue;
             const int at = static_cast<int>(std::floor(row - drops_[RuneGrid::index(cell)] + 0.5));
-            if (at >= 0) shown.at({col, at}) = board_.at(cell);
+            if (at < 0) continue;
+            shown.at({col, at}) = board_.at(cell);
+            shown.mark({col, at}) = board_.mark(cell);
         }
     }
     return shown;
+}
+
+GameView PuzzleGame::view() const {
+    return {visible(), rules_.stage == Stage::dialog, rules_.frame};
 }
 
 std::optional<Cell> PuzzleGame::held() const {
@@ -61,47 +95,142 @@ std::optional<Cell> PuzzleGame::held() const {
 
 bool PuzzleGame::press(Cell cell) {
     if (phase_ != Phase::rest || !board_.contains(cell)) return false;
+    if (rules_.stage != Stage::dialog && board_.mark(cell).fixed()) return false;
+    for (int col = 0; col < board_.cols(); ++col)
+        for (int row = 0; row < board_.rows(); ++row) board_.mark({col, row}).hidden = false;
     phase_ = Phase::holding;
     held_ = cell;
     moved_ = false;
+    linked_.assign(1, cell);
     return true;
 }
 
 bool PuzzleGame::enter(Cell cell) {
-    if (phase_ != Phase::holding || !board_.contains(cell) || cell == held_) return false;
-    if (std::abs(cell.col - held_.col) > 1 || std::abs(cell.row - held_.row) > 1) return false;
-    std::swap(board_.at(cell), board_.at(held_));
+    if (phase_ != Phase::holding || !board_.contains(cell) || !neighbours(cell, held_)) return false;
+    if (board_.mark(cell).fixed()) {
+        ++refused_moves_;
+        return false;
+    }
+    switch (rules_.stage) {
+    case Stage::dialog:
+    case Stage::transposition: return false;
+    case Stage::connection: return link(cell);
+    case Stage::destruction:
+        if (moved_) return false;
+        break;
+    case Stage::board:
+    case Stage::boundary: break;
+    }
+    board_.swap(cell, held_);
+    if (!moved_) weather(held_, cell);
     held_ = cell;
     moved_ = true;
     return true;
 }
 
+// The finger moves on through runes of the first one's kind, each once.
+bool PuzzleGame::link(Cell cell) {
+    if (board_.at(cell) != board_.at(linked_.front()) || board_.mark(cell).frozen()) return false;
+    if (std::find(linked_.begin(), linked_.end(), cell) != linked_.end()) return false;
+    linked_.push_back(cell);
+    held_ = cell;
+    moved_ = true;
+    return true;
+}
+
+// Plain runes away from the finger weather where they are.
+void PuzzleGame::weather(Cell held, Cell entered) {
+    std::vector<Cell> plain;
+    for (int col = 0; col < board_.cols(); ++col) {
+        for (int row = 0; row < board_.rows(); ++row) {
+            const Cell cell{col, row};
+            if (!(cell == held) && !(cell == entered) && board_.mark(cell) == RuneMark{}) plain.push_back(cell);
+        }
+    }
+    for (int n = 0; n < rules_.weathering && !plain.empty(); ++n) {
+        const auto pick = plain.begin() + static_cast<long>(random_() % plain.size());
+        board_.mark(*pick).state = LookFamily::rust;
+        plain.erase(pick);
+    }
+}
+
 void PuzzleGame::release() {
     if (phase_ != Phase::holding) return;
-    if (!moved_) {
+    turn_ = {};
+    switch (rules_.stage) {
+    case Stage::dialog:
+        rules_.stage = Stage::board;
         phase_ = Phase::rest;
         return;
+    case Stage::transposition:
+        if (const RuneType kind = board_.at(held_); !moved_ && can_dissolve(kind)) {
+            const CellMask region = region_of(matching_view(board_), held_);
+            if (region.count() >= 2) {
+                dissolve(region, {{kind, static_cast<int>(region.count())}});
+                return;
+            }
+        }
+        break;
+    case Stage::connection:
+        if (linked_.size() >= 3 && can_dissolve(board_.at(held_))) {
+            CellMask cells;
+            for (const Cell cell : linked_) cells.set(RuneGrid::index(cell));
+            dissolve(cells, {{board_.at(held_), static_cast<int>(linked_.size())}});
+            return;
+        }
+        break;
+    default:
+        if (moved_) {
+            resolve();
+            return;
+        }
+        break;
     }
-    turn_ = {};
-    resolve();
+    phase_ = Phase::rest;
 }
 
 // Starts the next cascade layer, or ends the turn when nothing dissolves.
 void PuzzleGame::resolve() {
-    Dissolving dissolving = find_dissolving(board_);
+    Dissolving dissolving = find_dissolving(matching_view(board_));
     if (dissolving.combos.empty()) {
-        turns_.push_back(std::move(turn_));
-        phase_ = Phase::rest;
+        end_turn();
         return;
+    }
+    dissolve(dissolving.cells, std::move(dissolving.combos));
+}
+
+// Every dissolving rune thaws the frozen runes beside it by one level.
+void PuzzleGame::dissolve(const CellMask& cells, std::vector<Combo> combos) {
+    for (int col = 0; col < board_.cols(); ++col) {
+        for (int row = 0; row < board_.rows(); ++row) {
+            RuneMark& mark = board_.mark({col, row});
+            if (!mark.frozen()) continue;
+            const bool beside = std::ranges::any_of(
+                std::initializer_list<Cell>{{col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}},
+                [&](Cell next) { return board_.contains(next) && cells.test(RuneGrid::index(next)); });
+            if (beside) mark.state = static_cast<LookFamily>(static_cast<int>(mark.state) - 1);
+        }
     }
     for (int col = 0; col < board_.cols(); ++col) {
         for (int row = 0; row < board_.rows(); ++row) {
-            if (dissolving.cells.test(RuneGrid::index({col, row}))) board_.at({col, row}) = RuneType::None;
+            if (!cells.test(RuneGrid::index({col, row}))) continue;
+            board_.at({col, row}) = RuneType::None;
+            board_.mark({col, row}) = {};
         }
     }
-    turn_.layers.push_back(std::move(dissolving.combos));
+    turn_.layers.push_back(std::move(combos));
     phase_ = Phase::dissolving;
     dissolve_left_ = timing_.dissolve_seconds;
+}
+
+// A special board gives way to the normal board under it.
+void PuzzleGame::end_turn() {
+    turns_.push_back(std::move(turn_));
+    phase_ = Phase::rest;
+    if (special_board(rules_.stage)) {
+        rules_.stage = Stage::board;
+        if (board_.rows() > kExtraRows) board_ = board_.bottom_rows(kExtraRows);
+    }
 }
 
 // The runes left drop onto what is below them and new ones fill each
@@ -110,10 +239,8 @@ void PuzzleGame::drop() {
     for (int col = 0; col < board_.cols(); ++col) {
         int landing = board_.rows() - 1;
         for (int row = board_.rows() - 1; row >= 0; --row) {
-            const RuneType kind = board_.at({col, row});
-            if (kind == RuneType::None) continue;
-            board_.at({col, row}) = RuneType::None;
-            board_.at({col, landing}) = kind;
+            if (board_.at({col, row}) == RuneType::None) continue;
+            board_.move({col, row}, {col, landing});
             drops_[RuneGrid::index({col, landing})] = landing - row;
             --landing;
         }

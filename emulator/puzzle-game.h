@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -26,6 +27,38 @@ struct TurnResult {
     int combos() const;
 };
 
+// What the game shows besides a plain board.
+enum class Stage : std::uint8_t {
+    board,
+    // A message over the middle rows; any tap closes it.
+    dialog,
+    // The 8-row boundary-break board: one move, then the board again.
+    boundary,
+    // Dragonary Craft on the 8-row board, one craft, then the board again:
+    // the finger links runes of one kind without moving them, and three or
+    // more linked dissolve together;
+    connection,
+    // a single swap;
+    destruction,
+    // a tap dissolves the runes of one kind joined to the tapped one.
+    transposition,
+};
+
+struct GameRules {
+    Stage stage = Stage::board;
+    // Runes that weather at the first move of every drag, where no rune is held.
+    int weathering = 0;
+    // Cells whose top edge shows the puzzle frame.
+    CellMask frame{};
+};
+
+// What the screen shows of the game.
+struct GameView {
+    RuneGrid board;
+    bool dialog = false;
+    CellMask frame;
+};
+
 // The puzzle as the game plays it, on its own time: a finger down picks a
 // rune up, every cell the finger enters swaps with it, and on lift runs
 // dissolve, the runes above drop, new runes fall in from the top and
@@ -34,29 +67,39 @@ struct TurnResult {
 class PuzzleGame {
 public:
     // `kinds`: the runes that fall in, drawn from a generator seeded with `seed`.
-    PuzzleGame(const RuneGrid& board, std::vector<RuneType> kinds, std::uint64_t seed, GameTiming timing = {});
+    PuzzleGame(const RuneGrid& board, std::vector<RuneType> kinds, std::uint64_t seed, GameTiming timing = {},
+               GameRules rules = {});
     // A board of random runes without a run of three, as a game starts.
     static PuzzleGame random(int cols, int rows, std::vector<RuneType> kinds, std::uint64_t seed,
-                             GameTiming timing = {});
+                             GameTiming timing = {}, GameRules rules = {});
+
+    // Changes the board before play, drawing on the game's own randomness.
+    void prepare(const std::function<void(RuneGrid&, std::mt19937_64&)>& change) { change(board_, random_); }
 
     // The runes where they will rest; dissolved cells are empty until the drop.
     const RuneGrid& board() const { return board_; }
     // What the screen shows now: each rune in the cell nearest to where it
     // is on its way down; cells no rune covers are empty.
     RuneGrid visible() const;
+    GameView view() const;
+    Stage stage() const { return rules_.stage; }
     // Nothing moving, dissolving or held.
     bool at_rest() const { return phase_ == Phase::rest; }
     std::optional<Cell> held() const;
 
-    // A finger down on a cell of a resting board picks its rune up.
+    // A finger down on a cell of a resting board picks its rune up (not a
+    // fixed one) and shows every hidden rune; over a dialog it only taps.
     bool press(Cell cell);
     // The held rune swaps with the rune of a neighbouring cell (diagonals
-    // included); any other cell is ignored.
+    // included) that is not fixed; any other cell is refused.
     bool enter(Cell cell);
     // Lets go of the held rune; the board resolves when the rune moved.
     void release();
 
     void advance(double seconds);
+
+    // How often a held rune was pushed at a fixed one and stayed.
+    int refused_moves() const { return refused_moves_; }
 
     // The moves whose cascades have ended, oldest first.
     const std::vector<TurnResult>& turns() const { return turns_; }
@@ -65,6 +108,10 @@ private:
     enum class Phase { rest, holding, dissolving, falling };
 
     void resolve();
+    void dissolve(const CellMask& cells, std::vector<Combo> combos);
+    void end_turn();
+    void weather(Cell held, Cell entered);
+    bool link(Cell cell);
     void drop();
     double highest_drop() const;
 
@@ -74,10 +121,14 @@ private:
     std::vector<RuneType> kinds_;
     std::mt19937_64 random_;
     GameTiming timing_;
+    GameRules rules_;
     Phase phase_ = Phase::rest;
     Cell held_;
     bool moved_ = false;
     double dissolve_left_ = 0;
+    int refused_moves_ = 0;
+    // The runes linked so far by a pattern of connection.
+    std::vector<Cell> linked_;
     TurnResult turn_;
     std::vector<TurnResult> turns_;
 };

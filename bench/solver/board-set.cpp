@@ -4,7 +4,7 @@
 
 namespace qn::bench {
 
-std::vector<std::string> random_boards(std::uint32_t seed, int count) {
+std::vector<std::string> random_boards(std::uint32_t seed, int count, bool at_rest) {
     constexpr int kCols = 6;
     constexpr int kRows = 5;
     constexpr char kColours[] = "HBRGLD";
@@ -19,8 +19,8 @@ std::vector<std::string> random_boards(std::uint32_t seed, int count) {
             char letter;
             do {
                 letter = kColours[colour(random)];
-            } while ((col >= 2 && cells[i - 1] == letter && cells[i - 2] == letter) ||
-                     (row >= 2 && cells[i - kCols] == letter && cells[i - 2 * kCols] == letter));
+            } while (at_rest && ((col >= 2 && cells[i - 1] == letter && cells[i - 2] == letter) ||
+                     (row >= 2 && cells[i - kCols] == letter && cells[i - 2 * kCols] == letter)));
             cells[i] = letter;
         }
         boards.push_back(cells);

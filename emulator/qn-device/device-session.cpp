@@ -1,8 +1,10 @@
 #include "emulator/qn-device/device-session.h"
 
 #include "emulator/render/screenshot-render.h"
+#include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
 constexpr const char* kComboLine = "combo : ";
+// How a planned route asks to be confirmed.
+constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
 constexpr std::string_view kSearchTiming = "soluaton : ";
 
@@ -54,6 +58,23 @@ platform::plist::Value preference_value(const std::string& text) {
     double real = 0;
     if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
     return text;
+}
+
+// What the user switches on in the setting pages for the screen shown.
+void switch_on_for(Scenario scenario, GameSettings& settings) {
+    switch (scenario) {
+    case Scenario::dialog: settings.auto_skip_dialog = true; break;
+    case Scenario::boundary: settings.tos.special_board_mode = SpecialBoardMode::BoundaryBreaking; break;
+    case Scenario::dragonary_connection: settings.tos.special_board_mode = SpecialBoardMode::PatternOfConnection; break;
+    case Scenario::dragonary_destruction: settings.tos.special_board_mode = SpecialBoardMode::SpellOfDestruction; break;
+    case Scenario::dragonary_transposition:
+        settings.tos.special_board_mode = SpecialBoardMode::SealOfTransposition;
+        break;
+    case Scenario::weathered: settings.tos.weathered_runes = true; break;
+    case Scenario::frozen: settings.tos.frozen_runes = true; break;
+    case Scenario::normal:
+    case Scenario::question: break;
+    }
 }
 
 bool finger_touching(const platform::hid::DigitizerEvent& event) {
@@ -102,6 +123,18 @@ std::vector<double> DeviceSession::PlanTimes::take() {
     return std::exchange(seconds_, {});
 }
 
+void DeviceSession::PlanTimes::report(std::string_view line) {
+    // Without the log's thread and time.
+    const std::size_t text = line.find(": ");
+    std::lock_guard lock(mutex_);
+    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+}
+
+std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(reports_, {});
+}
+
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
       installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
@@ -111,6 +144,12 @@ DeviceSession::~DeviceSession() {
 }
 
 std::string DeviceSession::start(bool start_loop) {
+    std::string error = begin(start_loop);
+    say_reports();
+    return error;
+}
+
+std::string DeviceSession::begin(bool start_loop) {
     if (options_.frames) {
         std::error_code error;
         std::filesystem::create_directories(*options_.frames, error);
@@ -119,16 +158,14 @@ std::string DeviceSession::start(bool start_loop) {
     game_ = shell_.front_game();
     if (!game_) return "no game in front";
 
-    // As the home-screen process loads the system: the controller, then the
-    // preference file under the device root.
+    // As the home-screen process loads the system: its page classes, the
+    // controller, then the preference file under the device root.
+    registerSettingPages();
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
-        if (what == UIHandlerBridge::Shown::BannerOpened) {
-            say_("the client opened a banner's ad");
-            return;
-        }
-        shown_.emplace_back(what != UIHandlerBridge::Shown::Tip, text);
+        shown_.push_back({what, text});
     });
+    say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
     if (std::string error = apply_preferences(); !error.empty()) return error;
@@ -140,6 +177,7 @@ std::string DeviceSession::start(bool start_loop) {
     controller.setup();
     if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
     g_game_settings.run_times = run_times(options_.rounds);
+    switch_on_for(options_.scenario, g_game_settings);
 
     // The planner reports its search time only in the log.
     fundamental::Debug& log = fundamental::Debug::instance();
@@ -161,7 +199,9 @@ std::string DeviceSession::apply_preferences() {
         if (!content.contains(key)) return "unknown preference " + key;
         content[key] = preference_value(value);
     }
+    // Into the file: the setting screen reads it again when it opens.
     preferences.setContent(std::move(content));
+    preferences.reset(false);
     return {};
 }
 
@@ -177,9 +217,17 @@ void DeviceSession::listen_to_hardware() {
 }
 
 bool DeviceSession::poll() {
+    say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    for (const auto& [alert, text] : std::exchange(shown_, {})) take_entry(text, alert);
+    // Answering an alert shows more, kept for the next poll.
+    for (const UIHandlerBridge::Entry& entry : std::exchange(shown_, {})) {
+        if (entry.what == UIHandlerBridge::Shown::BannerOpened) {
+            say_("the client opened a banner's ad");
+            continue;
+        }
+        take_entry(entry);
+    }
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -217,9 +265,15 @@ bool DeviceSession::poll() {
     return false;
 }
 
-void DeviceSession::take_entry(const std::string& text, bool alert) {
-    if (alert) {
+void DeviceSession::say_reports() {
+    for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
+}
+
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
+    const std::string& text = entry.text;
+    if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
+        answer_alert(entry);
         return;
     }
     // A combo line while the finger is down comes from replanning in the drag.
@@ -240,6 +294,32 @@ void DeviceSession::take_entry(const std::string& text, bool alert) {
         write_frame("pass-" + std::to_string(++passes_));
     }
     if (text == kNotInGame) loop_ended_ = true;
+}
+
+// As the user does: a planned route is confirmed and counts as a round; a
+// planning alert whose text turned into anything else is closed.
+void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
+    if (entry.text.starts_with(kRouteConfirmation)) {
+        Round round;
+        const std::size_t combo = entry.text.find(kComboLine);
+        if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
+        round.planned = Mainloop::instance().board().overlay;
+        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+        say_("round " + std::to_string(rounds_.size() + 1) + ": " + round.combo_line + " (confirmed)");
+        rounds_.push_back(std::move(round));
+        last_progress_ = now();
+        press_alert_button(1);
+    } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
+        press_alert_button(0);
+    }
+}
+
+// As the platform reports a press on the alert's button, then closes it.
+void DeviceSession::press_alert_button(int index) {
+    const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
+    if (!alert) return;
+    alert->clicked_button(*alert->obj(), index);
+    alert->obj()->dismiss_with_clicked_button(index, false);
 }
 
 void DeviceSession::write_frame(const std::string& name) {

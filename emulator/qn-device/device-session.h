@@ -2,11 +2,13 @@
 
 #include "emulator/emulated-device.h"
 #include "emulator/puzzle-game.h"
+#include "emulator/scenario.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/system-listener.h"
 
 #include <boost/signals2/connection.hpp>
@@ -29,8 +31,11 @@ struct SessionOptions {
     int rounds = 5;
     // A PNG of the screen at each pass and after each replay, when set.
     std::optional<std::filesystem::path> frames{};
-    // Preference keys and values laid over the preference file, in memory.
+    // Preference keys and values written into the preference file.
     std::vector<std::pair<std::string, std::string>> preferences{};
+    // The screen TOS shows: the session switches on, as the setting pages
+    // would, what the system needs for it.
+    Scenario scenario = Scenario::normal;
 };
 
 // One accepted result and what the game made of its replay.
@@ -109,20 +114,28 @@ private:
         bool down_ = false;
     };
 
-    // The system's log lines, kept only for the planner's timing.
+    // The system's log lines, kept only for the planner's timing, and its
+    // reports of problems, which the person sees.
     class PlanTimes final : public platform::SystemLog {
     public:
         void write(std::string_view line) override;
+        void report(std::string_view line) override;
         std::vector<double> take();
+        std::vector<std::string> take_reports();
 
     private:
         std::mutex mutex_;
         std::vector<double> seconds_;
+        std::vector<std::string> reports_;
     };
 
+    std::string begin(bool start_loop);
     std::string apply_preferences();
     void listen_to_hardware();
-    void take_entry(const std::string& text, bool alert);
+    void say_reports();
+    void take_entry(const UIHandlerBridge::Entry& entry);
+    void answer_alert(const UIHandlerBridge::Entry& entry);
+    void press_alert_button(int index);
     void write_frame(const std::string& name);
     void end_loop();
 
@@ -136,8 +149,8 @@ private:
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed since the last poll: alert or not, and the text.
-    std::vector<std::pair<bool, std::string>> shown_;
+    // What the overlay showed since the last poll.
+    std::vector<UIHandlerBridge::Entry> shown_;
     boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;

@@ -8,11 +8,11 @@
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
+#include "tweak/runtime/qnvarnholt.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <iostream>
@@ -81,6 +81,10 @@ std::string read_script(const std::filesystem::path& path, std::vector<ScriptAct
     return error.empty() ? error : path.string() + ": " + error;
 }
 
+// What a person does to start "Auto": the gesture, then a tap on the
+// setting screen once it is up.
+constexpr const char* kPersonsRoad = "activator\nwait 1\ntap-title Auto\n";
+
 int run(const DeviceOptions& options) {
     std::vector<ScriptAction> actions;
     if (options.script) {
@@ -88,15 +92,19 @@ int run(const DeviceOptions& options) {
             std::cerr << "qn-device: " << error << "\n";
             return 2;
         }
+    } else if (!options.direct) {
+        parse_script(kPersonsRoad, actions);
     }
     std::optional<platform::simulated::Environment> virtual_clock;
     if (options.fast) virtual_clock.emplace();
 
     DeviceConfig config;
     config.seed = options.seed;
+    config.gesture_dispatch = options.gesture_dispatch;
     config.notification_center = options.notification_center;
     config.admob_fill = options.admob_fill;
     config.vpon_fill = options.vpon_fill;
+    config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     EmulatedDevice device(config);
     if (!device.shell.launch(options.game)) {
@@ -104,28 +112,41 @@ int run(const DeviceOptions& options) {
         return 2;
     }
 
+    // As the code-injection framework loads the assistant into the home screen.
+    platform::main_queue().run_and_wait([] { QNVarnholt::load(); });
+
     DeviceSession session(device.shell, options.session, say);
     std::string error;
-    platform::main_queue().run_and_wait([&] { error = session.start(!options.script); });
+    platform::main_queue().run_and_wait([&] { error = session.start(options.direct); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
         return 2;
     }
     std::string script_error;
-    if (options.script) {
+    if (!actions.empty()) {
         ScriptRunner runner(device.shell, passing_time(virtual_clock ? &virtual_clock->time : nullptr, session));
         script_error = runner.run(actions);
-        if (!script_error.empty()) std::cerr << "qn-device: " << options.script->string() << ": " << script_error << "\n";
+        const std::string source = options.script ? options.script->string() + ": " : std::string();
+        if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
     }
     // A script's session ends with the script unless its actions started the loop.
-    const bool wait_for_loop = !options.script || (script_error.empty() && session.loop_started());
+    const bool wait_for_loop = script_error.empty() && (!options.script || session.loop_started());
     if (wait_for_loop && virtual_clock) run_fast(virtual_clock->time, session);
     if (wait_for_loop && !virtual_clock) run_real_time(session);
 
     const Summary summary = session.summary();
     say(summary_line(summary));
-    if (options.script) return script_error.empty() && !summary.stuck ? 0 : 1;
+    if (options.script || !script_error.empty()) return script_error.empty() && !summary.stuck ? 0 : 1;
     return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
+}
+
+// `status`, unless standard output failed along the way: a reader must not
+// take a cut-off report for a whole one.
+int finish(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "qn-device: cannot write the output\n";
+    return 2;
 }
 
 } // namespace
@@ -137,16 +158,12 @@ int main(int argc, char** argv) {
     bool help = false;
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
-        std::cout << kUsage;
-        return 0;
+        std::cout << usage();
+        return finish(0);
     }
     if (!error.empty()) {
-        std::cerr << "qn-device: " << error << "\n\n" << kUsage;
+        std::cerr << "qn-device: " << error << "\n\n" << usage();
         return 2;
     }
-    const int status = run(options);
-    // The system's singletons live until the process ends, with work of
-    // theirs possibly still queued: leave without tearing them down.
-    std::cout.flush();
-    std::_Exit(status);
+    return finish(run(options));
 }

@@ -30,33 +30,44 @@ bool parse_fills(const std::string& text, double& first, double& second) {
 
 } // namespace
 
-const char* const kUsage =
-    "usage: qn-device [--game NAME] [--rounds N] [--frames DIR] [--fast] [--seed N] [--pref KEY=VALUE]...\n"
-    "                 [--script FILE] [--no-notification-center] [--ads FILLA,FILLB]\n"
-    "\n"
-    "Starts the emulated device with a game in front, loads the assistant as the\n"
-    "home screen does, starts \"Auto\" and prints every status tip and each round's\n"
-    "combo line, then one summary line.\n"
-    "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
-    "  --rounds N       rounds to play, 1 to 89 (default 5)\n"
-    "  --frames DIR     writes a PNG of the screen at each pass and after each replay\n"
-    "  --fast           runs on a virtual clock instead of real time\n"
-    "  --seed N         the seed of the game's boards (default 1)\n"
-    "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) over the preference\n"
-    "                   file for this run\n"
-    "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
-    "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
-    "                     key home|volume-up|volume-down | three-finger X Y\n"
-    "                   in screen points and seconds, # starts a comment; the run ends\n"
-    "                   once the script is done and the loop, if it started, has stopped\n"
-    "  --no-notification-center\n"
-    "                   the device has no system-wide notification centre\n"
-    "  --ads FILLA,FILLB the share of banner requests the first and the second\n"
-    "                   advertising network fill, each from 0 to 1 (default 1,1);\n"
-    "                   the device serves plainly drawn sample ads and contacts nothing\n"
-    "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
-    "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
-    "under it, made with the defaults when missing.\n";
+std::string usage() {
+    std::string scenarios;
+    for (const Scenario scenario : all_scenarios())
+        scenarios += std::string(scenarios.empty() ? "" : ", ") + std::string(scenario_name(scenario));
+    return "usage: qn-device [--game NAME] [--scenario NAME] [--rounds N] [--frames DIR] [--fast] [--seed N]\n"
+           "                 [--pref KEY=VALUE]... [--script FILE | --direct] [--no-gesture-dispatch]\n"
+           "                 [--no-notification-center] [--ads FILLA,FILLB]\n"
+           "\n"
+           "Starts the emulated device with a game in front and loads the assistant into\n"
+           "its home screen. Then does what a person does: the gesture-dispatch gesture\n"
+           "opens the setting screen over the game, a tap on \"Auto\" starts the loop. It\n"
+           "prints every status tip and each round's combo line, then one summary line.\n"
+           "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
+           "  --scenario NAME  the screen TOS starts on, with what the setting pages switch on\n"
+           "                   for it: " + scenarios + " (default normal)\n"
+           "  --rounds N       rounds to play, 1 to 89 (default 5)\n"
+           "  --frames DIR     writes a PNG of the screen at each pass and after each replay\n"
+           "  --fast           runs on a virtual clock instead of real time\n"
+           "  --seed N         the seed of the game's boards (default 1)\n"
+           "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) in the preference\n"
+           "                   file\n"
+           "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
+           "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
+           "                     key home|volume-up|volume-down | three-finger X Y\n"
+           "                   in screen points and seconds, # starts a comment; the run ends\n"
+           "                   once the script is done and the loop, if it started, has stopped;\n"
+           "                     also activator | activator-abort (the gesture, and giving it up)\n"
+           "  --direct         starts \"Auto\" at once, without the setting screen\n"
+           "  --no-gesture-dispatch  the device without the gesture-dispatch library\n"
+           "  --no-notification-center\n"
+           "                   the device has no system-wide notification centre\n"
+           "  --ads FILLA,FILLB the share of banner requests the first and the second\n"
+           "                   advertising network fill, each from 0 to 1 (default 1,1);\n"
+           "                   the device serves plainly drawn sample ads and contacts nothing\n"
+           "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
+           "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
+           "under it, made with the defaults when missing.\n";
+}
 
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -66,11 +77,20 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             help = true;
         } else if (argument == "--fast") {
             options.fast = true;
+        } else if (argument == "--direct") {
+            options.direct = true;
+        } else if (argument == "--no-gesture-dispatch") {
+            options.gesture_dispatch = false;
         } else if (argument == "--game") {
             if (!has_value) return "--game needs a game name";
             const auto game = game_named(arguments[++i]);
             if (!game) return "unknown game \"" + arguments[i] + "\"";
             options.game = *game;
+        } else if (argument == "--scenario") {
+            if (!has_value) return "--scenario needs a scenario name";
+            const auto scenario = scenario_named(arguments[++i]);
+            if (!scenario) return "unknown scenario \"" + arguments[i] + "\"";
+            options.session.scenario = *scenario;
         } else if (argument == "--rounds") {
             int rounds = 0;
             if (!has_value || !parse_number(arguments[++i], rounds) || rounds < 1 || rounds > 89) {
@@ -100,6 +120,7 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             return "unknown option " + argument;
         }
     }
+    if (options.direct && options.script) return "--direct and --script exclude each other";
     return {};
 }
 

@@ -17,6 +17,10 @@ struct DeviceOptions {
     std::uint64_t seed = 1;
     // A person's actions to run instead of starting the loop.
     std::optional<std::filesystem::path> script;
+    // The loop started at once, without the setting screen.
+    bool direct = false;
+    // Whether the device has the gesture-dispatch library.
+    bool gesture_dispatch = true;
     // Device settings: the system-wide notification centre, and the share
     // of banner requests each advertising network fills.
     bool notification_center = true;
@@ -25,7 +29,8 @@ struct DeviceOptions {
     SessionOptions session;
 };
 
-extern const char* const kUsage;
+// The help text, with the scenarios named.
+std::string usage();
 
 // Empty on success, else what is wrong.
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help);

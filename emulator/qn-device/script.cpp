@@ -93,6 +93,9 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             if (words.size() != 2 || !words[1].ends_with(".png")) return at_line(line_number, "frame needs FILE.png");
             action.kind = ScriptAction::Kind::frame;
             action.text = words[1];
+        } else if (name == "activator" || name == "activator-abort") {
+            if (words.size() != 1) return at_line(line_number, name + " takes nothing more");
+            action.kind = name == "activator" ? ScriptAction::Kind::activator : ScriptAction::Kind::activator_abort;
         } else if (name == "key") {
             const auto button = words.size() == 2 ? button_named(words[1]) : std::nullopt;
             if (!button) return at_line(line_number, "key needs home, volume-up or volume-down");
@@ -160,6 +163,19 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         // On the main queue, so the windows' latest changes are drawn.
         platform::main_queue().run_and_wait([&] { screen = shell_.screenshot(); });
         if (!save_png(action.text, screen)) return at_line(action.line, "could not write " + action.text);
+        break;
+    }
+    case ScriptAction::Kind::activator:
+    case ScriptAction::Kind::activator_abort: {
+        GestureDispatch* gestures = shell_.gesture_dispatch();
+        if (!gestures) return at_line(action.line, "the device has no gesture-dispatch library");
+        platform::main_queue().run_and_wait([&] {
+            if (action.kind == ScriptAction::Kind::activator) {
+                gestures->receive();
+            } else {
+                gestures->abort();
+            }
+        });
         break;
     }
     }

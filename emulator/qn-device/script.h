@@ -22,10 +22,13 @@ namespace qn::emulator {
 //                            a hardware button pressed and released
 //   three-finger X Y         three fingers side by side around a point,
 //                            down and lifted as a tap
+//   activator                the user's gesture for the assistant, through
+//                            the gesture-dispatch library
+//   activator-abort          that gesture given up
 // Points are in screen points; words are separated by blanks; blank lines
 // and lines starting with # are skipped.
 struct ScriptAction {
-    enum class Kind { wait, tap, drag, tap_title, frame, key, three_finger };
+    enum class Kind { wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort };
     Kind kind = Kind::wait;
     HardwareButton button = HardwareButton::home;
     int line = 0;

@@ -1,6 +1,7 @@
 #include "emulator/render/screenshot-render.h"
 
 #include "emulator/render/rune-witness.h"
+#include "qn/platform/image.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/recognition/board-layout.h"
@@ -33,17 +34,6 @@ std::string describe(const BoardScene& scene, int col, int row) {
     return game_type_to_string(scene.game) + " cell (" + std::to_string(col) + ", " + std::to_string(row) + ")";
 }
 
-// Every pixel of the template repeated over the rectangle's pixels, so that
-// reading them back at 8 by 8 gives the template again.
-void paint(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& templ) {
-    const cv::Rect pixels = integral_crop_rect(rect, picture.size());
-    if (pixels.empty()) return;
-    cv::Mat opaque = templ.clone();
-    opaque.forEach<cv::Vec4b>([](cv::Vec4b& pixel, const int*) { pixel[3] = 255; });
-    cv::Mat area = picture(pixels);
-    cv::resize(opaque, area, pixels.size(), 0, 0, cv::INTER_NEAREST);
-}
-
 void fill(cv::Mat& picture, const cv::Rect2d& rect, const cv::Scalar& color) {
     const cv::Rect pixels = integral_crop_rect(rect, picture.size());
     if (!pixels.empty()) picture(pixels).setTo(color);
@@ -64,7 +54,7 @@ void draw_cell(cv::Mat& picture, const BoardScene& scene, const RuneAnalysis& an
     const cv::Mat templ = tos ? tos_rune_template(rune) : cv::Mat();
     if (templ.empty()) throw std::invalid_argument("no colour or template reads as the rune of " + describe(scene, col, row));
     fill(picture, cell, kTemplateSurround);
-    paint(picture, rects.image, templ);
+    paint_picture(picture, rects.image, templ);
 }
 
 void add_noise(cv::Mat& picture, std::uint64_t seed) {
@@ -124,7 +114,7 @@ cv::Mat render_screenshot(const BoardScene& scene) {
                 if (!scene.frame.edge[c][r]) continue;
                 const cv::Mat edge = tos_frame_template();
                 if (edge.empty()) throw std::invalid_argument("the archive has no puzzle-frame template");
-                paint(picture, cell_rects(*layout, c, r).strip, edge);
+                paint_picture(picture, cell_rects(*layout, c, r).strip, edge);
             }
         }
     }
@@ -135,6 +125,15 @@ cv::Mat render_screenshot(const BoardScene& scene) {
     return picture;
 }
 
+void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixels) {
+    const cv::Rect area = integral_crop_rect(rect, picture.size());
+    if (area.empty()) return;
+    cv::Mat opaque = pixels.clone();
+    opaque.forEach<cv::Vec4b>([](cv::Vec4b& pixel, const int*) { pixel[3] = 255; });
+    cv::Mat target = picture(area);
+    cv::resize(opaque, target, area.size(), 0, 0, cv::INTER_NEAREST);
+}
+
 bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
     if (bitmap.empty() || bitmap.type() != CV_8UC4) return false;
     cv::Mat bgr;
@@ -142,10 +141,8 @@ bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
     return cv::imwrite(path.string(), bgr);
 }
 
-cv::Mat load_png(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return {};
-    const cv::Mat bgr = cv::imread(path.string(), cv::IMREAD_COLOR);
+cv::Mat load_png(const std::filesystem::path& path, std::string& error) {
+    const cv::Mat bgr = platform::image::decode_file(path, cv::IMREAD_COLOR, error);
     if (bgr.empty()) return {};
     cv::Mat bitmap;
     cv::cvtColor(bgr, bitmap, cv::COLOR_BGR2RGBA);

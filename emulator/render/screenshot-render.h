@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace qn::emulator {
 
@@ -35,9 +36,15 @@ struct BoardScene {
 // rune cannot be drawn.
 cv::Mat render_screenshot(const BoardScene& scene);
 
+// Paints an 8 by 8 picture over the rectangle of the screenshot's pixels,
+// each of its pixels a block, so that a cell sample of the rectangle reads
+// the picture back.
+void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixels);
+
 // PNG files of platform bitmaps: R G B X in memory, ordinary colour
-// pictures on disk. load gives an empty matrix for a missing or bad file.
+// pictures on disk. load gives an empty matrix, with the reason in `error`,
+// for a missing or bad file or one larger than any screen.
 bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap);
-cv::Mat load_png(const std::filesystem::path& path);
+cv::Mat load_png(const std::filesystem::path& path, std::string& error);
 
 } // namespace qn::emulator

@@ -3,6 +3,7 @@
 #include "host_ad_clients.h"
 #include "host_clock.h"
 #include "host_device.h"
+#include "host_dynamic_loader.h"
 #include "host_graphics_services.h"
 #include "host_hid_events.h"
 #include "host_main_queue.h"
@@ -35,6 +36,11 @@ SystemLog& host_system_log() {
 Device& host_device() {
     static auto* device = new linux_host::HostDevice;
     return *device;
+}
+
+DynamicLoader& host_dynamic_loader() {
+    static auto* loader = new linux_host::HostDynamicLoader;
+    return *loader;
 }
 
 Processes& host_processes() {

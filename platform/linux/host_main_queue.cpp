@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <future>
+#include <memory>
+#include <stdexcept>
 
 namespace qn::platform::linux_host {
 
@@ -14,17 +16,31 @@ HostMainQueue::~HostMainQueue() {
     }
     wake_.notify_all();
     thread_.join();
+    // Dropping the tasks that never ran answers the callers waiting for them.
+    std::map<Key, Task> unrun;
+    {
+        std::lock_guard lock(mutex_);
+        unrun.swap(pending_);
+        due_by_id_.clear();
+    }
 }
 
 TaskId HostMainQueue::post_after(std::uint64_t delay_nanoseconds, Task task) {
-    const auto due = std::chrono::steady_clock::now() + std::chrono::nanoseconds(delay_nanoseconds);
-    TaskId id;
-    {
-        std::lock_guard lock(mutex_);
-        id = next_id_++;
-        pending_.emplace(Key{due, id}, std::move(task));
-        due_by_id_.emplace(id, due);
-    }
+    const TimePoint now = std::chrono::steady_clock::now();
+    // Far delays saturate at the end of time rather than wrap into the past.
+    const auto room = static_cast<std::uint64_t>((TimePoint::max() - now).count());
+    const TimePoint due = delay_nanoseconds >= room
+                              ? TimePoint::max()
+                              : now + std::chrono::duration_cast<TimePoint::duration>(
+                                          std::chrono::nanoseconds(delay_nanoseconds));
+    std::lock_guard lock(mutex_);
+    const TaskId id = next_id_++;
+    // After shutdown the task is dropped unrun, as at shutdown.
+    if (stopping_) return id;
+    pending_.emplace(Key{due, id}, std::move(task));
+    due_by_id_.emplace(id, due);
+    // Under the lock, so a shutdown that follows cannot end the queue
+    // between the posting and the wake-up.
     wake_.notify_all();
     return id;
 }
@@ -43,16 +59,23 @@ void HostMainQueue::run_and_wait(const Task& task) {
         task();
         return;
     }
-    std::promise<void> done;
-    post([&] {
+    // Owned by the posted task alone: when the queue shuts down and drops
+    // the task unrun, the promise breaks and the wait ends.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    post([done = std::move(done), &task] {
         try {
             task();
-            done.set_value();
+            done->set_value();
         } catch (...) {
-            done.set_exception(std::current_exception());
+            done->set_exception(std::current_exception());
         }
     });
-    done.get_future().get();
+    try {
+        finished.get();
+    } catch (const std::future_error&) {
+        throw std::runtime_error("the main queue shut down before the task ran");
+    }
 }
 
 bool HostMainQueue::is_main_thread() const {

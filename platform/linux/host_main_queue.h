@@ -12,6 +12,8 @@
 namespace qn::platform::linux_host {
 
 // A main queue drained by a thread of its own, started with the queue.
+// Destroying it shuts it down: tasks not yet run are dropped, and callers
+// waiting in run_and_wait for one of them are answered.
 class HostMainQueue final : public MainQueue {
 public:
     HostMainQueue();

@@ -4,6 +4,7 @@
 #include "qn/platform/ads/vpon.h"
 #include "qn/platform/clock.h"
 #include "qn/platform/device.h"
+#include "qn/platform/dynamic_loader.h"
 #include "qn/platform/graphics_services.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
@@ -27,6 +28,7 @@ SerialQueues& host_serial_queues();
 hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
 ui::WindowServer& host_window_server();
+DynamicLoader& host_dynamic_loader();
 NotificationCenters& host_notification_centers();
 Pasteboard& host_pasteboard();
 ads::AdmobClient& host_admob_client();

@@ -1,19 +1,16 @@
 #include "qn/platform/property_list.h"
 
+#include "plist_precheck.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 
 #include <plist/plist.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace qn::platform::plist {
 namespace {
@@ -139,21 +136,11 @@ Node to_node(const Value& value) {
     return Node(std::visit(Converter{}, value.storage()));
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<Value> parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (!nesting_within(bytes, kMaxDepth) || !keys_without_nul(bytes)) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
     if (!parsed) return std::nullopt;
@@ -175,37 +162,46 @@ std::string to_xml(const Value& value) {
 }
 
 std::optional<Value> read_file(std::string_view device_path) {
+    std::string ignored;
+    return read_file(device_path, ignored);
+}
+
+std::optional<Value> read_file(std::string_view device_path, std::string& error) {
     const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path) return std::nullopt;
-    std::ifstream file(*path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.seekg(0).read(bytes.data(), size)) return std::nullopt;
-    return parse(bytes);
+    if (!path) {
+        error = std::string(device_path) + ": no device path";
+        return std::nullopt;
+    }
+    const auto bytes = files::read_regular(*path, kMaxFileBytes, files::Links::Follow, error);
+    if (!bytes) return std::nullopt;
+    auto value = parse(*bytes);
+    if (!value) error = path->string() + ": no property list, or nested deeper than " + std::to_string(kMaxDepth);
+    return value;
 }
 
 bool write_file(std::string_view device_path, const Value& value) {
-    const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path || !path->has_filename()) return false;
-    const std::string xml = to_xml(value);
-    if (xml.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
-    if (error) return false;
+    std::string ignored;
+    return write_file(device_path, value, ignored);
+}
 
-    std::string temporary = path->string();
-    temporary += ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    // Readable by the other processes of the device, as a plain file there is.
-    const bool written = ::fchmod(fd, 0644) == 0 && write_all(fd, xml) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path->c_str()) != 0) {
-        ::unlink(temporary.c_str());
+bool write_file(std::string_view device_path, const Value& value, std::string& error) {
+    const std::optional<std::filesystem::path> path = host_path(device_path);
+    if (!path || !path->has_filename()) {
+        error = std::string(device_path) + ": names no file";
         return false;
     }
-    return true;
+    const std::string xml = to_xml(value);
+    if (xml.empty()) {
+        error = "the value has no XML form";
+        return false;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(path->parent_path(), code);
+    if (code) {
+        error = path->parent_path().string() + ": " + code.message();
+        return false;
+    }
+    return files::write_atomically(*path, xml, error);
 }
 
 } // namespace qn::platform::plist

@@ -16,6 +16,7 @@ std::atomic<SerialQueues*> installed_serial_queues{nullptr};
 std::atomic<hid::EventSystem*> installed_hid_event_system{nullptr};
 std::atomic<GraphicsServices*> installed_graphics_services{nullptr};
 std::atomic<ui::WindowServer*> installed_window_server{nullptr};
+std::atomic<DynamicLoader*> installed_dynamic_loader{nullptr};
 std::atomic<NotificationCenters*> installed_notification_centers{nullptr};
 std::atomic<Pasteboard*> installed_pasteboard{nullptr};
 std::atomic<ads::AdmobClient*> installed_admob{nullptr};
@@ -70,6 +71,10 @@ ui::WindowServer& window_server() {
     return installed_or(installed_window_server, &host_window_server);
 }
 
+DynamicLoader& dynamic_loader() {
+    return installed_or(installed_dynamic_loader, &host_dynamic_loader);
+}
+
 NotificationCenter& local_notification_center() {
     return installed_or(installed_notification_centers, &host_notification_centers).local();
 }
@@ -104,6 +109,7 @@ ScopedServices::ScopedServices(const Services& replacement)
                 swap_in(installed_hid_event_system, replacement.hid_event_system),
                 swap_in(installed_graphics_services, replacement.graphics_services),
                 swap_in(installed_window_server, replacement.window_server),
+                swap_in(installed_dynamic_loader, replacement.dynamic_loader),
                 swap_in(installed_notification_centers, replacement.notification_centers),
                 swap_in(installed_pasteboard, replacement.pasteboard),
                 swap_in(installed_admob, replacement.admob),
@@ -119,6 +125,7 @@ ScopedServices::~ScopedServices() {
     installed_hid_event_system.store(previous_.hid_event_system);
     installed_graphics_services.store(previous_.graphics_services);
     installed_window_server.store(previous_.window_server);
+    installed_dynamic_loader.store(previous_.dynamic_loader);
     installed_notification_centers.store(previous_.notification_centers);
     installed_pasteboard.store(previous_.pasteboard);
     installed_admob.store(previous_.admob);

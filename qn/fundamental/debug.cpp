@@ -36,6 +36,12 @@ std::string line_prefix() {
     return prefix;
 }
 
+std::string format_line(const char* format, va_list arguments) {
+    std::array<char, kBufferSize> text{};
+    std::vsnprintf(text.data(), kFormatLimit, format, arguments);
+    return line_prefix() + text.data();
+}
+
 void on_terminate() {
     Debug& debug = Debug::instance();
     if (const std::exception_ptr current = std::current_exception()) {
@@ -83,12 +89,19 @@ bool Debug::enabled() const { return d->enable.load(std::memory_order_relaxed); 
 
 void Debug::message(int level, const char* format, ...) {
     if (!d->enable.load(std::memory_order_relaxed) || level < d->level.load(std::memory_order_relaxed)) return;
-    std::array<char, kBufferSize> text{};
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text.data(), kFormatLimit, format, arguments);
+    const std::string line = format_line(format, arguments);
     va_end(arguments);
-    platform::system_log().write(line_prefix() + text.data());
+    platform::system_log().write(line);
+}
+
+void Debug::report(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = format_line(format, arguments);
+    va_end(arguments);
+    platform::system_log().report(line);
 }
 
 void Debug::exception(const std::exception& error) {

@@ -24,6 +24,9 @@ public:
 
     // printf-style; does nothing, not even formatting, when the line is gated off.
     void message(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // A problem the person must see, such as a corrupt or unusable file:
+    // always formatted and reported to the system log, enabled or not.
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void exception(const std::exception& error);
     void exception(const platform::Exception* error);
 

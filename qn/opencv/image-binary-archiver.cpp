@@ -3,13 +3,14 @@
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "qn/opencv/json-document.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <filesystem>
 #include <optional>
-#include <sstream>
 
 namespace qn::opencv {
 
@@ -29,13 +30,12 @@ std::string resource_path(const std::string& file_name) {
 
 std::optional<std::string> read_device_file(const std::string& device_path) {
     const auto host = platform::host_path(device_path);
-    if (!host) return std::nullopt;
-    std::ifstream file(*host, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return bytes.str();
+    std::error_code missing;
+    if (!host || !std::filesystem::exists(*host, missing)) return std::nullopt;
+    std::string error;
+    auto bytes = platform::files::read_regular(*host, ImageBinaryDeserializer::kMaxArchiveBytes, platform::files::Links::Follow, error);
+    if (!bytes) fundamental::Debug::instance().message(3, "%s", error.c_str());
+    return bytes;
 }
 
 } // namespace
@@ -52,29 +52,38 @@ void ImageBinaryDeserializer::set_json_decompress_file(const std::string& file_n
 }
 
 void ImageBinaryDeserializer::set_json(const std::string& text) {
-    try {
-        d->tree = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        fundamental::Debug::instance().message(3, "%s", error.what());
+    std::string error;
+    if (auto tree = parse_json(text, error)) {
+        d->tree = std::move(tree);
+    } else {
+        fundamental::Debug::instance().message(3, "%s", error.c_str());
     }
 }
+
+namespace {
+
+// The member of an object; null for a missing one or a value that is no object.
+const nlohmann::json* member_of(const nlohmann::json& node, const std::string& name) {
+    if (!node.is_object()) return nullptr;
+    const auto& members = node.get_ref<const nlohmann::json::object_t&>();
+    const auto found = members.find(name);
+    return found == members.end() ? nullptr : &found->second;
+}
+
+} // namespace
 
 std::vector<std::string> ImageBinaryDeserializer::get(const std::string& key) const {
     if (!d->tree) return {};
     const nlohmann::json* node = &*d->tree;
     for (const std::string& component : fundamental::string::split(key, '.')) {
-        if (!node->is_object()) return {};
-        const auto member = node->find(component);
-        if (member == node->end()) return {};
-        node = &*member;
+        node = member_of(*node, component);
+        if (!node) return {};
     }
-    if (!node->is_object()) return {};
-    const auto array = node->find("array");
-    if (array == node->end() || !array->is_array()) return {};
+    const nlohmann::json* array = member_of(*node, "array");
+    if (!array || !array->is_array()) return {};
 
     std::vector<std::string> strings;
-    strings.reserve(array->size());
-    for (const nlohmann::json& element : *array)
+    for (const nlohmann::json& element : array->get_ref<const nlohmann::json::array_t&>())
         if (element.is_string()) strings.push_back(element.get<std::string>());
     return strings;
 }

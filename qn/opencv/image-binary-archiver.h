@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +12,18 @@ namespace qn::opencv {
 // the object at a key holding "array", a list of Base64 blobs (see blob.h).
 class ImageBinaryDeserializer {
 public:
+    // Larger files are not read.
+    static constexpr std::size_t kMaxArchiveBytes = std::size_t{64} << 20;
+
     ImageBinaryDeserializer();
     virtual ~ImageBinaryDeserializer();
     ImageBinaryDeserializer(const ImageBinaryDeserializer&) = delete;
     ImageBinaryDeserializer& operator=(const ImageBinaryDeserializer&) = delete;
 
     // Reads a file of the resource bundle's resource folder. A file that
-    // cannot be read or parsed keeps the document read before (none at
-    // first); a parse error is logged with the parser's description.
+    // cannot be read or parsed (no regular file, too large, no JSON, nested
+    // deeper than kMaxJsonDepth) keeps the document read before (none at
+    // first); the reason is logged, for JSON with the parser's description.
     void set_json_file(const std::string& file_name);
     // The same without the two lines that name the file and its path.
     void set_json_decompress_file(const std::string& file_name);

@@ -6,7 +6,12 @@
 #include "tests/runtime/overlay_watch.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/mainloop.h"
+#include "qn/platform/notification_center.h"
+#include "qn/platform/services.h"
+#include "tweak/runtime/qnvarnholt.h"
+#include "emulator/render/screenshot-render.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -44,9 +49,10 @@ protected:
         g_app_settings = AppSettings{};
     }
 
-    void start(GameType game, Dictionary preferences = {}, std::uint8_t screen_class = 5) {
+    void start(GameType game, Dictionary preferences = {}, std::uint8_t screen_class = 5,
+               std::string system_version = "9.3.2") {
         root.emplace();
-        device.emplace(DeviceConfig{.screen_class = screen_class, .seed = 3});
+        device.emplace(DeviceConfig{.screen_class = screen_class, .system_version = system_version, .seed = 3});
         ASSERT_TRUE(shell().launch(game));
         app_preference().setContent(std::move(preferences));
         app_preference().reset(false);
@@ -138,6 +144,88 @@ TEST_F(Activation, TheHomeKeyWithAnAlertUpClearsTheFlagsAndLeavesTheAlert) {
     EXPECT_FALSE(g_app_settings.window_shown);
     world().time.advance(0.1);
     EXPECT_TRUE(on_screen("Can't decode board")) << "until it is answered";
+}
+
+// What the client library in the game hears of the setting screen.
+class ClientHears : public Activation {
+protected:
+    void listen() {
+        platform::NotificationCenter* center = platform::distributed_notification_center();
+        ASSERT_TRUE(center);
+        for (const char* name : {link::kServerActivate, link::kServerDeactivate}) {
+            observers.push_back(center->add_observer(
+                name, [this](const std::string& posted, const auto&) { heard.push_back(posted); }));
+        }
+    }
+    std::vector<std::unique_ptr<platform::Subscription>> observers;
+    std::vector<std::string> heard;
+};
+
+TEST_F(ClientHears, TheScreenOpeningAndClosing) {
+    start(GameType::TOS);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
+}
+
+// The activation notice went out with the unsupported-game alert, so its
+// closing tells the client the screen is gone too.
+TEST_F(ClientHears, TheUnsupportedGameAlertOpeningAndClosing) {
+    start(GameType::TOS, {}, 4);
+    listen();
+    handler().activate();
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
+}
+
+struct Version {
+    const char* name;
+    const char* system;
+    bool handled;
+};
+
+class Gestures : public Activation, public ::testing::WithParamInterface<Version> {};
+
+// The library loaded into the home screen listens to the gesture-dispatch
+// library; below iOS 9 it marks the gesture handled.
+TEST_P(Gestures, TheGestureOpensTheScreenAndGivingItUpClosesIt) {
+    start(GameType::TOS, {}, 5, GetParam().system);
+    world().time.advance(0);
+    QNVarnholt::load();
+    GestureDispatch* gestures = shell().gesture_dispatch();
+    ASSERT_TRUE(gestures && gestures->has_listener(QNVarnholt::kListenerName));
+    bool handled = false;
+    platform::main_queue().run_and_wait([&] { handled = gestures->receive(); });
+    EXPECT_EQ(handled, GetParam().handled);
+    EXPECT_TRUE(g_app_settings.window_shown);
+    EXPECT_EQ(act("wait 0.1\nactivator-abort\nwait 0.1\n"), "");
+    EXPECT_FALSE(g_app_settings.window_shown);
+    EXPECT_FALSE(on_screen("Auto"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, Gestures,
+                         ::testing::Values(Version{"ios8", "8.4", true}, Version{"ios9", "9.3.2", false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(Activation, TheSettingPanelShowsCentredOverTheGame) {
+    start(GameType::TOS);
+    QNVarnholt::load();
+    const std::string file = (root->folder() / "setting.png").string();
+    EXPECT_EQ(act("activator\nwait 0.5\nframe " + file + "\n"), "");
+    std::string error;
+    const cv::Mat frame = load_png(file, error);
+    ASSERT_FALSE(frame.empty()) << error;
+    // 375 x 667 points at scale 2; the panel (at least 280 x 460) is centred.
+    const auto pixel = [&](double x, double y) { return frame.at<cv::Vec4b>(int(y * 2), int(x * 2)); };
+    for (const auto& [x, y] : {std::pair{187.5, 333.5}, {60.0, 120.0}, {315.0, 550.0}}) {
+        const cv::Vec4b p = pixel(x, y);
+        EXPECT_TRUE(p[0] > 240 && p[1] > 240 && p[2] > 240) << "white panel at " << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{10.0, 333.5}, {365.0, 333.5}, {187.5, 80.0}, {187.5, 600.0}}) {
+        const cv::Vec4b p = pixel(x, y);
+        EXPECT_FALSE(p[0] > 240 && p[1] > 240 && p[2] > 240) << "the game at " << x << ", " << y;
+    }
 }
 
 struct Trigger {

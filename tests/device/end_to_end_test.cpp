@@ -1,30 +1,22 @@
 // The whole system playing on the emulated device on virtual time: from
 // "Auto" through recognition, planning and the replayed touches to the
 // game's own count of what each route made.
-#include "emulator/emulated-device.h"
-#include "emulator/qn-device/device-session.h"
+#include "tests/device/session_fixture.h"
 #include "qn/platform/process.h"
 #include "qn/platform/services.h"
-#include "qn/platform/virtual/environment.h"
-#include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/model/cursor.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
 #include "tweak/model/solution.h"
 #include "tweak/runtime/mainloop.h"
-#include "tests/runtime/overlay_watch.h"
-#include "tweak/runtime/ui-handler-bridge.h"
-#include "tweak/runtime/ui-handler.h"
 #include "tweak/solver/algorithm-content.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,36 +32,7 @@ namespace {
 
 using namespace qn;
 using namespace qn::emulator;
-
-// The loop, the interface controller and the touch sender are singletons
-// that keep the queues they were first built on: one clock for all tests.
-platform::simulated::Environment& world() {
-    static platform::simulated::Environment environment;
-    return environment;
-}
-
-platform::simulated::VirtualTime& virtual_time() {
-    return world().time;
-}
-
-const std::vector<qn::testing::OverlayWatch::Entry>& shown() {
-    static qn::testing::OverlayWatch watch;
-    return watch.shown();
-}
-
-// Where a tip was shown, from `from` on; nothing when it was not.
-std::optional<std::size_t> find_tip(const std::string& text, std::size_t from) {
-    for (std::size_t i = from; i < shown().size(); ++i) {
-        if (shown()[i].what == UIHandlerBridge::Shown::Tip && shown()[i].text == text) return i;
-    }
-    return std::nullopt;
-}
-
-long count_tips(const std::string& text, std::size_t from) {
-    return std::count_if(shown().begin() + static_cast<long>(from), shown().end(), [&](const auto& entry) {
-        return entry.what == UIHandlerBridge::Shown::Tip && entry.text == text;
-    });
-}
+using namespace qn::test;
 
 // The cells the finger dwelt in, in order: points near a cell's centre
 // (the steps between two cells lie on their border).
@@ -105,56 +68,6 @@ int predicted_first_layer(const Round& round) {
     return static_cast<int>(std::count_if(solution.matches.begin(), solution.matches.end(),
                                           [](const Match& match) { return match.index == 0; }));
 }
-
-class EndToEndTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // OpenCV's worker threads add nothing on boards this small.
-        cv::setNumThreads(0);
-        world();
-    }
-
-    void TearDown() override {
-        Mainloop::instance().stop();
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
-        virtual_time().advance(30);
-        g_game_settings = GameSettings{};
-    }
-
-    // The game in front of a fresh device, the system started on "Auto".
-    void start(GameType game, int rounds = 5) {
-        root.emplace();
-        device.emplace(DeviceConfig{.seed = 11});
-        ASSERT_TRUE(shell().launch(game));
-        first_entry = shown().size();
-        session.emplace(shell(), SessionOptions{.rounds = rounds}, [](const std::string&) {});
-        ASSERT_EQ(session->start(), "");
-    }
-
-    DeviceShell& shell() { return device->shell; }
-
-    // Runs the device, the session watching, until `done` holds or the
-    // session is over without it.
-    bool run_until(const std::function<bool()>& done, double seconds) {
-        bool over = false;
-        const bool reached = virtual_time().run_until(
-            [&] {
-                over = session->poll();
-                return done() || over;
-            },
-            seconds);
-        return reached && done();
-    }
-    bool run_to_end(double seconds) {
-        return run_until([this] { return session->poll(); }, seconds);
-    }
-    bool first_round_rested() { return !session->rounds().empty() && session->rounds().front().turn.has_value(); }
-
-    std::optional<platform::simulated::TemporaryDeviceRoot> root;
-    std::optional<EmulatedDevice> device;
-    std::optional<DeviceSession> session;
-    std::size_t first_entry = 0;
-};
 
 class FiveRounds : public EndToEndTest, public ::testing::WithParamInterface<GameType> {};
 
@@ -226,40 +139,6 @@ TEST_F(EndToEndTest, AGameThatNeverPlaysEndsTheSessionStuck) {
     EXPECT_EQ(summary.rounds, 0) << "no replay came to rest";
     EXPECT_FALSE(session->rounds().empty()) << "the loop planned and replayed into the frozen game";
 }
-
-// Process signals of the system on their way to the device, checking the
-// front game at each.
-class FreezeWatch final : public platform::Processes {
-public:
-    explicit FreezeWatch(DeviceShell& shell) : shell_(shell), device_(platform::processes()) {}
-
-    void send(int pid, platform::ProcessSignal signal) override {
-        const std::shared_ptr<EmulatedGame> game = shell_.front_game();
-        if (signal == platform::ProcessSignal::resume && game) {
-            frozen = frozen && game->stopped() && game->visible_board() == at_stop;
-        }
-        device_.send(pid, signal);
-        if (!game) return;
-        if (signal == platform::ProcessSignal::stop) {
-            ++stops;
-            frozen = frozen && game->stopped();
-            at_stop = game->visible_board();
-        } else if (signal == platform::ProcessSignal::resume) {
-            ++resumes;
-            running_again = running_again && !game->stopped();
-        }
-    }
-
-    int stops = 0;
-    int resumes = 0;
-    bool frozen = true;
-    bool running_again = true;
-
-private:
-    DeviceShell& shell_;
-    platform::Processes& device_;
-    RuneGrid at_stop;
-};
 
 TEST_F(EndToEndTest, StoppingTheGameForReplanningFreezesIt) {
     start(GameType::TOS);

@@ -5,7 +5,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -66,6 +68,26 @@ TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
     device.reset();
     start();
     EXPECT_EQ(platform::plist::read_file(save_file(tos)), platform::plist::Value(platform::plist::Dictionary{{"mine", true}}));
+}
+
+TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReported) {
+    start();
+    const std::string save = save_file(shell().apps().front());
+    device.reset();
+    std::ofstream(root.host(save)) << "<plist><dict><key>torn";
+    environment.log.clear();
+    start();
+
+    EXPECT_TRUE(platform::plist::read_file(save));
+    std::ifstream kept(root.host(save + ".corrupt"));
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "<plist><dict><key>torn");
+    const auto lines = environment.log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
+               line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
+    }));
 }
 
 TEST_F(DeviceTest, TheFrontAppAsTheHomeScreenReportsIt) {

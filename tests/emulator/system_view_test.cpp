@@ -9,7 +9,18 @@
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/game-board-init.h"
+#include "qn/core/device.h"
+#include "qn/platform/device_files.h"
+#include "tweak/runtime/ui-handler.h"
+#include "emulator/installed-apps.h"
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +69,81 @@ TEST_F(SystemViewTest, EveryAppIsDetectedAsItsGame) {
     const auto save = Application::instance().information();
     ASSERT_TRUE(save);
     EXPECT_TRUE(save->contains("MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES"));
+}
+
+// The monster table of the system's bundle as the game-information page
+// reads it: four fields, the id from the tenth character of the second.
+std::map<long, std::string> monster_table() {
+    std::ifstream file(*platform::host_path(std::string(kSystemBundle) + "/Resource/tos.monster.csv"));
+    std::map<long, std::string> names;
+    for (std::string line; std::getline(file, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        if (fields.size() == 4 && fields[1].size() > 9) names[std::stol(fields[1].substr(9))] = fields[2];
+    }
+    return names;
+}
+
+TEST_F(SystemViewTest, TheSavedBattleDataNamesMonstersOfTheBundlesTable) {
+    for (const std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        // A fresh install of the game: its first floor comes from the seed.
+        device.reset();
+        for (const InstalledApp& app : installed_apps(GameType::PAD))
+            if (!save_file(app).empty()) std::filesystem::remove(*platform::host_path(save_file(app)));
+        start({.seed = seed});
+        shell().launch(GameType::TOS);
+        const auto save = Application::instance().information();
+        ASSERT_TRUE(save);
+        const auto* cache = save->at("MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES").get_if<std::string>();
+        ASSERT_TRUE(cache && cache->size() > 34);
+        const nlohmann::json waves = nlohmann::json::parse(cache->substr(32));
+        const std::map<long, std::string> names = monster_table();
+        ASSERT_FALSE(waves.empty());
+        int drops = 0;
+        for (const auto& wave : waves) {
+            ASSERT_FALSE(wave.at("enemies").empty());
+            for (const auto& enemy : wave.at("enemies")) {
+                EXPECT_TRUE(names.contains(enemy.at("monsterId").get<long>())) << enemy.dump();
+                for (const char* key : {"HP", "attack", "defense"}) EXPECT_GT(enemy.at("extras").at(key).get<long>(), 0);
+                if (!enemy.contains("lootItem")) continue;
+                EXPECT_TRUE(names.contains(enemy.at("lootItem").at("card").at("monsterId").get<long>()));
+                ++drops;
+            }
+        }
+        EXPECT_GT(drops, 0);
+    }
+}
+
+TEST_F(SystemViewTest, TheQuickBarFindsEachOfItsImagesInBothForms) {
+    start();
+    UIHandler::instance();
+    const struct {
+        const char* normal;
+        const char* highlighted;
+    } images[] = {
+        {"Resource/icon_stop.png", "Resource/icon_stop_light.png"},
+        {"Resource/icon_combo.png", "Resource/icon_combo_light.png"},
+        {"Resource/icon_question.png", "Resource/icon_question_light.png"},
+        {"Resource/icon_simulate.png", "Resource/icon_simulate_light.png"},
+        {"Resource/icon_smoke.png", "Resource/icon_smoke_light.png"},
+        {"Resource/icon_spirit_burst.png", "Resource/icon_spirit_burst_light.png"},
+        {"Resource/icon_close.png", "Resource/icon_close_light.png"},
+        {"Resource/icon_right_arrow.png", "Resource/icon_right_arrowlight"},
+    };
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.normal);
+        const cv::Mat normal = core::Device::load_image_resource(image.normal, false);
+        const cv::Mat highlighted = core::Device::load_image_resource(image.highlighted, false);
+        ASSERT_FALSE(normal.empty());
+        ASSERT_FALSE(highlighted.empty());
+        ASSERT_EQ(normal.size(), highlighted.size());
+        // Left of the middle, away from every glyph: the button's own colour.
+        const cv::Point background(normal.cols / 8 + 1, normal.rows / 2);
+        EXPECT_EQ(normal.at<cv::Vec4b>(background)[3], 255) << "opaque";
+        EXPECT_NE(normal.at<cv::Vec4b>(background), highlighted.at<cv::Vec4b>(background)) << "lit up";
+    }
 }
 
 TEST_F(SystemViewTest, RecognitionReadsTheBoardOfEveryGame) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -237,10 +238,11 @@ TEST_F(PreferencesTest, AnUnreadableFileIsPutAsideLoggedAndReplacedByTheDefaults
     EXPECT_EQ(bytes_of(aside += ".corrupt"), garbage);
     aside = host_file();
     EXPECT_EQ(bytes_of(aside += ".corrupt-2"), not_a_dictionary);
-    EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist is unreadable; kept it as com.norvel.QNVarnholt.plist.corrupt"));
+    EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist is unreadable"));
+    EXPECT_TRUE(log_mentions("kept it as com.norvel.QNVarnholt.plist.corrupt and starting from the defaults"));
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileThatCannotBePutAsideIsLeftAlone) {
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBePutAsideIsLeftAloneAndTheDefaultsApply) {
     const std::string garbage = "not a property list";
     store_bytes(garbage);
     // Every name it could be kept under is taken.
@@ -250,13 +252,69 @@ TEST_F(PreferencesTest, AnUnreadableFileThatCannotBePutAsideIsLeftAlone) {
     }
 
     EXPECT_FALSE(preferences.reload());
-    EXPECT_EQ(preferences.content(), std::nullopt);
-    EXPECT_EQ(preferences.mainloopTimer(), 1.0f);
+    EXPECT_EQ(preferences.content(), every_default());
+    EXPECT_EQ(preferences.mainloopTimer(), 5.0f);
     EXPECT_EQ(bytes_of(host_file()), garbage);
     EXPECT_TRUE(log_mentions("could not be put aside"));
     // The restore row may still replace it.
     EXPECT_TRUE(preferences.reset(true));
     EXPECT_EQ(stored(), plist::Value(every_default()));
+}
+
+TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults) {
+    const auto nested = [](int depth) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i) xml += "<array>";
+        for (int i = 0; i < depth; ++i) xml += "</array>";
+        return xml + "</plist>";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "inside"); }},
+        {"a sparse file larger than any preference file",
+         [](const auto& file) {
+             std::ofstream(file) << "<plist>";
+             std::filesystem::resize_file(file, plist::kMaxFileBytes + 1);
+         }},
+        {"a deep nesting", [&](const auto& file) { std::ofstream(file) << nested(30000); }},
+        {"a link to a device", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.log.clear();
+        std::filesystem::remove_all(host_file().parent_path());
+        std::filesystem::create_directories(host_file().parent_path());
+        c.make(host_file());
+
+        ASSERT_TRUE(preferences.reload());
+        EXPECT_EQ(preferences.content(), every_default());
+        EXPECT_EQ(stored(), plist::Value(every_default()));
+        auto aside = host_file();
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside += ".corrupt")));
+        EXPECT_TRUE(log_mentions("is unreadable"));
+        // The next start finds the defaults.
+        EXPECT_TRUE(preferences.reload());
+    }
+}
+
+TEST_F(PreferencesTest, NestingUpToTheLimitIsRead) {
+    plist::Value deep = 1;
+    for (int i = 1; i < plist::kMaxDepth; ++i) deep = plist::Array{deep};
+    store({{"KeyMainloopTimer", 12}, {"deep", deep}});
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+}
+
+TEST_F(PreferencesTest, QuickReloadOfAnUnreadableFileKeepsTheValuesInUse) {
+    store({{"KeyMainloopTimer", 12}});
+    ASSERT_TRUE(preferences.reload());
+    store_bytes("torn <plist");
+    preferences.qreload();
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+    EXPECT_TRUE(preferences.pauseGame());
 }
 
 TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
@@ -270,6 +328,10 @@ TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
     EXPECT_FALSE(preferences.reload());
     EXPECT_EQ(preferences.content(), every_default());
     EXPECT_TRUE(log_mentions("com.norvel.QNVarnholt.plist could not be written"));
+    // Reported once, not at every later write.
+    env.log.clear();
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_FALSE(log_mentions("could not be written"));
 }
 
 TEST_F(PreferencesTest, AWriteReplacesTheFileSoAnOpenReaderKeepsTheWholeOldOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,6 +103,24 @@ TEST(GameSettingsStack, NestedPushPopRestoresEveryField) {
     EXPECT_FALSE(settings.row_pattern_on);
     settings.pop();
     EXPECT_EQ(settings, outer);
+    settings.reset();
+}
+
+TEST(GameSettingsStack, AScopeRestoresTheRecordAlsoWhenItsWorkThrows) {
+    GameSettings& settings = g_game_settings;
+    settings.reset();
+    const GameSettings before = settings;
+    try {
+        const ScopedGameSettings scope;
+        settings.layout.rows = 8;
+        throw std::runtime_error("analysis failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(settings, before);
+    // No entry was left on the stack: a pop changes nothing.
+    settings.powerful = true;
+    settings.pop();
+    EXPECT_TRUE(settings.powerful);
     settings.reset();
 }
 

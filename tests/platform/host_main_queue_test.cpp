@@ -1,10 +1,16 @@
+#include "platform/linux/host_main_queue.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +57,42 @@ TEST(HostMainQueue, CancelledTaskNeverRuns) {
     EXPECT_TRUE(queue.cancel(id));
     queue.run_and_wait([] {});
     EXPECT_FALSE(ran);
+}
+
+TEST(HostMainQueue, DelaysBeyondTheClockSaturate) {
+    auto& queue = qn::platform::main_queue();
+    bool far_ran = false;
+    const auto far = queue.post_after(std::numeric_limits<std::uint64_t>::max(), [&] { far_ran = true; });
+    queue.post_after(std::numeric_limits<std::uint64_t>::max() / 2, [&] { far_ran = true; });
+    queue.run_and_wait([] {});
+    EXPECT_FALSE(far_ran);
+    EXPECT_TRUE(queue.cancel(far));
+}
+
+TEST(HostMainQueue, ShutdownAnswersCallersWaitingForTheMainThread) {
+    auto queue = std::make_unique<qn::platform::linux_host::HostMainQueue>();
+    std::promise<void> release;
+    queue->post([ready = release.get_future().share()] { ready.wait(); });
+
+    std::promise<void> calling;
+    std::promise<std::string> answer;
+    std::thread caller([&, main_queue = queue.get()] {
+        calling.set_value();
+        try {
+            main_queue->run_and_wait([] {});
+            answer.set_value("ran");
+        } catch (const std::runtime_error& error) {
+            answer.set_value(error.what());
+        }
+    });
+    calling.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the caller post
+    std::thread shutdown([&] { queue.reset(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the shutdown begin
+    release.set_value();
+    shutdown.join();
+    caller.join();
+    EXPECT_EQ(answer.get_future().get(), "the main queue shut down before the task ran");
 }
 
 } // namespace

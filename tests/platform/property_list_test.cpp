@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,64 @@ TEST(PropertyList, ReadsBinary) {
         {"when", plist::Date{1'456'833'600}},
     };
     EXPECT_EQ(parsed, expected);
+}
+
+// A binary property list of `depth` arrays, each holding the next, around
+// the integer 1; `loop` makes the innermost array hold the outermost instead.
+std::string binary_nesting(std::uint32_t depth, bool loop = false) {
+    const auto put = [](std::string& out, std::uint64_t value, int width) {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
+    };
+    std::string bytes = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        bytes += '\xA1';
+        put(bytes, loop && i + 1 == depth ? 0 : i + 1, 4);
+    }
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += "\x10\x01";
+    const std::size_t table = bytes.size();
+    for (const std::uint32_t offset : offsets) put(bytes, offset, 4);
+    bytes += std::string(6, '\0') + "\x04\x04";
+    put(bytes, offsets.size(), 8);
+    put(bytes, 0, 8);
+    put(bytes, table, 8);
+    return bytes;
+}
+
+std::string xml_nesting(int depth) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i) xml += "<array>";
+    xml += "<integer>1</integer>";
+    for (int i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
+TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+    EXPECT_TRUE(plist::parse(xml_nesting(plist::kMaxDepth)));
+    EXPECT_TRUE(plist::parse(binary_nesting(plist::kMaxDepth)));
+    EXPECT_TRUE(plist::parse(xml_nesting(3) + "<!-- <dict/> <array/> -->"));
+    for (const std::string& bytes : {xml_nesting(plist::kMaxDepth + 1), xml_nesting(30000),
+                                     binary_nesting(plist::kMaxDepth + 1), binary_nesting(30000),
+                                     binary_nesting(3, true)}) {
+        EXPECT_FALSE(plist::parse(bytes)) << bytes.substr(0, 8) << " " << bytes.size();
+    }
+}
+
+TEST(PropertyList, BinaryKeysHoldingNulAreRefused) {
+    // {"a\0\0\0\x1f": 1}, then the same key in UTF-16.
+    const std::string ascii("bplist00\xD1\x01\x02\x55" "a\0\0\0\x1f" "\x10\x01\x08\x0B\x11"
+                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x13",
+                            8 + 3 + 6 + 2 + 3 + 32);
+    const std::string utf16("bplist00\xD1\x01\x02\x62\0a\0\0\x10\x01\x08\x0B\x10"
+                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x12",
+                            8 + 3 + 5 + 2 + 3 + 32);
+    EXPECT_FALSE(plist::parse(ascii));
+    EXPECT_FALSE(plist::parse(utf16));
+    std::string plain = ascii;
+    plain.replace(13, 4, "bcde");
+    EXPECT_EQ(plist::parse(plain), plist::Value(plist::Dictionary{{"abcde", 1}}));
 }
 
 TEST(PropertyList, MissingOrMalformedFilesReadAsNothing) {

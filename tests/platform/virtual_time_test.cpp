@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -40,6 +41,16 @@ TEST(VirtualTime, TaskSeesItsOwnDueTimeAndMayPostMore) {
     });
     time.advance(5);
     EXPECT_EQ(seen, (std::vector<double>{1.0, 2.0}));
+}
+
+TEST(VirtualTime, DelaysBeyondTheClockSaturate) {
+    VirtualTime time;
+    time.advance(1);
+    bool far_ran = false;
+    const auto far = time.post_after(std::numeric_limits<std::uint64_t>::max(), [&] { far_ran = true; });
+    time.advance(3600);
+    EXPECT_FALSE(far_ran);
+    EXPECT_TRUE(time.cancel(far));
 }
 
 TEST(VirtualTime, CancelledTaskNeverRuns) {

@@ -84,7 +84,9 @@ TEST_F(BoardAnalysisTest, RoundTripThroughAPngFile) {
     ASSERT_TRUE(emulator::save_png(file, emulator::render_screenshot(scene)));
     test::use_layout(GameType::PAD, 7);
     GameBoard board;
-    GameBoardAnalysis(board, emulator::load_png(file));
+    std::string error;
+    GameBoardAnalysis(board, emulator::load_png(file, error));
+    EXPECT_EQ(error, "");
     test::expect_board(board, scene);
 }
 

@@ -3,38 +3,28 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/model/board-text.h"
 #include "tests/recognition/support/scenes.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using namespace qn;
+using test::ToolRun;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A PNG header announcing `width` x `height`, with nothing behind it.
+std::string png_header(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift & 0xFF);
+    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
 class QnRecognizeTest : public ::testing::Test {
@@ -47,34 +37,11 @@ protected:
     }
     static void TearDownTestSuite() { root.reset(); }
 
-    // The tool without a shell, its device under the test's root.
-    ToolRun run(const std::vector<std::string>& options) const {
+    // The tool, its device under the test's root.
+    ToolRun run(const std::vector<std::string>& options, const std::filesystem::path& out = {}) const {
         std::vector<std::string> arguments{std::string(QN_RECOGNIZE)};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment{"QN_DEVICE_ROOT=" + root->folder().string()};
-        std::vector<char*> envp;
-        for (std::string& variable : environment) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        const auto out = root->folder() / "out.txt";
-        const auto err = root->folder() / "err.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ToolRun result;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = read_all(out);
-        result.err = read_all(err);
-        return result;
+        return test::run_tool(arguments, {"QN_DEVICE_ROOT=" + root->folder().string()}, root->folder(), out);
     }
 
     static std::unique_ptr<platform::simulated::TemporaryDeviceRoot> root;
@@ -109,6 +76,8 @@ TEST_F(QnRecognizeTest, JsonHasTheBoardTheLayoutAndTheCellColours) {
 }
 
 TEST_F(QnRecognizeTest, Errors) {
+    const auto huge = root->folder() / "huge.png";
+    std::ofstream(huge, std::ios::binary) << png_header(20000, 20000);
     struct Case {
         std::vector<std::string> arguments;
         const char* message;
@@ -119,14 +88,29 @@ TEST_F(QnRecognizeTest, Errors) {
         {{"--game", "PAD", "--class", "9", picture.string()}, "--class needs a number from 1 to 8"},
         {{picture.string()}, "--game is required"},
         {{"--game", "PAD", (root->folder() / "missing.png").string()}, "cannot read a picture"},
+        {{"--game", "PAD", huge.string()}, "20000x20000 is larger than any screen"},
+        {{"--game", "PAD", "/dev/zero"}, "/dev/zero: is no regular file"},
+        {{"--game", "PAD", root->folder().string()}, "is no regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         const ToolRun result = run(c.arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        // The tool's own line, no library's warning before it.
+        EXPECT_EQ(result.err.rfind("qn-recognize: ", 0), 0u) << result.err;
         EXPECT_TRUE(result.out.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QnRecognizeTest, OutputThatCannotBeWrittenFails) {
+    const ToolRun result = run({"--game", "PAD", "--class", "7", picture.string()}, "/dev/full");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tweak/recognition/tos-rune-analysis.h"
 #include "tests/recognition/support/cells.h"
 #include "tests/recognition/support/device_bundle.h"
+#include "tests/recognition/support/template_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -127,30 +128,6 @@ TEST_F(TOSTest, TemplateStageThresholdsTiesEarlyExitAndSwitches) {
     }
 }
 
-// The keys of the template lists with the rune each gives, in the order
-// each list adds them.
-struct KeyRune {
-    std::string key;
-    std::string list;
-    Rune rune;
-};
-
-std::vector<KeyRune> read_keys() {
-    std::ifstream file(std::string(QN_RECOGNITION_DATA) + "/tos-template-keys.txt");
-    std::vector<KeyRune> keys;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        KeyRune k;
-        int type = 0, addition = 0, priority = 0, enchanted = 0, movable = 0;
-        fields >> k.key >> k.list >> type >> addition >> priority >> enchanted >> movable;
-        k.rune = Rune(static_cast<RuneType>(type), static_cast<PriorityType>(priority), enchanted != 0, movable != 0);
-        k.rune.addition_type = static_cast<RuneAdditionType>(addition);
-        keys.push_back(k);
-    }
-    return keys;
-}
-
 // The place of a list in the template stage.
 int consultation_rank(const std::string& list) {
     static const std::map<std::string, int> ranks = {{"normal_runes", 0}, {"sp_runes", 1},   {"mono_runes", 2},
@@ -159,7 +136,7 @@ int consultation_rank(const std::string& list) {
 }
 
 TEST_F(TOSTest, EveryKeyOfTheArchiveGivesItsRune) {
-    const std::vector<KeyRune> keys = read_keys();
+    const std::vector<test::KeyRune> keys = test::read_template_keys();
     ASSERT_EQ(keys.size(), 169u);
     std::vector<test::KeyTemplates> templates;
     for (std::size_t i = 0; i < keys.size(); ++i) templates.push_back({keys[i].key, {cell_picture(100 + i)}});
@@ -181,7 +158,7 @@ TEST_F(TOSTest, EveryKeyOfTheArchiveGivesItsRune) {
 TEST_F(TOSTest, KeysAreConsultedInListOrderThenKeyOrder) {
     // Key i holds its own picture and that of key i + 1: a cell showing the
     // picture of key i + 1 goes to whichever of the two is consulted first.
-    const std::vector<KeyRune> keys = read_keys();
+    const std::vector<test::KeyRune> keys = test::read_template_keys();
     std::vector<test::KeyTemplates> templates;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         templates.push_back({keys[i].key, {cell_picture(100 + i)}});

@@ -3,12 +3,14 @@
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/full_disk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -47,8 +49,10 @@ protected:
         std::ofstream(host(relative), std::ios::binary) << content;
     }
 
-    std::optional<std::string> read(const std::string& relative) const {
-        std::ifstream in(host(relative), std::ios::binary);
+    std::optional<std::string> read(const std::string& relative) const { return read_host(host(relative)); }
+
+    static std::optional<std::string> read_host(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream content;
         content << in.rdbuf();
@@ -117,14 +121,121 @@ TEST_F(ApplicationTest, BackupTwiceKeepsTheLatestSave) {
     write("/Documents/001.bin", "second");
     Application::instance().backup();
     EXPECT_EQ(read("/Documents/001.bin.bak"), "second");
-    EXPECT_FALSE(std::filesystem::exists(host("/Documents/001.bin.bak.partial")));
 }
 
 TEST_F(ApplicationTest, BackupOfTheTosPreferenceFile) {
     put_in_front("com.madhead.tos");
-    write("/Library/Preferences/com.madhead.tos.plist", "save");
+    const std::string save = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+    write("/Library/Preferences/com.madhead.tos.plist", save);
     Application::instance().backup();
-    EXPECT_EQ(read("/Library/Preferences/com.madhead.tos.plist.bak"), "save");
+    EXPECT_EQ(read("/Library/Preferences/com.madhead.tos.plist.bak"), save);
+}
+
+std::string nested_arrays(int depth) {
+    std::string xml = "<plist>";
+    for (int i = 0; i < depth; ++i) xml += "<array>";
+    for (int i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
+TEST_F(ApplicationTest, HostileSaveFoldersNeverCostTheBackupOrAFileOutside) {
+    const std::string tos_save = "/Library/Preferences/com.madhead.tos.plist";
+    const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+    const std::filesystem::path outside = root.host("/var/mobile/outside.txt");
+    struct Case {
+        const char* name;
+        const char* game;
+        std::string save;
+        std::string backup_after; // empty: the good backup stays
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link at the old temporary name", "com.example.sango", "/Documents/001.bin", "new save",
+         [&] {
+             write("/Documents/001.bin", "new save");
+             std::filesystem::create_symlink(outside, host("/Documents/001.bin.bak.partial"));
+         }},
+        {"a link as the save", "com.example.sango", "/Documents/001.bin", "",
+         [&] { std::filesystem::create_symlink(outside, host("/Documents/001.bin")); }},
+        {"a link as the backup", "com.example.sango", "/Documents/001.bin", "",
+         [&] {
+             write("/Documents/001.bin", "new save");
+             std::filesystem::remove(host("/Documents/001.bin.bak"));
+             std::filesystem::create_symlink(outside, host("/Documents/001.bin.bak"));
+         }},
+        {"a folder as the save", "com.example.sango", "/Documents/001.bin", "",
+         [&] { std::filesystem::create_directories(host("/Documents/001.bin")); }},
+        {"an empty save", "com.example.sango", "/Documents/001.bin", "", [&] { write("/Documents/001.bin", ""); }},
+        {"a torn property list", "com.madhead.tos", tos_save, "", [&] { write(tos_save, good.substr(0, good.size() / 2)); }},
+        {"a deep nesting", "com.madhead.tos", tos_save, "", [&] { write(tos_save, nested_arrays(30000)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root.host(kContainer));
+        std::filesystem::create_directories(outside.parent_path());
+        std::ofstream(outside) << "outside the container";
+        put_in_front(c.game);
+        write(c.save + ".bak", good);
+        env.log.clear();
+        c.make();
+
+        Application::instance().backup();
+
+        EXPECT_EQ(read_host(outside), "outside the container");
+        if (std::filesystem::is_symlink(host(c.save + ".bak"))) continue;
+        EXPECT_EQ(read(c.save + ".bak"), c.backup_after.empty() ? good : c.backup_after);
+    }
+}
+
+TEST_F(ApplicationTest, RestoreThatCannotBeMadeKillsNothing) {
+    const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+    const std::string save = "/Library/Preferences/com.madhead.tos.plist";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder as the backup", [&] { std::filesystem::create_directories(host(save + ".bak")); }},
+        {"a link as the backup",
+         [&] {
+             write("/backup-elsewhere", good);
+             std::filesystem::create_symlink(host("/backup-elsewhere"), host(save + ".bak"));
+         }},
+        {"a torn backup", [&] { write(save + ".bak", good.substr(0, 20)); }},
+        {"a link as the save",
+         [&] {
+             write(save + ".bak", good);
+             std::filesystem::remove(host(save));
+             std::filesystem::create_symlink(root.host("/var/mobile/outside.txt"), host(save));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root.host(kContainer));
+        put_in_front("com.madhead.tos");
+        write(save, "current");
+        c.make();
+
+        Application::instance().restore();
+
+        EXPECT_THAT(env.processes.sent(), IsEmpty());
+        EXPECT_FALSE(log_texts().empty());
+    }
+}
+
+TEST_F(ApplicationTest, AFullDiskKeepsTheBackupTheSaveAndTheGame) {
+    put_in_front("com.example.sango");
+    write("/Documents/001.bin", std::string(4096, 's'));
+    write("/Documents/001.bin.bak", std::string(4096, 'b'));
+    {
+        const test::FullDisk full(1024);
+        Application::instance().backup();
+        Application::instance().restore();
+    }
+    EXPECT_EQ(read("/Documents/001.bin.bak"), std::string(4096, 'b'));
+    EXPECT_EQ(read("/Documents/001.bin"), std::string(4096, 's'));
+    EXPECT_THAT(env.processes.sent(), IsEmpty());
+    EXPECT_THAT(backups(), ElementsAre(host("/Documents/001.bin.bak"))); // no temporary left behind
 }
 
 TEST_F(ApplicationTest, BackupWithoutASaveFileKeepsTheLastBackup) {

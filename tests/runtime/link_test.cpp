@@ -1,5 +1,4 @@
 #include "tests/emulator/device_fixture.h"
-#include "tests/runtime/overlay_watch.h"
 
 #include "qn/fundamental/debug.h"
 #include "qn/platform/notification_center.h"
@@ -8,6 +7,7 @@
 #include "tweak/runtime/link-names.h"
 #include "tweak/runtime/qn-server.h"
 #include "tweak/runtime/system-listener.h"
+#include "tests/runtime/overlay_watch.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -39,7 +39,10 @@ protected:
     }
     void TearDown() override {
         fundamental::Debug::instance().set_enable(false);
+        watch.clear();
     }
+
+    qn::testing::OverlayWatch watch;
 
     // Log lines holding `text`.
     std::vector<std::string> logged(const std::string& text) const {
@@ -158,7 +161,6 @@ protected:
         NotificationCenter::UserInfo info;
     };
     NotificationCenter* center = nullptr;
-    qn::testing::OverlayWatch watch;
     std::vector<std::unique_ptr<platform::Subscription>> observers;
     std::vector<Received> received;
 };

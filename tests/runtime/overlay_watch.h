@@ -13,11 +13,7 @@ namespace qn::testing {
 class OverlayWatch {
 public:
     using Shown = UIHandlerBridge::Shown;
-    struct Entry {
-        Shown what;
-        std::string text;
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = UIHandlerBridge::Entry;
 
     OverlayWatch()
         : connection_(bridge().shown_signal.connect(

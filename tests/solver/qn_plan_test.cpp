@@ -108,6 +108,16 @@ TEST(QnPlan, JsonLineDescribesTheRoute) {
     for (const auto& match : plan["matches"]) EXPECT_EQ(match.size(), 3u);
 }
 
+TEST(QnPlan, EndlessStandardInputIsRefused) {
+    FILE* pipe = popen((std::string(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+    EXPECT_NE(out.find("qn-plan: standard input is larger than"), std::string::npos) << out;
+}
+
 TEST(QnPlan, Options) {
     struct Case {
         std::string arguments, input;
@@ -125,6 +135,11 @@ TEST(QnPlan, Options) {
         {"--depth", "", 2, "", "option --depth needs a value"},
         {"--start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 5,4 is off the board of 5 columns and 4 rows"},
         {"-f /nonexistent/boards.txt", "", 2, "", "cannot read /nonexistent/boards.txt"},
+        {"-f /tmp", "", 2, "", "/tmp: is no regular file"},
+        {"-f /dev/zero", "", 2, "", "/dev/zero: is no regular file"},
+        {"--start 0,0 lHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 0,0 holds a rune that cannot be moved"},
+        {"--help >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
+        {std::string(kBoard) + " >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
     };
     for (const Case& c : cases) {
         const Outcome run = qn_plan(c.arguments, c.input);

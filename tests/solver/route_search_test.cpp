@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace qn::testing {
 namespace {
@@ -33,6 +35,11 @@ protected:
                      "QQQQQQ\n");
     }
     GameBoard busy() { return board("LHRGGBGDLBGRLGDHBDDBGHHRDHLDDB"); }
+    static std::string moves(const Solution& route) {
+        std::string text;
+        for (std::size_t i = 0; i < route.dirs.size(); ++i) text += dir_to_string(route.dirs[i]);
+        return text;
+    }
 };
 
 TEST_F(RouteSearch, FindsARouteThatReachesTheEstimateAndStopsBothFrontiers) {
@@ -201,6 +208,28 @@ TEST_F(RouteSearch, CursorPathStartsAtTheGivenCellOnly) {
     const Solution off = engine.soluaton(b, Cursor(9, 9), next_index());
     EXPECT_TRUE(off.dirs.empty());
     EXPECT_EQ(off.algorithm_index, 0u) << "no start route: the empty solution";
+}
+
+TEST_F(RouteSearch, CallersFromTwoThreadsAreServedOneAtATime) {
+    // The loop's work queue and the main queue (replanning in a drag) may
+    // both plan: each must get the result it would have got alone.
+    const GameBoard b = busy();
+    const std::uint64_t index = next_index();
+    const Solution whole = engine.soluaton(b, index);
+    const Solution from_cell = engine.soluaton(b, Cursor(2, 3), index);
+
+    for (int round = 0; round < 3; ++round) {
+        Solution whole_again;
+        Solution from_cell_again;
+        std::thread work([&] { whole_again = engine.soluaton(b, index); });
+        std::thread main([&] { from_cell_again = engine.soluaton(b, Cursor(2, 3), index); });
+        work.join();
+        main.join();
+        EXPECT_EQ(whole_again.begin_cursor, whole.begin_cursor);
+        EXPECT_EQ(moves(whole_again), moves(whole));
+        EXPECT_EQ(from_cell_again.begin_cursor, from_cell.begin_cursor);
+        EXPECT_EQ(moves(from_cell_again), moves(from_cell));
+    }
 }
 
 TEST_F(RouteSearch, EqualRoutesEndInOrderOfLayersThenLengthThenArrival) {

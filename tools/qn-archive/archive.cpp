@@ -3,6 +3,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
 #include "qn/opencv/opencv.h"
+#include "qn/platform/image.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -24,11 +25,8 @@ bool valid_key(const std::string& key) {
 
 // A picture file as the cell images recognition compares: 8-bit R, G, B, padding.
 bool load_cell_image(const std::filesystem::path& path, cv::Mat& cell, std::string& error) {
-    const cv::Mat picture = cv::imread(path.string(), cv::IMREAD_UNCHANGED);
-    if (picture.empty()) {
-        error = path.string() + ": not a picture";
-        return false;
-    }
+    const cv::Mat picture = platform::image::decode_file(path, cv::IMREAD_UNCHANGED, error);
+    if (picture.empty()) return false;
     if (picture.depth() != CV_8U) {
         error = path.string() + ": only 8-bit pictures";
         return false;

@@ -2,12 +2,13 @@
 // recognition reads ("tos.json").
 #include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
+#include "qn/opencv/json-document.h"
+#include "qn/platform/host_files.h"
+#include "tools/exit-status.h"
 #include "tools/qn-archive/archive.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace qn;
+using tools::kBadInput;
+using tools::kDone;
+using tools::kFoundFault;
 
 constexpr const char* kUsage =
     "usage: qn-archive build ARCHIVE PICTURE_OR_FOLDER...\n"
@@ -25,11 +29,14 @@ constexpr const char* kUsage =
     "        \"<key>@<n>.png\" (several templates of one key, in the order of n);\n"
     "        a folder stands for the PNG files in it\n"
     "list    prints every key with the number of its templates\n"
-    "verify  checks that every template decodes; exit status 1 if one does not\n";
+    "verify  checks that every template decodes; exit status 1 if one does not\n"
+    "\n"
+    "Exit status: 0 done, 1 verify found a bad template, 2 bad usage or input, or\n"
+    "the output could not be written.\n";
 
 int fail(const std::string& message) {
     std::cerr << "qn-archive: " << message << "\n";
-    return 1;
+    return kBadInput;
 }
 
 bool collect(const fs::path& argument, std::vector<archive::Picture>& pictures, std::string& error) {
@@ -60,28 +67,27 @@ int build(const fs::path& output, const std::vector<fs::path>& inputs) {
         if (!collect(input, pictures, error)) return fail(error);
     nlohmann::json document;
     if (!archive::build_document(pictures, document, error)) return fail(error);
-    std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    file << document.dump(1) << "\n";
-    file.close();
-    if (!file) return fail(output.string() + ": cannot write");
+    // A failure part way leaves the archive that was there.
+    if (!platform::files::write_atomically(output, document.dump(1) + "\n", error)) return fail(error);
     std::cout << "wrote " << pictures.size() << " templates to " << output.string() << "\n";
-    return 0;
+    return kDone;
 }
 
 bool read_document(const fs::path& path, std::string& text, nlohmann::json& document, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file) {
-        error = path.string() + ": cannot read";
+    auto bytes = platform::files::read_regular(path, opencv::ImageBinaryDeserializer::kMaxArchiveBytes,
+                                               platform::files::Links::Follow, error);
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    auto parsed = opencv::parse_json(text, error);
+    if (!parsed) {
+        error = path.string() + ": not JSON: " + error;
         return false;
     }
-    text = bytes.str();
-    document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        error = path.string() + ": not JSON";
+    if (!parsed->is_object()) {
+        error = path.string() + ": not an archive: its top level is no object";
         return false;
     }
+    document = std::move(*parsed);
     return true;
 }
 
@@ -113,16 +119,23 @@ int inspect(const fs::path& path, bool verify) {
         }
     }
     if (verify) std::cout << (bad == 0 ? "all templates decode\n" : std::to_string(bad) + " templates are bad\n");
-    return bad == 0 ? 0 : 1;
+    return bad == 0 ? kDone : kFoundFault;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return kDone;
+    }
+    if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
+    if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);
+    if (args.size() == 2 && args[0] == "verify") return inspect(args[1], true);
+    std::cerr << kUsage;
+    return kBadInput;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
-    if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);
-    if (args.size() == 2 && args[0] == "verify") return inspect(args[1], true);
-    std::cerr << kUsage;
-    return 2;
+    return tools::finish(run(std::vector<std::string>(argv + 1, argv + argc)), "qn-archive");
 }

@@ -1,5 +1,7 @@
 // qn-plan: the route planner on the command line.
 #include "qn/fundamental/utility.h"
+#include "qn/platform/host_files.h"
+#include "tools/exit-status.h"
 #include "tools/qn-plan/options.h"
 #include "tools/qn-plan/report.h"
 #include "tweak/model/board-text.h"
@@ -7,8 +9,9 @@
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content.h"
 
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ using namespace qn;
 using plan::DragonaryCraft;
 using plan::Options;
 using plan::PlannedBoard;
+using tools::kBadInput;
+
+// Board files are lines of letters: anything larger is no board file.
+constexpr std::size_t kMaxBoardFileBytes = std::size_t{64} << 20;
 
 struct Input {
     std::string text;
@@ -31,6 +38,31 @@ void read_lines(std::istream& stream, const std::string& name, std::vector<Input
         if (line.empty() || line[0] == '#') continue;
         inputs.push_back({line, "line " + std::to_string(number) + " of " + name});
     }
+}
+
+// A stream up to `cap` bytes; nothing for more, so an endless one is
+// refused instead of read without end.
+std::optional<std::string> read_capped(std::istream& stream, std::size_t cap) {
+    std::string text;
+    char buffer[1 << 16];
+    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > cap) return std::nullopt;
+    }
+    return text;
+}
+
+// What keeps the route from starting at the chosen cell; empty when nothing.
+std::string start_problem(const Options& options, const Overlay& overlay) {
+    if (!options.start) return {};
+    const Cursor start(options.start->col, options.start->row);
+    if (!start.valid(overlay.cols, overlay.rows)) {
+        return "is off the board of " + std::to_string(overlay.cols) + " columns and " + std::to_string(overlay.rows) +
+               " rows";
+    }
+    // A route drags the rune of its first cell.
+    if (!overlay.rune(start).movable) return "holds a rune that cannot be moved";
+    return {};
 }
 
 Solution plan_dragonary_craft(DragonaryCraft craft, const GameBoard& board, std::uint64_t index) {
@@ -66,12 +98,12 @@ int main(int argc, char** argv) {
     const plan::ParseResult parsed = plan::parse_options(std::vector<std::string>(argv + 1, argv + argc), g_game_settings);
     if (!parsed.error.empty()) {
         std::cerr << "qn-plan: " << parsed.error << "\n(qn-plan --help lists the options)\n";
-        return 2;
+        return kBadInput;
     }
     const Options& options = parsed.options;
     if (options.help) {
         std::cout << plan::kUsage;
-        return 0;
+        return tools::finish(tools::kDone, "qn-plan");
     }
 
     std::vector<Input> inputs;
@@ -79,14 +111,24 @@ int main(int argc, char** argv) {
         inputs.push_back({options.boards[i], "argument " + std::to_string(i + 1)});
     }
     if (options.file && *options.file != "-") {
-        std::ifstream file(*options.file);
-        if (!file) {
-            std::cerr << "qn-plan: cannot read " << *options.file << "\n";
-            return 2;
+        // A folder or a device is refused, not read as no boards or without end.
+        std::string error;
+        const auto text =
+            platform::files::read_regular(*options.file, kMaxBoardFileBytes, platform::files::Links::Follow, error);
+        if (!text) {
+            std::cerr << "qn-plan: cannot read " << error << "\n";
+            return kBadInput;
         }
+        std::istringstream file(*text);
         read_lines(file, *options.file, inputs);
     } else if (options.file || options.boards.empty()) {
-        read_lines(std::cin, "standard input", inputs);
+        const auto text = read_capped(std::cin, kMaxBoardFileBytes);
+        if (!text) {
+            std::cerr << "qn-plan: standard input is larger than " << kMaxBoardFileBytes << " bytes\n";
+            return kBadInput;
+        }
+        std::istringstream lines(*text);
+        read_lines(lines, "standard input", inputs);
     }
 
     bool bad_input = false;
@@ -101,9 +143,9 @@ int main(int argc, char** argv) {
             bad_input = true;
             continue;
         }
-        if (options.start && !Cursor(options.start->col, options.start->row).valid(overlay.cols, overlay.rows)) {
+        if (const std::string problem = start_problem(options, overlay); !problem.empty()) {
             std::cerr << "qn-plan: " << name << ": start cell " << +options.start->col << "," << +options.start->row
-                      << " is off the board of " << +overlay.cols << " columns and " << +overlay.rows << " rows\n";
+                      << " " << problem << "\n";
             bad_input = true;
             continue;
         }
@@ -122,5 +164,5 @@ int main(int argc, char** argv) {
         planned.push_back(result);
     }
     if (options.summary) std::cout << plan::summary_line(planned) << "\n";
-    return bad_input ? 2 : 0;
+    return tools::finish(bad_input ? kBadInput : tools::kDone, "qn-plan");
 }

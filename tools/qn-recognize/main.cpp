@@ -1,12 +1,13 @@
 // qn-recognize: reads a game board out of a screenshot, as the assistant
 // does on the device.
 #include "emulator/render/screenshot-render.h"
-#include "qn/core/device.h"
+#include "tools/exit-status.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/recognition/board-layout.h"
+#include "tweak/runtime/ui-handler.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +32,6 @@ constexpr const char* kUsage =
     "  --json       the board, the layout used and every cell's average colour\n"
     "TOS templates come from tos.json in the device's resource bundle\n"
     "(under $QN_DEVICE_ROOT).\n";
-
-constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
 
 enum class Output { text, line, json };
 
@@ -125,7 +124,7 @@ nlohmann::json json_of(const GameBoard& board) {
 
 int fail(const std::string& message) {
     std::cerr << "qn-recognize: " << message << "\n";
-    return 2;
+    return tools::kBadInput;
 }
 
 } // namespace
@@ -136,12 +135,13 @@ int main(int argc, char** argv) {
     const std::string error = parse(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << kUsage;
-        return 0;
+        return tools::finish(tools::kDone, "qn-recognize");
     }
     if (!error.empty()) return fail(error + "\n(qn-recognize --help lists the options)");
 
-    const cv::Mat screenshot = emulator::load_png(options.file);
-    if (screenshot.empty()) return fail("cannot read a picture from " + options.file);
+    std::string problem;
+    const cv::Mat screenshot = emulator::load_png(options.file, problem);
+    if (screenshot.empty()) return fail("cannot read a picture: " + problem);
     if (!options.screen_class) {
         for (int screen_class = 1; screen_class <= 8 && !options.screen_class; ++screen_class) {
             if (fits(screenshot.size(), screen_class)) options.screen_class = screen_class;
@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
                     std::to_string(*options.screen_class));
     }
 
-    core::Device::instance().set_bundle_path(kBundlePath);
+    // The interface controller points the system at its resource bundle, as on the device.
+    UIHandler::instance();
     g_app_settings.screen_class = static_cast<std::uint8_t>(*options.screen_class);
     g_game_settings.game_type = options.game;
     GameBoardInitGame(options.game);
@@ -170,5 +171,5 @@ int main(int argc, char** argv) {
     case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
     case Output::json: std::cout << json_of(board).dump() << "\n"; break;
     }
-    return 0;
+    return tools::finish(tools::kDone, "qn-recognize");
 }

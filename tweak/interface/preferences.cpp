@@ -2,6 +2,7 @@
 
 #include "qn/fundamental/debug.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -159,32 +161,31 @@ bool file_exists() {
     return host && std::filesystem::exists(*host, error);
 }
 
-std::optional<Dictionary> read_dictionary() {
-    auto value = qn::platform::plist::read_file(QNPreferences::kPath);
+std::optional<Dictionary> read_dictionary(std::string& error) {
+    auto value = qn::platform::plist::read_file(QNPreferences::kPath, error);
     if (!value) return std::nullopt;
     auto* dictionary = value->get_if<Dictionary>();
-    if (!dictionary) return std::nullopt;
+    if (!dictionary) {
+        error = "it holds no dictionary";
+        return std::nullopt;
+    }
     return std::move(*dictionary);
 }
 
-// Renames an unreadable file to the first free "<name>.corrupt",
-// "<name>.corrupt-2", ... so that writing the defaults keeps the user's copy.
-bool put_aside_unreadable_file() {
+// Renames an unreadable file aside, so that writing the defaults keeps the
+// user's copy, and tells the person either way.
+bool put_aside_unreadable_file(const std::string& why) {
+    std::string error;
     const auto host = file_on_host();
-    if (!host) return false;
-    std::error_code error;
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        std::filesystem::path aside = *host;
-        aside += attempt == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(attempt);
-        if (std::filesystem::exists(aside, error)) continue;
-        std::filesystem::rename(*host, aside, error);
-        if (error) break;
-        Debug::instance().message(5, "preference file %s is unreadable; kept it as %s and starting from the defaults",
-                                  QNPreferences::kPath, aside.filename().c_str());
+    const auto aside = host ? qn::platform::files::put_aside(*host, error) : std::nullopt;
+    if (aside) {
+        Debug::instance().report("preference file %s is unreadable (%s); kept it as %s and starting from the defaults",
+                                 QNPreferences::kPath, why.c_str(), aside->filename().c_str());
         return true;
     }
-    Debug::instance().message(5, "preference file %s is unreadable and could not be put aside: %s",
-                              QNPreferences::kPath, error ? error.message().c_str() : "no free name");
+    Debug::instance().report("preference file %s is unreadable (%s) and could not be put aside (%s); using the "
+                             "defaults and leaving the file alone",
+                             QNPreferences::kPath, why.c_str(), error.c_str());
     return false;
 }
 
@@ -192,6 +193,12 @@ bool put_aside_unreadable_file() {
 
 struct QNPreferences::PRIVATE {
     std::optional<Dictionary> content;
+    // A failing write is reported once, until a write succeeds again.
+    bool write_failure_reported = false;
+
+    void fill_in_defaults() {
+        for (const auto& [name, value] : defaults()) content->try_emplace(name, value);
+    }
 };
 
 QNPreferences& QNPreferences::instance() {
@@ -212,12 +219,19 @@ void QNPreferences::setContent(std::optional<Dictionary> content) { d->content =
 
 bool QNPreferences::initUserDefault() {
     d->content.reset();
+    std::string error;
     if (!file_exists()) {
         d->content.emplace();
-    } else if (auto dictionary = read_dictionary()) {
+    } else if (auto dictionary = read_dictionary(error)) {
         d->content = std::move(dictionary);
-    } else if (put_aside_unreadable_file()) {
+    } else if (put_aside_unreadable_file(error)) {
         d->content.emplace();
+    } else {
+        // The defaults apply, in memory only: writing them would destroy
+        // the only copy of the user's file.
+        d->content.emplace();
+        d->fill_in_defaults();
+        return false;
     }
     return reset(false);
 }
@@ -226,16 +240,28 @@ bool QNPreferences::reload() { return initUserDefault(); }
 
 void QNPreferences::qreload() {
     if (!file_exists()) return;
-    d->content = read_dictionary();
-    if (!d->content) Debug::instance().message(5, "preference file %s is unreadable", kPath);
+    std::string error;
+    auto dictionary = read_dictionary(error);
+    // An unreadable file keeps the values in use; the next reload puts it aside.
+    if (!dictionary) {
+        Debug::instance().message(5, "preference file %s is unreadable: %s", kPath, error.c_str());
+        return;
+    }
+    d->content = std::move(dictionary);
 }
 
 bool QNPreferences::reset(bool clear) {
     if (clear) d->content.emplace();
-    for (const auto& [name, value] : defaults()) setDefaultValue(value, name);
     if (!d->content) return false;
-    if (qn::platform::plist::write_file(kPath, Value(*d->content))) return true;
-    Debug::instance().message(5, "preference file %s could not be written", kPath);
+    d->fill_in_defaults();
+    std::string error;
+    if (qn::platform::plist::write_file(kPath, Value(*d->content), error)) {
+        d->write_failure_reported = false;
+        return true;
+    }
+    if (!std::exchange(d->write_failure_reported, true)) {
+        Debug::instance().report("preference file %s could not be written: %s", kPath, error.c_str());
+    }
     return false;
 }
 

@@ -23,22 +23,23 @@ public:
     static QNPreferences& instance();
     ~QNPreferences();
 
-    // Nothing only when the file could neither be read nor be put aside.
+    // Nothing only when set so.
     const std::optional<Dictionary>& content() const;
     void setContent(std::optional<Dictionary> content);
 
     // Reads the file (a new dictionary when there is none), then reset(false).
     // A file that is no property-list dictionary is renamed aside first, so
-    // the defaults that replace it do not destroy the user's copy. False when
-    // the file was not written.
+    // the defaults that replace it do not destroy the user's copy; when it
+    // cannot be, the defaults apply in memory and the file is left alone.
+    // Either is reported. False when the file was not written.
     bool initUserDefault();
     bool reload();
     // Re-reads the file without filling in or writing; keeps the current
-    // dictionary when the file is gone.
+    // dictionary when the file is gone or unreadable.
     void qreload();
     // Fills in every missing key with its default (after emptying the
     // dictionary when `clear`) and writes the file, always. False when there
-    // is no dictionary or the write failed.
+    // is no dictionary or the write failed; a failing write is reported once.
     bool reset(bool clear);
     // Sets `key` only when the dictionary has no entry for it.
     void setDefaultValue(const Value& value, const std::string& key);

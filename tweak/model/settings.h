@@ -145,6 +145,17 @@ static_assert(std::is_trivially_copyable_v<GameSettings>, "push and pop copy the
 
 extern GameSettings g_game_settings;
 extern AppSettings g_app_settings;
+
+// Brackets a temporary change of g_game_settings: pushes when made, pops
+// when it ends, so the record comes back also when the work in between
+// throws.
+class ScopedGameSettings {
+public:
+    ScopedGameSettings() { g_game_settings.push(); }
+    ~ScopedGameSettings() { g_game_settings.pop(); }
+    ScopedGameSettings(const ScopedGameSettings&) = delete;
+    ScopedGameSettings& operator=(const ScopedGameSettings&) = delete;
+};
 // Planning generation: a search or result whose index differs is stale.
 extern std::atomic<std::uint64_t> g_algorithm_index;
 

@@ -4,6 +4,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 
 #include <array>
 #include <filesystem>
@@ -65,24 +66,6 @@ std::string front_save_file() {
     return fundamental::string::appending_path_component(container, save);
 }
 
-// Copies `from` over `to` through a temporary file beside `to`, so `to` is
-// either left as it was or wholly replaced.
-bool replace_with_copy(const fs::path& from, const fs::path& to) {
-    fs::path partial = to;
-    partial += ".partial";
-    std::error_code error;
-    if (!fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(partial, error);
-        return false;
-    }
-    fs::rename(partial, to, error);
-    if (error) {
-        fs::remove(partial, error);
-        return false;
-    }
-    return true;
-}
-
 struct SaveFiles {
     fs::path file;
     fs::path bak;
@@ -98,6 +81,38 @@ std::optional<SaveFiles> front_save_files() {
     const auto host_bak = platform::host_path(file + ".bak");
     if (!host_file || !host_bak) return std::nullopt;
     return SaveFiles{*host_file, *host_bak};
+}
+
+// The game owns the folder: a save or backup that is a link or no regular
+// file is never read or replaced, so nothing outside the container is.
+std::optional<std::string> read_save(const fs::path& path) {
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(path, missing))) {
+        Debug::instance().message(3, "no file %s to copy", path.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    auto bytes = platform::files::read_regular(path, platform::plist::kMaxFileBytes, platform::files::Links::Refuse,
+                                               error);
+    if (!bytes) Debug::instance().report("save file refused: %s", error.c_str());
+    return bytes;
+}
+
+bool may_replace(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return true;
+    Debug::instance().report("save file refused: %s is a link or no regular file", path.c_str());
+    return false;
+}
+
+// A game that crashed while writing leaves an empty or torn save: such a
+// copy must never replace a good one. Property-list saves must parse; the
+// others are opaque to the system.
+bool looks_whole(const SaveFiles& files, const fs::path& read, const std::string& bytes) {
+    const bool whole = !bytes.empty() && (files.file.extension() != ".plist" || platform::plist::parse(bytes));
+    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", read.c_str());
+    return whole;
 }
 
 } // namespace
@@ -120,18 +135,31 @@ bool Application::on_appliction() const {
 void Application::backup() {
     const auto files = front_save_files();
     if (!files) return;
-    // A missing or unreadable save file leaves the last good copy alone.
-    replace_with_copy(files->file, files->bak);
+    const auto bytes = read_save(files->file);
+    if (!bytes || !looks_whole(*files, files->file, *bytes) || !may_replace(files->bak)) return;
+    std::string error;
+    if (!platform::files::write_atomically(files->bak, *bytes, error)) {
+        Debug::instance().report("backup failed: %s", error.c_str());
+    }
 }
 
 void Application::restore() {
     const auto files = front_save_files();
     if (!files) return;
     std::error_code error;
-    if (!fs::exists(files->bak, error)) return;
+    if (!fs::exists(fs::symlink_status(files->bak, error))) return;
+    // Everything that can fail happens before the game is killed: a restore
+    // that cannot be made leaves the game running and its save as it was.
+    const auto bytes = read_save(files->bak);
+    if (!bytes || !looks_whole(*files, files->bak, *bytes) || !may_replace(files->file)) return;
+    std::string reason;
+    auto staged = platform::files::StagedFile::create(files->file, *bytes, reason);
+    if (!staged) {
+        Debug::instance().report("restore failed: %s", reason.c_str());
+        return;
+    }
     jailbreak::System::instance().appliction_exit();
-    // The save file is replaced in one step: a failed copy leaves it in place.
-    replace_with_copy(files->bak, files->file);
+    if (!staged->commit(reason)) Debug::instance().report("restore failed: %s", reason.c_str());
 }
 
 std::optional<platform::plist::Dictionary> Application::information() const {

@@ -19,10 +19,14 @@ public:
     bool on_appliction() const;
 
     // Copies the save file of the front game to its ".bak" copy. An earlier
-    // copy is replaced only once the new one is complete.
+    // copy is replaced only by a whole new one: an empty or torn save keeps
+    // the last good backup. Links and other files that are not regular are
+    // refused on either side and reported.
     void backup();
     // Kills the front game and puts the ".bak" copy back over its save
-    // file; nothing without a copy. The copy stays, so it can be repeated.
+    // file; nothing without a copy. The copy is staged first: when it cannot
+    // be made, the game is not killed and the failure is reported. The copy
+    // stays, so it can be repeated.
     void restore();
     // The save file read as a dictionary.
     std::optional<platform::plist::Dictionary> information() const;

@@ -27,12 +27,11 @@ void Mainloop::analysis() {
     if (g_game_settings.game_type != GameType::TOS || g_game_settings.is_add_3_rows()) return;
 
     // The same screen as an 8-row board: three rows above the normal one.
-    g_game_settings.push();
+    const ScopedGameSettings scope;
     g_game_settings.layout.rows = 8;
     d->board_extended = GameBoard();
     d->board_extended.overlay.copy_from_normal(d->board.overlay);
     analysis_board(d->board_extended, 0);
-    g_game_settings.pop();
 }
 
 bool Mainloop::analysis_board(GameBoard& board, std::uint32_t attempt) {

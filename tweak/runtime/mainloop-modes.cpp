@@ -137,10 +137,11 @@ void Mainloop::dialog_planning() {
 void Mainloop::boundary_breaking_planning() {
     tip(kStatusBoundaryBreakPlanning);
     // Made on the 8-row board, so the tap lands in the rows above the normal board.
-    g_game_settings.push();
-    g_game_settings.layout.rows = 8;
-    d->solution = route_from(Cursor(5, 0), {});
-    g_game_settings.pop();
+    {
+        const ScopedGameSettings scope;
+        g_game_settings.layout.rows = 8;
+        d->solution = route_from(Cursor(5, 0), {});
+    }
     perform([this] { on_delay_simulate(); }, kBoundaryTapDelay);
     const std::uint64_t index = ++g_algorithm_index;
     d->work.run([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
@@ -148,8 +149,15 @@ void Mainloop::boundary_breaking_planning() {
 
 void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {
     jailbreak::SuspendGuard guard;
+    {
+        const ScopedGameSettings scope;
+        plan_boundary_breaking(index);
+    }
+    on_planning_ended();
+}
+
+void Mainloop::plan_boundary_breaking(std::uint64_t index) {
     GameSettings& settings = g_game_settings;
-    settings.push();
     settings.powerful = false;
     settings.layout.rows = 8;
     settings.planning_mode = true;
@@ -172,8 +180,6 @@ void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {
     } else {
         alert_and_confirm(kMsgNotDecode);
     }
-    settings.pop();
-    on_planning_ended();
 }
 
 void Mainloop::add_3_rows_mode_board_planning() {
@@ -226,8 +232,8 @@ void Mainloop::do_dragonary_craft_seal_of_transposition_planning(std::uint64_t i
 
 void Mainloop::do_dragonary_craft_planning(std::uint64_t index, DragonarySolver solver) {
     jailbreak::SuspendGuard guard;
+    const ScopedGameSettings scope;
     GameSettings& settings = g_game_settings;
-    settings.push();
     settings.layout.rows = 8;
     settings.preferences.min_combo = 0;
     settings.planning_mode = false;
@@ -236,7 +242,6 @@ void Mainloop::do_dragonary_craft_planning(std::uint64_t index, DragonarySolver 
     d->board.overlay.statistics(true);
     d->solution = (VHAlgorithmContent::instance().*solver)(d->board, index);
     sync_on_main_thread([this] { on_planning_path_success(); });
-    settings.pop();
 }
 
 } // namespace qn

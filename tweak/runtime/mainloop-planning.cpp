@@ -94,12 +94,13 @@ bool Mainloop::valid_soultion_match_board() {
 
     const SpecialBoardMode mode = settings.tos.special_board_mode;
     if (!tos || mode == SpecialBoardMode::None) return false;
-    g_game_settings.push();
-    g_game_settings.layout.rows = 8;
     GameBoard extended;
-    extended.overlay.copy_from_normal(fresh.overlay);
-    analysis_board(extended, 0);
-    g_game_settings.pop();
+    {
+        const ScopedGameSettings scope;
+        g_game_settings.layout.rows = 8;
+        extended.overlay.copy_from_normal(fresh.overlay);
+        analysis_board(extended, 0);
+    }
     if (mode == SpecialBoardMode::BoundaryBreaking) return extended.overlay.on_boundary_breaking_borad();
     return extended.overlay.on_dragonary_craft_borad();
 }

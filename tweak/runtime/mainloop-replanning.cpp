@@ -40,14 +40,13 @@ void Mainloop::on_will_ended_simulate(const Point& point) {
 
 void Mainloop::replan_in_drag(const Point& point, Replanner replan) {
     fundamental::system::sleep(kReplanSettle);
-    g_game_settings.push();
-    raise_decode_tolerance();
     bool replanned;
     {
+        const ScopedGameSettings scope;
+        raise_decode_tolerance();
         jailbreak::SuspendGuard guard;
         replanned = (this->*replan)(point);
     }
-    g_game_settings.pop();
     if (!replanned) {
         tip(kStatusNotReplanning);
         return;

@@ -75,6 +75,8 @@ private:
     // TOS modes.
     void do_frame_move_tos();
     void do_boundary_breaking_planning(std::uint64_t index);
+    // Its planning, inside the job's settings bracket with the game stopped.
+    void plan_boundary_breaking(std::uint64_t index);
     void add_3_rows_mode_board_planning();
     void dragonary_craft_pattern_of_connection_planning();
     void dragonary_spell_of_destruction_planning();

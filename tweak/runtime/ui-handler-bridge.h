@@ -21,6 +21,11 @@ class UIHandlerBridge : public QNAlertViewDelegate {
 public:
     // What the overlay put on screen, for whoever watches it.
     enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
+    struct Entry {
+        Shown what;
+        std::string text;
+        bool operator==(const Entry&) const = default;
+    };
 
     UIHandlerBridge();
     ~UIHandlerBridge() override;
@@ -38,7 +43,7 @@ public:
     void showAlertAndConfrim(const std::string& text);
     // Replaces the message of the alert on screen; nothing without one.
     void setAlertMessage(const std::string& text);
-    // Closes the setting screen 0.1 s later.
+    // The user opened the ad of a banner: the setting screen closes 0.1 s later.
     void onADBannerOpen();
     // The tip's text (nothing is shown without the overlay window).
     void setTip(const std::string& text);

@@ -11,11 +11,14 @@
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/qn-server.h"
+#include "tweak/runtime/system-listener.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 
 #include <cstdint>
 #include <exception>
 #include <sstream>
+#include <utility>
 
 namespace qn {
 namespace {
@@ -43,6 +46,8 @@ struct UIHandler::PRIVATE {
     ShowType show_type = ShowType::Nothing;
     // Holds the game stopped while it is set.
     std::shared_ptr<jailbreak::SuspendGuard> suspend_guard;
+    // The unsupported-game alert is up.
+    bool unsupported_alert = false;
 };
 
 UIHandler& UIHandler::instance() {
@@ -53,6 +58,12 @@ UIHandler& UIHandler::instance() {
 UIHandler::UIHandler() : d(std::make_unique<PRIVATE>()) {
     core::Device::instance().set_bundle_path(kBundlePath);
     Debug::instance().set_enable(false);
+    SystemListener& listener = SystemListener::instance();
+    listener.home_button_signal.connect([this] { handle_home_button(); });
+    listener.tripple_finger_signal.connect([this] { handle_tripple_finger(); });
+    listener.volume_up_signal.connect([this] { handle_volume_up(); });
+    listener.volume_down_signal.connect([this] { handle_volume_down(); });
+    QNServer::instance().bind();
 }
 
 UIHandler::~UIHandler() = default;
@@ -104,7 +115,9 @@ void UIHandler::show_setting() {
         g_app_settings.window_shown = true;
     } else {
         show_unsupported_game();
+        d->unsupported_alert = true;
     }
+    QNServer::instance().notify_client_activate();
 }
 
 void UIHandler::show_unsupported_game() {
@@ -131,6 +144,8 @@ void UIHandler::hide_setting() {
     setup();
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
+    d->unsupported_alert = false;
+    QNServer::instance().notify_client_deactivate();
 }
 
 void UIHandler::hide_simulate() {
@@ -264,8 +279,11 @@ void UIHandler::show_alert(const std::string& text, bool confirm) {
 
 void UIHandler::on_alert_will_dimiss() {
     alert_dismiss_signal();
-    // The unsupported-game alert may have come up with the game stopped.
+    // The unsupported-game alert may have come up with the game stopped, and
+    // after the activation notice: the game runs on and the client hears
+    // that the screen is gone.
     d->suspend_guard.reset();
+    if (std::exchange(d->unsupported_alert, false)) QNServer::instance().notify_client_deactivate();
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
 }

@@ -74,8 +74,6 @@ public:
     void on_alert_will_dimiss();
     void on_alert_press_confrimed();
     void on_alert_press_cancelled();
-    // Main thread: the client library's "ad.open" command.
-    void on_server_open_admob();
 
     UIHandlerBridge& bridge();
 

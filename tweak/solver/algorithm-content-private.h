@@ -6,6 +6,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <mutex>
+
 namespace qn {
 
 struct VHAlgorithmContent::PRIVATE {
@@ -13,6 +15,10 @@ struct VHAlgorithmContent::PRIVATE {
     // evaluations outside a search score with the last search's strategy.
     boost::shared_ptr<VHAlgorithmStrategy> strategy = VHAlgorithmStrategy::create(AlgorithmStrategyType::Normal);
     MultiThreadPool pool;
+    // Held by each search from its start to its result: the main loop's
+    // work queue and the main queue (replanning in a drag) may both plan.
+    // Recursive for the search's own retry.
+    std::recursive_mutex entry;
 };
 
 } // namespace qn

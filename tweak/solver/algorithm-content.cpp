@@ -110,6 +110,7 @@ void place_start_routes(const GameBoard& board, const Solution& start, Place pla
 } // namespace
 
 Solution VHAlgorithmContent::soluaton(const GameBoard& board, std::uint64_t index, bool retried) {
+    const std::lock_guard entered(d->entry);
     fundamental::TimeSayer timer("soluaton");
     Debug& log = Debug::instance();
     d->pool.reset();
@@ -145,19 +146,19 @@ Solution VHAlgorithmContent::soluaton(const GameBoard& board, std::uint64_t inde
 
     // The goal was missed: once more, wider, deeper, in eight directions.
     const double first_run = timer.elapsed();
+    const ScopedGameSettings scope;
     GameSettings& settings = g_game_settings;
-    settings.push();
     settings.powerful = true;
     settings.preferences.algorithm_complexity = std::max<std::uint16_t>(settings.preferences.algorithm_complexity, 384);
     settings.preferences.max_depth = std::max<std::uint8_t>(settings.preferences.max_depth, 48);
     settings.allow_extend_dir = true;
     Solution retry = soluaton(board, index, true);
-    settings.pop();
     retry.algorithm_time += first_run;
     return retry;
 }
 
 Solution VHAlgorithmContent::soluaton(const GameBoard& board, const Cursor& start, std::uint64_t index) {
+    const std::lock_guard entered(d->entry);
     fundamental::TimeSayer timer("soluaton");
     d->pool.reset();
     d->strategy = VHAlgorithmStrategy::create(board);

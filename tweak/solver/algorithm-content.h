@@ -6,6 +6,7 @@
 #include "tweak/model/overlay.h"
 #include "tweak/model/solution.h"
 #include "tweak/model/types.h"
+#include "tweak/solver/child-route.h"
 #include "tweak/solver/solve-state.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace qn {
 
 // The route planner: a beam search over dragging routes, each scored by
 // simulating its whole cascade under the current strategy. Serves one
-// search at a time; nothing else may evaluate while a search runs.
+// search at a time: a second caller waits until the first has its result.
+// Nothing else may evaluate while a search runs.
 class VHAlgorithmContent {
 public:
     static VHAlgorithmContent& instance();
@@ -69,17 +71,23 @@ public:
 private:
     VHAlgorithmContent();
 
-    // Builds the children of the routes not yet expanded into the
-    // frontier's next buffer. Powerful: walks the whole frontier, keeps
+    // Scores the children of the routes not yet expanded into the
+    // frontier's children. Powerful: walks the whole frontier, keeps
     // only children above a threshold that each overflow cut raises.
     void expand(const GameBoard& board, SolveState& frontier, bool powerful) const;
     // The first child with exactly the target combo count ends the search.
     bool take_target(SolveState& frontier) const;
-    // Appends the elite of the old frontier and swaps the new one in.
+    // Appends the elite of the frontier to its children.
     void carry_elite(SolveState& frontier) const;
     // One round of a generation: children, target check, elite. False
     // when there were no children or the target was found.
-    bool grow(const GameBoard& board, SolveState& frontier, bool powerful) const;
+    // `cut`: the new frontier is cut to the beam width as well.
+    bool grow(const GameBoard& board, SolveState& frontier, bool powerful, bool cut) const;
+    // The children of the frontier become its routes.
+    void adopt_children(SolveState& frontier) const;
+    // Scores the board state `overlay` as a route's outcome; the cascade
+    // is played on `overlay` itself.
+    void evaluate_cascade(const GameBoard& board, Overlay& overlay, RouteOutcome& outcome) const;
     Solution start_solution(const GameBoard& board, std::uint64_t index) const;
 
     struct PRIVATE;

@@ -23,11 +23,9 @@ bool enabled(RuneType type) {
 // Runs `work` with `change` applied to the settings record, restored after.
 template <typename Change, typename Work>
 Solution with_settings(Change change, Work work) {
-    g_game_settings.push();
+    const ScopedGameSettings scope;
     change(g_game_settings);
-    Solution result = work();
-    g_game_settings.pop();
-    return result;
+    return work();
 }
 
 void four_directions(GameSettings& settings) {
@@ -61,6 +59,7 @@ Solution best_over_start_cells(const Solution& start, Use use, Step step, Better
 
 Solution VHAlgorithmContent::dragonary_craft_pattern_of_connection_solution(const GameBoard& board,
                                                                            std::uint64_t index) {
+    const std::lock_guard entered(d->entry);
     fundamental::TimeSayer timer("dragonary_craft_pattern_of_connection_solution");
     const auto change = [](GameSettings& settings) {
         settings.allow_extend_dir = true;
@@ -101,6 +100,7 @@ Solution VHAlgorithmContent::solve_dragonary_craft_pattern_of_connection_board_s
 
 Solution VHAlgorithmContent::dragonary_craft_spell_of_destruction_solution(const GameBoard& board,
                                                                           std::uint64_t index) {
+    const std::lock_guard entered(d->entry);
     fundamental::TimeSayer timer("dragonary_craft_spell_of_destruction_solution");
     const Solution best = with_settings(four_directions, [&] {
         return best_over_start_cells(
@@ -130,6 +130,7 @@ Solution VHAlgorithmContent::solve_dragonary_craft_spell_of_destruction_board_st
 
 Solution VHAlgorithmContent::dragonary_craft_seal_of_transposition_solution(const GameBoard& board,
                                                                            std::uint64_t index) {
+    const std::lock_guard entered(d->entry);
     fundamental::TimeSayer timer("dragonary_craft_seal_of_transposition_solution");
     const Solution best = with_settings(four_directions, [&] {
         return solve_dragonary_craft_seal_of_transposition_board_step(board, start_solution(board, index));

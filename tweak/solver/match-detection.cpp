@@ -1,98 +1,140 @@
 #include "tweak/solver/match-detection.h"
 
 #include "tweak/model/settings.h"
+#include "tweak/solver/cell-mask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace qn {
 namespace {
 
 constexpr std::uint8_t kNone = static_cast<std::uint8_t>(RuneType::None);
-constexpr std::uint8_t kHeart = static_cast<std::uint8_t>(RuneType::Heart);
+constexpr int kHeart = static_cast<int>(RuneType::Heart);
 
-using Fill = std::uint8_t[kMaxCols][kMaxRows];
+// The cells of every kind that can dissolve (4 and up), one mask each.
+struct KindMasks {
+    CellMask of[kRuneTypeCount] = {};
+};
 
 int board_cols(const Overlay& overlay) { return std::min<int>(overlay.cols, kMaxCols); }
 int board_rows(const Overlay& overlay) { return std::min<int>(overlay.rows, kMaxRows); }
 
-// Walks each line of the board (rows when `along_rows`, else columns) and
-// marks every window of three equal runes, or of two where pairs dissolve.
-template <bool along_rows>
-void mark_runs(MatchResult& result, const Overlay& overlay) {
-    const GameSettings& settings = g_game_settings;
-    bool pairs[kRuneTypeCount];
-    for (int t = 0; t < kRuneTypeCount; ++t) {
-        pairs[t] = settings.tos.short_combo[t] || settings.tos.boundary_revolution;
+std::uint8_t* flat(MatchResult& result) { return &result.fill[0][0]; }
+const std::uint8_t* flat(const MatchResult& result) { return &result.fill[0][0]; }
+
+// Builds the masks from the four low bits of the kinds, one mask per bit
+// gathered column by column, so that no cell is visited alone.
+KindMasks runes_by_kind(const Overlay& overlay) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+    const int cols = board_cols(overlay);
+    CellMask bit_of_kind[4] = {};
+    CellMask beyond = 0; // kinds of 16 and more
+    for (int x = 0; x < cols; ++x) {
+        const std::uint64_t column = column_kinds(overlay.runes[x]);
+        const int shift = x * kMaxRows;
+        for (int b = 0; b < 4; ++b) bit_of_kind[b] |= CellMask{gather_byte_bits(column >> b & kLowBits)} << shift;
+        const std::uint64_t high = ((column >> 4 & 0x0f0f0f0f0f0f0f0full) + 0x7f7f7f7f7f7f7f7full) >> 7 & kLowBits;
+        beyond |= CellMask{gather_byte_bits(high)} << shift;
     }
-    const int lines = along_rows ? board_rows(overlay) : board_cols(overlay);
-    const int length = along_rows ? board_cols(overlay) : board_rows(overlay);
-    for (int line = 0; line < lines; ++line) {
-        auto cell = [&](int i) -> std::uint8_t& {
-            return along_rows ? result.fill[i][line] : result.fill[line][i];
-        };
-        auto kind = [&](int i) {
-            return static_cast<std::uint8_t>(along_rows ? overlay.runes[i][line].type : overlay.runes[line][i].type);
-        };
-        std::uint8_t before = kNone; // p
-        std::uint8_t two_before = kNone; // q
-        for (int i = 0; i < length; ++i) {
-            const std::uint8_t c = kind(i);
-            if (c >= kHeart && c < kRuneTypeCount && c == before) {
-                if (two_before == before) {
-                    cell(i) = cell(i - 1) = cell(i - 2) = c;
-                } else if (pairs[c]) {
-                    cell(i) = cell(i - 1) = c;
-                }
-            }
-            two_before = before;
-            before = c;
+    const CellMask board = row_band(cols, 0, board_rows(overlay)) & ~beyond;
+    KindMasks kinds;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        CellMask cells = board;
+        for (int b = 0; b < 4; ++b) cells &= (t >> b & 1) != 0 ? bit_of_kind[b] : ~bit_of_kind[b];
+        kinds.of[t] = cells;
+    }
+    return kinds;
+}
+
+// The cells of each kind that lie in a run along rows and/or columns: three
+// or more, or two where pairs of that kind dissolve.
+KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
+    const GameSettings& settings = g_game_settings;
+    const KindMasks kinds = runes_by_kind(overlay);
+    const int cols = board_cols(overlay);
+    const int rows = board_rows(overlay);
+    // Where a run down a column may start without running into the next column.
+    const CellMask triple_tops = row_band(cols, 0, rows - 2);
+    const CellMask pair_tops = row_band(cols, 0, rows - 1);
+    KindMasks marked;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        const CellMask m = kinds.of[t];
+        if ((m & (m - 1)) == 0) continue; // no two cells alike
+        const bool pairs = settings.tos.short_combo[t] || settings.tos.boundary_revolution;
+        CellMask run = 0;
+        if (along_rows) {
+            const CellMask pair = m & (m >> kMaxRows);
+            const CellMask triple = pair & (m >> 2 * kMaxRows);
+            run |= triple | triple << kMaxRows | triple << 2 * kMaxRows;
+            if (pairs) run |= pair | pair << kMaxRows;
         }
+        if (along_cols) {
+            const CellMask pair = m & (m >> 1);
+            const CellMask triple = pair & (m >> 2) & triple_tops;
+            run |= triple | triple << 1 | triple << 2;
+            if (pairs) run |= (pair & pair_tops) | (pair & pair_tops) << 1;
+        }
+        marked.of[t] = run;
+    }
+    return marked;
+}
+
+void write_fill(MatchResult& result, const KindMasks& marked) {
+    std::uint8_t* fill = flat(result);
+    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
     }
 }
 
-// Floods each group of one kind in a copy of fill, column by column, and
-// records it as a combo. Cells are marked when pushed, so each enters the
-// stack once and a group is always found whole, however large.
+KindMasks fill_by_kind(const MatchResult& result) {
+    KindMasks marked;
+    const std::uint8_t* fill = flat(result);
+    for (int cell = 0; cell < kMaxCols * kMaxRows; ++cell) {
+        if (fill[cell] >= kHeart && fill[cell] < kRuneTypeCount) marked.of[fill[cell]] |= CellMask{1} << cell;
+    }
+    return marked;
+}
+
+// Takes each group of one kind out of `marked`, seeds in storage order
+// (column by column) among the board's cells, and records it as a combo.
+// A group grows from its seed one step at a time to the left and up from
+// any cell, to the right and down only within the layout, as far as
+// cells of its kind that no earlier group took reach.
 template <bool drop_small_groups>
-void flood(MatchResult& result, const Overlay& overlay) {
+void flood(MatchResult& result, const Overlay& overlay, KindMasks marked) {
     const GameLayout& layout = g_game_settings.layout;
     const int last_col = std::min<int>(layout.cols, kMaxCols) - 1;
     const int last_row = std::min<int>(layout.rows, kMaxRows) - 1;
-    Fill copy;
-    std::memcpy(copy, result.fill, sizeof copy);
-    std::uint8_t stack[kMaxCols * kMaxRows]; // cells as col * 8 + row
-    std::uint8_t group[kMaxCols * kMaxRows];
-    const int cols = board_cols(overlay);
-    const int rows = board_rows(overlay);
-    for (int x0 = 0; x0 < cols; ++x0) {
-        for (int y0 = 0; y0 < rows; ++y0) {
-            const std::uint8_t t = copy[x0][y0];
-            if (t < kHeart) continue;
-            int top = 0;
-            int count = 0;
-            auto push = [&](int x, int y) {
-                if (copy[x][y] != t) return;
-                copy[x][y] = kNone;
-                stack[top++] = static_cast<std::uint8_t>(x * kMaxRows + y);
-            };
-            push(x0, y0);
-            while (top > 0) {
-                const std::uint8_t at = stack[--top];
-                group[count++] = at;
-                const int x = at / kMaxRows;
-                const int y = at % kMaxRows;
-                if (x > 0) push(x - 1, y);
-                if (x < last_col) push(x + 1, y);
-                if (y > 0) push(x, y - 1);
-                if (y < last_row) push(x, y + 1);
-            }
-            if (drop_small_groups && count < 3) {
-                for (int i = 0; i < count; ++i) result.fill[group[i] / kMaxRows][group[i] % kMaxRows] = kNone;
-                continue;
-            }
-            result.matches.push_back({result.layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
+    const CellMask may_go_right = row_band(last_col, 0, kMaxRows);
+    const CellMask may_go_down = row_band(kMaxCols, 0, last_row);
+    const CellMask may_go_up = row_band(kMaxCols, 1, kMaxRows);
+    const CellMask board = row_band(board_cols(overlay), 0, board_rows(overlay));
+    CellMask seeds = 0;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
+    seeds &= board;
+    const std::uint8_t* fill = flat(result);
+    while (seeds != 0) {
+        const int seed = std::countr_zero(seeds);
+        const std::uint8_t t = fill[seed];
+        CellMask& pool = marked.of[t];
+        CellMask group = CellMask{1} << seed;
+        for (;;) {
+            const CellMask grown = (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
+                                    (group & may_go_right) << kMaxRows) &
+                                   pool;
+            if (grown == group) break;
+            group = grown;
         }
+        pool &= ~group;
+        seeds &= ~group;
+        const int count = cell_count(group);
+        if (drop_small_groups && count < 3) {
+            for_each_cell(group, [&](int cell) { flat(result)[cell] = kNone; });
+            continue;
+        }
+        result.matches.push_back({result.layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
     }
 }
 
@@ -104,11 +146,11 @@ void store_run(std::uint8_t* runs, int kind, int length) {
 } // namespace
 
 void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay) {
-    mark_runs<true>(result, overlay);
+    write_fill(result, runs(overlay, true, false));
 }
 
 void overlay_fill_match_vertical(MatchResult& result, const Overlay& overlay) {
-    mark_runs<false>(result, overlay);
+    write_fill(result, runs(overlay, false, true));
 }
 
 void overlay_match_pattern_cols(MatchResult& result, const Overlay& overlay) {
@@ -155,22 +197,24 @@ void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay) {
     }
 }
 
-void overlay_flooding_match(MatchResult& result, const Overlay& overlay) { flood<false>(result, overlay); }
+void overlay_flooding_match(MatchResult& result, const Overlay& overlay) {
+    flood<false>(result, overlay, fill_by_kind(result));
+}
 
 void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay) {
-    flood<true>(result, overlay);
+    flood<true>(result, overlay, fill_by_kind(result));
 }
 
 void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical) {
     std::memset(result.fill, kNone, sizeof result.fill);
-    if (horizontal) overlay_fill_match_horizontal(result, overlay);
-    if (vertical) overlay_fill_match_vertical(result, overlay);
+    const KindMasks marked = runs(overlay, horizontal, vertical);
+    write_fill(result, marked);
     overlay_match_pattern_cols(result, overlay);
     overlay_match_pattern_rows(result, overlay);
     if (g_game_settings.tos.boundary_revolution) {
-        overlay_flooding_match_for_boundary_revolution(result, overlay);
+        flood<true>(result, overlay, marked);
     } else {
-        overlay_flooding_match(result, overlay);
+        flood<false>(result, overlay, marked);
     }
 }
 

@@ -117,27 +117,32 @@ void VHAlgorithmContent::in_place_drop_babylon(Overlay& overlay, const MatchResu
 }
 
 void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& solution) const {
+    Overlay overlay = solution.overlay;
+    RouteOutcome outcome;
+    evaluate_cascade(board, overlay, outcome);
+    solution.solved = outcome.solved;
+    solution.weight = outcome.weight;
+    solution.combo_times = outcome.combo_times;
+    solution.matches = outcome.matches;
+}
+
+void VHAlgorithmContent::evaluate_cascade(const GameBoard& board, Overlay& overlay, RouteOutcome& outcome) const {
     const GameSettings& settings = g_game_settings;
     const bool first_colour_rule = !settings.first_color[0];
     const bool first_layer_only =
         settings.stable_combo && settings.algorithm_strategy == AlgorithmStrategyType::Normal;
 
-    Overlay overlay = solution.overlay;
-    solution.solved = false;
-    solution.weight = 0.0;
-    solution.combo_times = 0;
-    solution.matches.clear();
     float accumulated = 0.0f;
     for (;;) {
         MatchResult result;
-        result.layer = solution.combo_times;
+        result.layer = outcome.combo_times;
         d->strategy->matches(result, board, overlay);
-        if (!solution.solved) solution.solved = board.algorithm_solved(overlay, result);
+        if (!outcome.solved) outcome.solved = board.algorithm_solved(overlay, result);
         if (result.matches.empty()) break;
         in_place_remove_matches(overlay, result);
         in_place_drop_empty_spaces(overlay, result);
         in_place_drop_babylon(overlay, result);
-        if (first_colour_rule && solution.combo_times == 0) {
+        if (first_colour_rule && outcome.combo_times == 0) {
             bool disallowed = false;
             for (const Match& match : result.matches) {
                 const int type = static_cast<int>(match.type);
@@ -152,15 +157,15 @@ void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& sol
                 break;
             }
         }
-        solution.weight += result.score;
+        outcome.weight += result.score;
         accumulated = std::max(accumulated, result.bonus);
-        ++solution.combo_times;
-        if (solution.matches.size() + result.matches.size() <= kRecordedMatches) {
-            for (const Match& match : result.matches) solution.matches.push_back(match);
+        ++outcome.combo_times;
+        if (outcome.matches.size() + result.matches.size() <= kRecordedMatches) {
+            for (const Match& match : result.matches) outcome.matches.push_back(match);
         }
         if (first_layer_only) break;
     }
-    solution.weight += accumulated;
+    outcome.weight += accumulated;
 }
 
 } // namespace qn

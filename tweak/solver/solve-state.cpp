@@ -21,6 +21,7 @@ bool SolveState::max_combo() const {
 
 void SolveState::clear() {
     solutions.clear();
+    children.clear();
     next.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "tweak/model/game-board.h"
 #include "tweak/model/solution.h"
+#include "tweak/solver/child-route.h"
 
 #include <atomic>
 #include <functional>
@@ -13,8 +14,10 @@ namespace qn {
 // One frontier of the route search and its own copy of the board.
 struct SolveState {
     std::vector<Solution> solutions;
-    // The next generation is built here and then swapped in, so both
-    // buffers keep their capacity from one generation to the next.
+    // The children of a generation, scored; then the kept ones as routes,
+    // swapped in. The buffers keep their capacity from one generation to
+    // the next.
+    std::vector<ChildRoute> children;
     std::vector<Solution> next;
     GameBoard board;
 

@@ -173,7 +173,8 @@ void Window::handle_touches(const std::vector<TouchInput>& fingers, double times
         case TouchPhase::cancelled: cancelled.push_back(&touch); break;
         }
     }
-    for (auto& [finger, touch] : touches_) {
+    for (auto& [id, touch] : touches_) {
+        const std::uint32_t finger = id;
         const bool listed = std::find_if(fingers.begin(), fingers.end(), [&](const TouchInput& input) {
                                 return input.finger == finger;
                             }) != fingers.end();

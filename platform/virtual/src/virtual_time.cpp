@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace qn::platform::simulated {
 namespace {
@@ -55,8 +56,12 @@ TaskId VirtualTime::post_after(std::uint64_t delay_nanoseconds, Task task) {
 
 TaskId VirtualTime::post_locked(std::uint64_t delay_nanoseconds, Task task) {
     const TaskId id = next_id_++;
-    pending_.emplace(Key{now_ + delay_nanoseconds, id}, std::move(task));
-    due_by_id_.emplace(id, now_ + delay_nanoseconds);
+    // Far delays saturate at the end of time rather than wrap into the past.
+    const std::uint64_t due =
+        delay_nanoseconds > std::numeric_limits<std::uint64_t>::max() - now_ ? std::numeric_limits<std::uint64_t>::max()
+                                                                              : now_ + delay_nanoseconds;
+    pending_.emplace(Key{due, id}, std::move(task));
+    due_by_id_.emplace(id, due);
     changed_.notify_all();
     return id;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -63,17 +64,26 @@ private:
     Storage storage_;
 };
 
-// Parses XML or binary property-list bytes; nothing when they are neither.
+// Limits on what the readers take: larger files and deeper nesting are
+// refused before parsing, so a hostile file costs neither memory nor stack.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+constexpr int kMaxDepth = 512;
+
+// Parses XML or binary property-list bytes; nothing when they are neither
+// or nest dictionaries and arrays deeper than kMaxDepth.
 std::optional<Value> parse(std::string_view bytes);
 std::string to_xml(const Value& value);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
-// device root (device_files.h). Nothing when the file is missing, cannot
-// be read or holds no property list.
+// device root (device_files.h). Nothing when the file is missing, is no
+// regular file, is larger than kMaxFileBytes, cannot be read or holds no
+// property list; `error` then says which.
 std::optional<Value> read_file(std::string_view device_path);
+std::optional<Value> read_file(std::string_view device_path, std::string& error);
 // Writes XML through a temporary file in the same folder renamed over the
 // target, so readers see the old or the new file, never a torn one.
 // Missing parent folders are made. False when anything failed.
 bool write_file(std::string_view device_path, const Value& value);
+bool write_file(std::string_view device_path, const Value& value, std::string& error);
 
 } // namespace qn::platform::plist

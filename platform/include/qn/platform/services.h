@@ -7,6 +7,7 @@ namespace qn::platform {
 
 class Clock;
 class Device;
+class DynamicLoader;
 class GraphicsServices;
 class MainQueue;
 class NotificationCenter;
@@ -40,6 +41,7 @@ hid::EventSystem& hid_event_system();
 GraphicsServices& graphics_services();
 // The screen's side of this process's windows.
 ui::WindowServer& window_server();
+DynamicLoader& dynamic_loader();
 // This process's notification centre.
 NotificationCenter& local_notification_center();
 // The system-wide one; null when it cannot be looked up.
@@ -62,6 +64,7 @@ struct Services {
     hid::EventSystem* hid_event_system = nullptr;
     GraphicsServices* graphics_services = nullptr;
     ui::WindowServer* window_server = nullptr;
+    DynamicLoader* dynamic_loader = nullptr;
     NotificationCenters* notification_centers = nullptr;
     Pasteboard* pasteboard = nullptr;
     ads::AdmobClient* admob = nullptr;

@@ -9,6 +9,9 @@ class SystemLog {
 public:
     virtual ~SystemLog() = default;
     virtual void write(std::string_view line) = 0;
+    // A problem the person must see (a corrupt or unusable file). The log
+    // keeps it as a line; a log that also shows lines to the person shows it.
+    virtual void report(std::string_view line) { write(line); }
 };
 
 } // namespace qn::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qn::platform::files {
+
+// Files by host path, for data that others may have tampered with: a game's
+// folder, a preference file, a tool's input. Each failure comes with a
+// reason fit for a log line.
+
+enum class Links { Follow, Refuse };
+
+// The whole content of a regular file. Refuses a file that is missing, is
+// no regular file (a folder, a device, a pipe), holds more than `max_bytes`
+// or, with Links::Refuse, is a symbolic link.
+std::optional<std::string> read_regular(const std::filesystem::path& path, std::size_t max_bytes, Links links,
+                                        std::string& error);
+
+// New content for `target`, written and synced under a fresh name created
+// exclusively in the same folder, so no link placed there is followed.
+// commit() renames it over the target in one step: readers see the old or
+// the new file, never a torn one. Dropped uncommitted, it is removed.
+class StagedFile {
+public:
+    static std::optional<StagedFile> create(const std::filesystem::path& target, std::string_view bytes,
+                                            std::string& error);
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    ~StagedFile();
+
+    bool commit(std::string& error);
+
+private:
+    StagedFile(std::filesystem::path target, std::filesystem::path temporary);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+};
+
+// Stages and commits in one go.
+bool write_atomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
+
+// Renames `file` to the first free "<name>.corrupt", "<name>.corrupt-2", ...
+// in its folder, never over an existing name; the new path.
+std::optional<std::filesystem::path> put_aside(const std::filesystem::path& file, std::string& error);
+
+} // namespace qn::platform::files

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "emulator/emulated-device.h"
+#include "emulator/installed-apps.h"
+#include "emulator/qn-device/script.h"
+#include "qn/core/device.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/runtime/overlay_watch.h"
+#include "tweak/interface/pages/setting-pages.h"
+#include "tweak/interface/preferences.h"
+#include "tweak/interface/setting-view-container.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace qn::test {
+
+using namespace qn::emulator;
+namespace ui = platform::ui;
+
+// The setting screen on the emulated device, used as a person uses it:
+// opened by activation, paged on its page indicator, its controls tapped where they
+// show, closed with "Cancel". What a page shows is read from the control
+// under a point of the page.
+class SettingPagesTest : public ::testing::Test {
+protected:
+    using Dictionary = QNPreferences::Dictionary;
+    using Watch = qn::testing::OverlayWatch;
+
+    static platform::simulated::Environment& world() {
+        static platform::simulated::Environment environment;
+        return environment;
+    }
+
+    static void SetUpTestSuite() {
+        world();
+        registerSettingPages();
+    }
+
+    void SetUp() override { g_game_settings = GameSettings{}; }
+
+    void TearDown() override {
+        Mainloop::instance().stop();
+        handler().deactivate();
+        while (Watch::alert_shown()) Watch::press_alert_button(0);
+        world().time.advance(5);
+        g_game_settings = GameSettings{};
+        g_app_settings = AppSettings{};
+    }
+
+    // The game in front of a fresh device, the texts in English unless the
+    // preferences say otherwise.
+    void start(GameType game = GameType::TOS, Dictionary preferences = {}) {
+        root.emplace();
+        device.emplace(DeviceConfig{.seed = 3});
+        ASSERT_TRUE(shell().launch(game));
+        // The controller, made once before any device, looked for the
+        // system's bundle before there was one: it finds it now.
+        core::Device::instance().set_bundle_path(kSystemBundle);
+        preferences.try_emplace("KeyLanguage", std::string("en"));
+        app_preference().setContent(std::move(preferences));
+        app_preference().reset(false);
+    }
+
+    // Activation, then the page indicator until `page` is on view.
+    void open(const std::string& page) {
+        handler().activate();
+        pass(0.1);
+        ASSERT_TRUE(container()) << "the setting screen is up";
+        for (int swipes = 0; name_on_view() != page; ++swipes) {
+            ASSERT_LT(swipes, 10) << page << " is not among the pages";
+            swipe(+1);
+        }
+    }
+
+    // One page to the right (+1) or left (-1): a tap on the page indicator
+    // beside the current dot. (A flick that starts on a page stops where
+    // the page is rebuilt, half way: the toolkit hands the rebuilt page's
+    // touch to no one.)
+    void swipe(int direction) {
+        ScriptAction action;
+        action.kind = ScriptAction::Kind::tap;
+        const ui::Point point = container()->convert_to({direction > 0 ? 255.0 : 5.0, 342.5 + 10}, nullptr);
+        action.from = {point.x, point.y};
+        do_action(action);
+        pass(0.5);
+    }
+
+    // A tap at a point of the page on view.
+    void tap(double x, double y) {
+        ScriptAction action;
+        action.kind = ScriptAction::Kind::tap;
+        action.from = to_screen({x, y});
+        do_action(action);
+    }
+    void tap_title(const std::string& title) {
+        ScriptAction action;
+        action.kind = ScriptAction::Kind::tap_title;
+        action.text = title;
+        do_action(action);
+    }
+    void close() { tap_title("Cancel"); }
+
+    // The control a person sees at a point of the page on view; the test
+    // fails when there is none of that kind.
+    template <typename T>
+    T& at(double x, double y) {
+        auto* found = dynamic_cast<T*>(page_view()->hit_test({x, y}, nullptr));
+        if (!found) throw std::runtime_error("no such control at " + std::to_string(x) + ", " + std::to_string(y));
+        return *found;
+    }
+
+    bool on_screen(const std::string& title) { return shell().windows().locate_title(title).has_value(); }
+    void pass(double seconds) { world().time.advance(seconds); }
+
+    static UIHandler& handler() { return UIHandler::instance(); }
+    static const std::shared_ptr<SettingViewContainer>& container() { return handler().bridge().setting(); }
+    static std::string name_on_view() { return container()->setting() ? container()->setting()->name() : ""; }
+    static ui::View::Ref page_view() { return container()->setting()->view(); }
+    DeviceShell& shell() { return device->shell; }
+
+    std::optional<platform::simulated::TemporaryDeviceRoot> root;
+    std::optional<EmulatedDevice> device;
+    Watch watch;
+
+private:
+    Point to_screen(ui::Point point) {
+        const ui::Point seen = page_view()->convert_to(point, nullptr);
+        return {seen.x, seen.y};
+    }
+    void do_action(const ScriptAction& action) {
+        ScriptRunner runner(shell(), [](double seconds) { world().time.advance(seconds); });
+        ASSERT_EQ(runner.run(action), "");
+    }
+};
+
+} // namespace qn::test

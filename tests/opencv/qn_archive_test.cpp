@@ -1,0 +1,127 @@
+// qn-archive run as a user runs it, on hostile archives and pictures.
+#include "tests/support/full_disk.h"
+#include "tests/support/tool_run.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qn::test::ToolRun;
+
+class QnArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/qn-archive-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    ToolRun run(const std::vector<std::string>& options, const fs::path& out = {}) const {
+        std::vector<std::string> arguments{QN_ARCHIVE};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return qn::test::run_tool(arguments, {}, folder, out);
+    }
+    fs::path file(const std::string& name, const std::string& content) const {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        return folder / name;
+    }
+    fs::path picture(const std::string& name) const {
+        cv::imwrite((folder / name).string(), cv::Mat(8, 8, CV_8UC3, cv::Scalar(10, 20, 30)));
+        return folder / name;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
+    std::string deep(100000, '[');
+    deep += std::string(100000, ']');
+    struct Case {
+        std::string name;
+        std::string content;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"number.json", "42", "not an archive"},
+        {"null.json", "null", "not an archive"},
+        {"list.json", "[]", "not an archive"},
+        {"torn.json", "{\"tos\": [", "not JSON"},
+        {"deep.json", deep, "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun result = run({"verify", file(c.name, c.content).string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    for (const std::string& path : {folder.string(), std::string("/dev/zero")}) {
+        const ToolRun result = run({"list", path});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("is no regular file"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(QnArchiveTest, ExitStatusTellsAFaultFromBadInput) {
+    const fs::path archive = folder / "tos.json";
+    ASSERT_EQ(run({"build", archive.string(), picture("tos.pf.png").string()}).status, 0);
+    EXPECT_EQ(run({"verify", archive.string()}).status, 0);
+    EXPECT_EQ(run({"verify", file("bad.json", R"({"tos": {"pf": {"array": ["AQ=="]}}})").string()}).status, 1);
+
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: qn-archive", 0), 0u);
+    EXPECT_EQ(help.err, "");
+    const ToolRun usage = run({"frobnicate"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err.rfind("usage: qn-archive", 0), 0u);
+
+    const ToolRun full = run({"list", archive.string()}, "/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+}
+
+TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {
+    const fs::path archive = folder / "tos.json";
+    ASSERT_EQ(run({"build", archive.string(), picture("tos.pf.png").string()}).status, 0);
+    const std::string good = qn::test::read_all(archive);
+
+    // A header that announces a picture larger than any screen.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0\0\0\0\0", 33);
+    const ToolRun result =
+        run({"build", archive.string(), picture("tos.runes.a.png").string(), file("tos.runes.b.png", huge).string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("20000x20000 is larger than any screen"), std::string::npos) << result.err;
+    EXPECT_EQ(qn::test::read_all(archive), good);
+
+    // The disk fills up while the new archive is written.
+    std::vector<std::string> arguments{"build", archive.string()};
+    for (const char* key : {"tos.runes.a", "tos.runes.b", "tos.runes.c", "tos.runes.d"})
+        arguments.push_back(picture(std::string(key) + ".png").string());
+    {
+        const qn::test::FullDisk full(good.size() / 2);
+        EXPECT_EQ(run(arguments).status, 2);
+    }
+    EXPECT_EQ(qn::test::read_all(archive), good);
+
+    // The output's folder is a file: nothing can be written, nothing is lost.
+    const ToolRun blocked = run({"build", (archive / "inside.json").string(), picture("tos.pf.png").string()});
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_EQ(qn::test::read_all(archive), good);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("tos.json.")) left.push_back(entry.path());
+    EXPECT_TRUE(left.empty());
+}
+
+} // namespace

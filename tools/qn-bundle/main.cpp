@@ -1,0 +1,74 @@
+// qn-bundle: draws the system's resource bundle from the project's own
+// sources: the quick bar's icons, the monster table, and the template
+// pictures that qn-archive turns into "tos.json".
+#include "emulator/art/tos-monsters.h"
+#include "emulator/art/tos-rune-look.h"
+#include "tools/qn-bundle/icons.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qn;
+
+constexpr const char* kUsage =
+    "usage: qn-bundle BUNDLE PICTURES\n"
+    "\n"
+    "Draws the resource bundle's files into BUNDLE (the quick bar's icons and the\n"
+    "monster table under Resource/) and one PNG picture per image-archive key into\n"
+    "PICTURES, named \"<key>.png\", for qn-archive to build BUNDLE/tos.json from.\n";
+
+int fail(const std::string& message) {
+    std::cerr << "qn-bundle: " << message << "\n";
+    return 1;
+}
+
+bool write_picture(const fs::path& path, const cv::Mat& pixels) {
+    cv::Mat bgr;
+    cv::cvtColor(pixels, bgr, cv::COLOR_RGBA2BGR);
+    return cv::imwrite(path.string(), bgr);
+}
+
+int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
+    const fs::path resources = bundle / "Resource";
+    std::error_code code;
+    fs::create_directories(resources, code);
+    if (!code) fs::create_directories(pictures, code);
+    if (code) return fail(code.message());
+
+    std::string error;
+    const std::vector<std::string> icons = bundle::write_icons(resources, error);
+    if (!error.empty()) return fail(error);
+
+    std::ofstream table(resources / "tos.monster.csv", std::ios::binary | std::ios::trunc);
+    table << emulator::monster_table(emulator::tos_monsters());
+    table.close();
+    if (!table) return fail((resources / "tos.monster.csv").string() + ": cannot write");
+
+    for (const emulator::RuneLook& look : emulator::archive_looks()) {
+        const fs::path path = pictures / (emulator::archive_key(look) + ".png");
+        if (!write_picture(path, emulator::draw_rune_look(look))) return fail(path.string() + ": cannot write");
+    }
+    if (!write_picture(pictures / "tos.pf.png", emulator::draw_frame_edge())) return fail("tos.pf.png: cannot write");
+
+    std::cout << "drew " << icons.size() << " icons, " << emulator::tos_monsters().size() << " monsters and "
+              << emulator::archive_looks().size() + 1 << " templates\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    return draw_bundle(argv[1], argv[2]);
+}

@@ -1,0 +1,86 @@
+// qn-pages-frame: writes each setting page, as the emulated screen shows it
+// over TOS, as a PNG (the pictures in docs/).
+#include "tools/qn-pages-frame/pages-frame.h"
+
+#include "emulator/emulated-device.h"
+#include "emulator/installed-apps.h"
+#include "emulator/render/screenshot-render.h"
+#include "qn/platform/virtual/environment.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+#include "tweak/interface/pages/setting-pages.h"
+#include "tweak/interface/preferences.h"
+#include "tweak/interface/setting-view-container.h"
+#include "tweak/runtime/ui-handler-bridge.h"
+#include "tweak/runtime/ui-handler.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qn-pages-frame DIR\n"
+    "\n"
+    "Opens the setting screen over TOS on the emulated device and writes each\n"
+    "page into DIR as PAGE.png with the English texts, and the Normal page as\n"
+    "NormalSettingView-zh-Hant.png with the Traditional Chinese ones. Fails when\n"
+    "a page shows a character no font has.\n";
+
+constexpr const char* kPages[] = {"NormalSettingView", "GameSettingView",   "WeightSettingView",
+                                  "Weight2SettingView", "RunningSettingView", "DCSettingView",
+                                  "BabylonSettingView", "FunctionSettingView", "GameInformationView",
+                                  "AboutSettingView"};
+
+void set_language(const std::string& language) {
+    app_preference().setContent(QNPreferences::Dictionary{{"KeyLanguage", language}});
+    app_preference().reset(false);
+}
+
+// False when the page could not be drawn, its file written or a glyph is missing.
+bool write_page(qn::emulator::DeviceShell& shell, const std::string& page, const std::filesystem::path& file) {
+    const cv::Mat frame = qn::tools::draw_setting_page(shell, page);
+    if (frame.empty()) {
+        std::cerr << "qn-pages-frame: no page " << page << " on the setting screen\n";
+        return false;
+    }
+    const auto& shown = qn::UIHandler::instance().bridge().setting()->setting();
+    if (const int missing = qn::tools::missing_glyphs(*shown->view()); missing > 0) {
+        std::cerr << "qn-pages-frame: " << page << " shows " << missing << " characters no font has\n";
+        return false;
+    }
+    if (!qn::emulator::save_png(file, frame)) {
+        std::cerr << "qn-pages-frame: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::string_view(argv[1]) == "--help") {
+        std::cerr << kUsage;
+        return argc == 2 ? 0 : 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+
+    qn::platform::simulated::Environment env;
+    qn::platform::simulated::TemporaryDeviceRoot root;
+    qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
+    if (!device.shell.launch(qn::GameType::TOS)) return 1;
+    registerSettingPages();
+    qn::UIHandler& handler = qn::UIHandler::instance();
+
+    bool written = true;
+    set_language("en");
+    for (const char* page : kPages) written = write_page(device.shell, page, folder / (std::string(page) + ".png")) && written;
+    handler.deactivate();
+    set_language("zh-Hant");
+    written = write_page(device.shell, "NormalSettingView", folder / "NormalSettingView-zh-Hant.png") && written;
+    handler.deactivate();
+    return written ? 0 : 1;
+}
