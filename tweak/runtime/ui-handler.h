@@ -69,6 +69,8 @@ public:
     void on_setting_press_game_exit();
     void on_setting_press_game_save();
     void on_setting_press_game_restore();
+    // The client library's "ad.open" command.
+    void on_server_open_admob();
 
     // Main thread: the bridge's reports about its alerts and panels.
     void on_alert_will_dimiss();
