@@ -82,9 +82,7 @@ protected:
     }
 
     // One page to the right (+1) or left (-1): a tap on the page indicator
-    // beside the current dot. (A flick that starts on a page stops where
-    // the page is rebuilt, half way: the toolkit hands the rebuilt page's
-    // touch to no one.)
+    // beside the current dot.
     void swipe(int direction) {
         ScriptAction action;
         action.kind = ScriptAction::Kind::tap;
@@ -92,6 +90,16 @@ protected:
         action.from = {point.x, point.y};
         do_action(action);
         pass(0.5);
+    }
+
+    // A finger dragged across the page on view, from one of its points to another.
+    void drag(ui::Point from, ui::Point to, double seconds) {
+        ScriptAction action;
+        action.kind = ScriptAction::Kind::drag;
+        action.from = to_screen(from);
+        action.to = to_screen(to);
+        action.seconds = seconds;
+        do_action(action);
     }
 
     // A tap at a point of the page on view.

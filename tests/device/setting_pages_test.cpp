@@ -422,6 +422,15 @@ TEST_F(Screen, MovingBackToAPageShowsWhatWasSavedWhenItWasLeft) {
     EXPECT_TRUE(at<QNSwitch>(195, 18.75).enable());
 }
 
+TEST_F(Screen, AFingerDraggedAcrossAPageTurnsToTheNext) {
+    start();
+    open("NormalSettingView");
+    drag({240, 300}, {20, 300}, 0.3);
+    pass(0.5);
+    EXPECT_EQ(name_on_view(), "GameSettingView");
+    EXPECT_EQ(container()->scroll()->content_offset().x, container()->scroll()->frame().width);
+}
+
 struct Override {
     const char* name;
     GameType game;

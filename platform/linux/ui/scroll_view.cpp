@@ -72,8 +72,15 @@ void ScrollView::scroll_rect_to_visible(const Rect& rect, bool animated) {
                        animated);
 }
 
+// Only touches of its own: one that began on a view inside comes here
+// through the responder chain, and is followed once taken over, so that
+// it still arrives when the view it began on is gone.
+bool ScrollView::owns(const Touch& touch) const {
+    return touch.view() == this;
+}
+
 void ScrollView::touches_began(const TouchList& touches, const Event&) {
-    if (!scroll_enabled_ || finger_ || touches.empty()) return;
+    if (!scroll_enabled_ || finger_ || touches.empty() || !owns(*touches.front())) return;
     stop_gliding();
     finger_ = touches.front();
     dragging_ = false;
@@ -129,11 +136,11 @@ void ScrollView::follow(const Touch& touch) {
 }
 
 void ScrollView::touches_ended(const TouchList& touches, const Event&) {
-    if (std::find(touches.begin(), touches.end(), finger_) != touches.end()) release();
+    if (finger_ && owns(*finger_) && std::find(touches.begin(), touches.end(), finger_) != touches.end()) release();
 }
 
 void ScrollView::touches_cancelled(const TouchList& touches, const Event&) {
-    if (std::find(touches.begin(), touches.end(), finger_) != touches.end()) release();
+    if (finger_ && owns(*finger_) && std::find(touches.begin(), touches.end(), finger_) != touches.end()) release();
 }
 
 void ScrollView::release() {

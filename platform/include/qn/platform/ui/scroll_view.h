@@ -76,6 +76,7 @@ public:
     bool takes_over_touch(const Touch& touch) override;
 
 private:
+    bool owns(const Touch& touch) const;
     Point max_offset() const;
     bool scrolls_horizontally() const;
     bool scrolls_vertically() const;
