@@ -1,9 +1,9 @@
 #include "client/base-client-view-controller.h"
 
-#include "client/link-names.h"
 #include "client/qn-client.h"
 #include "client/tracker.h"
 #include "qn/fundamental/debug.h"
+#include "qn/fundamental/link-names.h"
 #include "qn/platform/device.h"
 #include "qn/platform/exception.h"
 #include "qn/platform/services.h"
@@ -141,11 +141,11 @@ void QNBaseClientViewController::banner_did_fail_to_receive_ad(ads::AdmobBannerV
 }
 
 void QNBaseClientViewController::banner_will_present_screen(ads::AdmobBannerView&) {
-    opened(qn::client_link::kOpenAdmob, "open admob");
+    opened(qn::link::kOpenAdmob, "open admob");
 }
 
 void QNBaseClientViewController::banner_will_leave_application(ads::AdmobBannerView&) {
-    opened(qn::client_link::kOpenAdmob, "open admob");
+    opened(qn::link::kOpenAdmob, "open admob");
 }
 
 void QNBaseClientViewController::banner_did_receive_ad(ads::VponBanner&, const ui::View::Ref& ad_view) {
@@ -160,11 +160,11 @@ void QNBaseClientViewController::banner_did_fail_to_receive_ad(ads::VponBanner&,
 }
 
 void QNBaseClientViewController::banner_will_present_screen(ads::VponBanner&) {
-    opened(qn::client_link::kOpenVpon, "open vpon");
+    opened(qn::link::kOpenVpon, "open vpon");
 }
 
 void QNBaseClientViewController::banner_will_leave_application(ads::VponBanner&) {
-    opened(qn::client_link::kOpenVpon, "open vpon");
+    opened(qn::link::kOpenVpon, "open vpon");
 }
 
 void QNBaseClientViewController::retry_later() {

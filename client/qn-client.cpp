@@ -1,10 +1,10 @@
 #include "client/qn-client.h"
 
 #include "client/base-client-view-controller.h"
-#include "client/link-names.h"
 #include "client/qn-client-private.h"
 #include "client/tracker.h"
 #include "qn/fundamental/debug.h"
+#include "qn/fundamental/link-names.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/bundle.h"
 #include "qn/platform/exception.h"
@@ -58,18 +58,18 @@ void QNClient::bind() {
     NotificationCenter* distributed = d->center();
     if (!distributed) return;
     d->observers.push_back(platform::local_notification_center().add_observer(
-        client_link::kDidFinishLaunching, [this](const std::string&, const NotificationCenter::UserInfo&) {
+        platform::kDidFinishLaunching, [this](const std::string&, const NotificationCenter::UserInfo&) {
             Debug::instance().message(1, "%s", "application_did_finish_launching_notification");
             handle_client_did_launching();
         }));
     d->observers.push_back(distributed->add_observer(
-        client_link::kServerActivate,
+        link::kServerActivate,
         [this](const std::string&, const NotificationCenter::UserInfo& info) { handle_server_did_activate(info); }));
     d->observers.push_back(distributed->add_observer(
-        client_link::kServerDeactivate,
+        link::kServerDeactivate,
         [this](const std::string&, const NotificationCenter::UserInfo&) { handle_server_did_deactivate(); }));
     d->observers.push_back(distributed->add_observer(
-        client_link::kServerInformation,
+        link::kServerInformation,
         [this](const std::string&, const NotificationCenter::UserInfo& info) { handle_server_did_information(info); }));
 }
 
@@ -79,12 +79,12 @@ void QNClient::notify_server_command(const std::string& command) {
     NotificationCenter* distributed = d->center();
     if (!distributed) return;
     platform::general_pasteboard().set_text(command);
-    distributed->post(client_link::kClientCommand);
+    distributed->post(link::kClientCommand);
 }
 
 void QNClient::handle_client_did_launching() {
     Debug::instance().message(1, "%s", "handle_client_did_launching");
-    if (NotificationCenter* distributed = d->center()) distributed->post(client_link::kClientLaunching);
+    if (NotificationCenter* distributed = d->center()) distributed->post(link::kClientLaunching);
     if (d->launch_banner) return;
     d->launch_banner = std::make_shared<QNBaseClientViewController>();
     d->launch_banner->set_use_admob(true);

@@ -1,7 +1,7 @@
 #include "client/base-client-view-controller.h"
-#include "client/link-names.h"
 #include "client/qn-client-private.h"
 #include "client/qn-client.h"
+#include "qn/fundamental/link-names.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/pasteboard.h"
 #include "qn/platform/services.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using qn::platform::NotificationCenter;
-namespace link = qn::client_link;
+namespace link = qn::link;
 
 // The client inside the TOS app's process on the emulated device. Each
 // test runs in a process of its own, so the client starts fresh.
@@ -38,7 +38,7 @@ protected:
         }
     }
 
-    void launch() { qn::platform::local_notification_center().post(link::kDidFinishLaunching); }
+    void launch() { qn::platform::local_notification_center().post(qn::platform::kDidFinishLaunching); }
     void activate(bool fill_ad) {
         qn::platform::distributed_notification_center()->post(link::kServerActivate,
                                                               qn::platform::plist::Dictionary{{"KeyFillAD", fill_ad}});

@@ -1,10 +1,10 @@
 #include "tests/emulator/device_fixture.h"
 
+#include "qn/fundamental/link-names.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/ui/window.h"
 #include "tweak/interface/ad-banner-view-controller.h"
 #include "tweak/interface/ad-configuration.h"
-#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/qn-server.h"
 
 #include <gmock/gmock.h>

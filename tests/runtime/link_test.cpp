@@ -1,13 +1,13 @@
 #include "tests/emulator/device_fixture.h"
 
 #include "qn/fundamental/debug.h"
+#include "qn/fundamental/link-names.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/pasteboard.h"
+#include "tests/runtime/overlay_watch.h"
 #include "tweak/interface/preferences.h"
-#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/qn-server.h"
 #include "tweak/runtime/system-listener.h"
-#include "tests/runtime/overlay_watch.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 

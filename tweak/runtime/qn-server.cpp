@@ -1,12 +1,12 @@
 #include "tweak/runtime/qn-server.h"
 
 #include "qn/fundamental/debug.h"
+#include "qn/fundamental/link-names.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/pasteboard.h"
 #include "qn/platform/services.h"
 #include "tweak/interface/preferences.h"
-#include "tweak/runtime/link-names.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <vector>
