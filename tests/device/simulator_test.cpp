@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ protected:
         for (std::size_t i = 1; i < points.size(); ++i) {
             const ui::Point a = points[i - 1];
             const ui::Point b = points[i];
-            constexpr int kSteps = 8;
-            for (int s = 1; s <= kSteps; ++s) {
-                const double f = static_cast<double>(s) / kSteps;
+            // Four events to a cell's width.
+            const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) /
+                                                                     (board().info().rune_width / 4))));
+            for (int s = 1; s <= steps; ++s) {
+                const double f = static_cast<double>(s) / steps;
                 finger(emulator::FingerPhase::move, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
             }
         }
