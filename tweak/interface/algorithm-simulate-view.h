@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 // The simulator's board: a start board the user may repaint, and a route
 // with the board as it looks after it. The route is dragged by a finger one
