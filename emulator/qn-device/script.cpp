@@ -80,11 +80,14 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             action.kind = ScriptAction::Kind::tap;
             action.from = Point(values[0], values[1]);
         } else if (name == "drag") {
-            if (!numbers(words, 5, values) || values[4] < 0) return at_line(line_number, "drag needs X1 Y1 X2 Y2 S");
+            const std::size_t count = words.size() - 1;
+            if (count < 5 || count % 2 == 0 || !numbers(words, count, values) || values.back() < 0)
+                return at_line(line_number, "drag needs X1 Y1 X2 Y2 S");
             action.kind = ScriptAction::Kind::drag;
             action.from = Point(values[0], values[1]);
-            action.to = Point(values[2], values[3]);
-            action.seconds = values[4];
+            for (std::size_t i = 2; i + 3 < count; i += 2) action.via.emplace_back(values[i], values[i + 1]);
+            action.to = Point(values[count - 3], values[count - 2]);
+            action.seconds = values.back();
         } else if (name == "tap-title") {
             action.kind = ScriptAction::Kind::tap_title;
             action.text = rest_after_first_word(line);
@@ -132,13 +135,20 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         tap(action.from);
         break;
     case ScriptAction::Kind::drag: {
-        const int steps = std::max(1, static_cast<int>(std::ceil(action.seconds / kDragStepSeconds)));
+        std::vector<Point> points{action.from};
+        points.insert(points.end(), action.via.begin(), action.via.end());
+        points.push_back(action.to);
+        const double leg_seconds = action.seconds / static_cast<double>(points.size() - 1);
+        const int steps = std::max(1, static_cast<int>(std::ceil(leg_seconds / kDragStepSeconds)));
         finger(FingerPhase::down, action.from);
-        for (int step = 1; step <= steps; ++step) {
-            pass_(action.seconds / steps);
-            const double f = static_cast<double>(step) / steps;
-            finger(FingerPhase::move, Point(action.from.x + (action.to.x - action.from.x) * f,
-                                            action.from.y + (action.to.y - action.from.y) * f));
+        for (std::size_t leg = 1; leg < points.size(); ++leg) {
+            const Point& a = points[leg - 1];
+            const Point& b = points[leg];
+            for (int step = 1; step <= steps; ++step) {
+                pass_(leg_seconds / steps);
+                const double f = static_cast<double>(step) / steps;
+                finger(FingerPhase::move, Point(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f));
+            }
         }
         finger(FingerPhase::up, action.to);
         break;

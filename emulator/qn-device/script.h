@@ -13,8 +13,10 @@ namespace qn::emulator {
 // One action of a person's script, one a line:
 //   wait S                   S seconds pass
 //   tap X Y                  a tap at a point
-//   drag X1 Y1 X2 Y2 S       a finger down at the first point, moved to the
-//                            second over S seconds, lifted there
+//   drag X1 Y1 X2 Y2 [X Y ...] S
+//                            a finger down at the first point, moved
+//                            straight to each further point in turn over S
+//                            seconds in all, lifted at the last
 //   tap-title TEXT           a tap on the centre of the topmost visible
 //                            control or label whose title or text is TEXT
 //   frame FILE.png           the screen as shown, written as a PNG
@@ -35,6 +37,8 @@ struct ScriptAction {
     double seconds = 0;
     Point from;
     Point to;
+    // The points a drag passes between `from` and `to`.
+    std::vector<Point> via;
     // The title of tap-title, the file of frame.
     std::string text;
 };

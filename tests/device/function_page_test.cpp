@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, FunctionButtons,
     ::testing::Values(
         Function{"qmenu", "QMenu", [](FunctionPage&) { return g_app_settings.quick_bar_shown; }},
-        // The simulator screen is not there yet: the screen only closes.
-        Function{"simulate", "Simulate", [](FunctionPage&) { return !g_app_settings.window_shown; }},
+        Function{"simulate", "Simulate",
+                 [](FunctionPage&) { return UIHandler::instance().bridge().simulate() && g_app_settings.window_shown; }},
         Function{"masked_board", "Masked Board (TOS)",
                  [](FunctionPage& page) { return page.tip_shown("Question planning..."); }},
         Function{"smoke_clean", "Smoke Clean (PAD)",

@@ -42,6 +42,16 @@ TEST(ScriptParsing, ReadsOneActionALineAndSkipsComments) {
     EXPECT_EQ(actions[4].text, "a.png");
 }
 
+TEST(ScriptParsing, ADragMayTurnAtPointsOnItsWay) {
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("drag 1 2 3 4 5 6 7 8 0.9\n", actions), "");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].from, Point(1, 2));
+    EXPECT_EQ(actions[0].via, (std::vector<Point>{Point(3, 4), Point(5, 6)}));
+    EXPECT_EQ(actions[0].to, Point(7, 8));
+    EXPECT_EQ(actions[0].seconds, 0.9);
+}
+
 TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
     struct Case {
         const char* script;
@@ -50,6 +60,7 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
     for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"}, Case{"wait -1\n", "line 1: wait needs seconds"},
                           Case{"tap 1\n", "line 1: tap needs X Y"}, Case{"#\ntap 1 y\n", "line 2: tap needs X Y"},
                           Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
+                          Case{"drag 1 2 3 4 5 0.5\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"tap-title   \n", "line 1: tap-title needs a title"},
                           Case{"frame shot.jpg\n", "line 1: frame needs FILE.png"},
                           Case{"key power\n", "line 1: key needs home, volume-up or volume-down"},

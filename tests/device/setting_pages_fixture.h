@@ -58,9 +58,9 @@ protected:
 
     // The game in front of a fresh device, the texts in English unless the
     // preferences say otherwise.
-    void start(GameType game = GameType::TOS, Dictionary preferences = {}) {
+    void start(GameType game = GameType::TOS, Dictionary preferences = {}, std::uint8_t screen_class = 5) {
         root.emplace();
-        device.emplace(DeviceConfig{.seed = 3});
+        device.emplace(DeviceConfig{.screen_class = screen_class, .seed = 3});
         ASSERT_TRUE(shell().launch(game));
         // The controller, made once before any device, looked for the
         // system's bundle before there was one: it finds it now.
@@ -107,6 +107,13 @@ protected:
         ScriptAction action;
         action.kind = ScriptAction::Kind::tap;
         action.from = to_screen({x, y});
+        do_action(action);
+    }
+    // A tap at a point of the screen.
+    void tap_screen(ui::Point point) {
+        ScriptAction action;
+        action.kind = ScriptAction::Kind::tap;
+        action.from = {point.x, point.y};
         do_action(action);
     }
     void tap_title(const std::string& title) {

@@ -5,8 +5,8 @@
 
 namespace qn {
 
-// A fixed-capacity sequence kept in place. It only grows at the end; a full
-// container ignores further items. Reading past the end gives a zero item.
+// A fixed-capacity sequence kept in place. It grows and shrinks at the end; a
+// full container ignores further items. Reading past the end gives a zero item.
 template <typename T, std::size_t N>
 struct Container {
     std::uint64_t offset = 0; // first live item
@@ -20,6 +20,10 @@ struct Container {
 
     void push_back(const T& item) {
         if (index < N) data[index++] = item;
+    }
+    // Drops the last live item, if any.
+    void pop_back() {
+        if (index > offset) --index;
     }
     void clear() { offset = index = 0; }
 

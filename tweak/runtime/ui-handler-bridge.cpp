@@ -4,6 +4,7 @@
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/screen.h"
 #include "tweak/interface/preferences.h"
+#include "tweak/model/settings.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <cstdlib>
@@ -16,6 +17,8 @@ namespace ui = platform::ui;
 
 constexpr double kTipHeight = 12;
 constexpr double kBannerOpenDelay = 0.1;
+// Between the bar's lower edge and the strips over the board.
+constexpr double kBarGap = 20;
 
 // Just below the status bar and every panel, at a level that varies.
 double overlay_level() {
@@ -45,9 +48,20 @@ void UIHandlerBridge::initInterface() {
     tip_->set_text_colour({1, 1, 1, 1});
     tip_->set_background_colour(std::nullopt);
     window_->add_subview(tip_);
+
+    // Above the life strip and the member row over the board.
+    const GameLayout& layout = g_game_settings.layout;
+    const double height = QNQuickBar::barHeight();
+    const double y = layout.screen_y() - GameLayout::screen_blood_height() - layout.screen_member_height() - height -
+                     kBarGap;
+    bar_ = std::make_shared<QNQuickBar>(ui::Rect{0, y, frame.width, height});
+    bar_->setDelegate(this);
+    window_->add_subview(bar_);
 }
 
 void UIHandlerBridge::releaseInterface() {
+    if (bar_) bar_->remove_from_superview();
+    bar_.reset();
     if (tip_) tip_->remove_from_superview();
     tip_.reset();
     if (window_) window_->set_hidden(true);
@@ -92,6 +106,24 @@ void UIHandlerBridge::releaseSetting() {
     setting_->save();
     setting_->remove_from_superview();
     setting_.reset();
+}
+
+void UIHandlerBridge::initSimulate() {
+    if (simulate_) releaseSimulate();
+    simulate_ = std::make_shared<VHAlgorithmSimulate>();
+    simulate_->initialize();
+    simulate_->btnGo()->setTarget([](QNButton&) { UIHandler::instance().on_simulate_press_go(); });
+    simulate_->btnClose()->setTarget([](QNButton&) { UIHandler::instance().on_simulate_press_close(); });
+}
+
+void UIHandlerBridge::showSimulate() {
+    showAlertWithView(simulate_->view(), false);
+}
+
+void UIHandlerBridge::releaseSimulate() {
+    if (!simulate_) return;
+    simulate_->view()->remove_from_superview();
+    simulate_.reset();
 }
 
 void UIHandlerBridge::showAlertWithView(const ui::View::Ref& view, bool cancel) {
@@ -145,6 +177,38 @@ void UIHandlerBridge::onAlertPressConfirm(QNAlertView&) {
 
 void UIHandlerBridge::onAlertPressCancel(QNAlertView&) {
     UIHandler::instance().on_alert_press_cancelled();
+}
+
+void UIHandlerBridge::onQuickBarPressEmpty() {
+    UIHandler::instance().on_interface_press_empty();
+}
+
+void UIHandlerBridge::onQuickBarPressStopButton(Button&) {
+    UIHandler::instance().on_interface_press_stop();
+}
+
+void UIHandlerBridge::onQuickBarPressComboButton(Button&) {
+    UIHandler::instance().on_interface_press_combo();
+}
+
+void UIHandlerBridge::onQuickBarPressQuestionButton(Button&) {
+    UIHandler::instance().on_interface_press_question();
+}
+
+void UIHandlerBridge::onQuickBarPressSimulateButton(Button&) {
+    UIHandler::instance().on_interface_press_simulate();
+}
+
+void UIHandlerBridge::onQuickBarPressSmokeButton(Button&) {
+    UIHandler::instance().on_interface_press_smoke();
+}
+
+void UIHandlerBridge::onQuickBarPressBoundaryBreakingButton(Button&) {
+    UIHandler::instance().on_interface_press_boundary_breaking();
+}
+
+void UIHandlerBridge::onQuickBarPressClose(Button&) {
+    UIHandler::instance().on_interface_press_close();
 }
 
 } // namespace qn

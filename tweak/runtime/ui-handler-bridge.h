@@ -1,7 +1,9 @@
 #pragma once
 
 #include "qn/platform/ui/label.h"
+#include "tweak/interface/algorithm-simulate.h"
 #include "tweak/interface/alert-view.h"
+#include "tweak/interface/quick-bar.h"
 #include "tweak/interface/setting-view-container.h"
 #include "tweak/interface/window.h"
 
@@ -13,11 +15,12 @@
 namespace qn {
 
 // The one way from the interface controller to the views of the home
-// screen: it builds, shows and releases the overlay window with the tip,
-// the setting container, the message alerts and the panel, and hands every
-// press and closing they report to the controller unchanged. The views
-// hold it without keeping it alive. Main thread only.
-class UIHandlerBridge : public QNAlertViewDelegate {
+// screen: it builds, shows and releases the overlay window with the tip and
+// the quick bar, the setting container, the simulator, the message alerts
+// and the panel, and hands every press and closing they report to the
+// controller unchanged. The views hold it without keeping it alive. Main
+// thread only.
+class UIHandlerBridge : public QNAlertViewDelegate, public QNQuickBarDelegate {
 public:
     // What the overlay put on screen, for whoever watches it.
     enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
@@ -30,7 +33,8 @@ public:
     UIHandlerBridge();
     ~UIHandlerBridge() override;
 
-    // The overlay window with the tip at its foot.
+    // The overlay window with the tip at its foot and the quick bar above
+    // the board.
     void initInterface();
     void releaseInterface();
     void initSetting();
@@ -38,6 +42,10 @@ public:
     // The live page writes its controls into the settings, then the
     // container goes.
     void releaseSetting();
+    // The simulator screen, its Go and Close wired to the controller.
+    void initSimulate();
+    void showSimulate();
+    void releaseSimulate();
     void showAlertWithView(const platform::ui::View::Ref& view, bool cancel);
     void showAlert(const std::string& text);
     void showAlertAndConfrim(const std::string& text);
@@ -54,6 +62,8 @@ public:
     const QNAlertView::Ref& container() const { return container_; }
     void setContainer(QNAlertView::Ref container) { container_ = std::move(container); }
     const std::shared_ptr<SettingViewContainer>& setting() const { return setting_; }
+    const std::shared_ptr<QNQuickBar>& bar() const { return bar_; }
+    const std::shared_ptr<VHAlgorithmSimulate>& simulate() const { return simulate_; }
 
     // Every tip and alert text as it is shown, for whoever watches.
     boost::signals2::signal<void(Shown what, const std::string& text)> shown_signal;
@@ -61,6 +71,14 @@ public:
     void onAlertWillDismiss(QNAlertView& alert) override;
     void onAlertPressConfirm(QNAlertView& alert) override;
     void onAlertPressCancel(QNAlertView& alert) override;
+    void onQuickBarPressEmpty() override;
+    void onQuickBarPressStopButton(Button& sender) override;
+    void onQuickBarPressComboButton(Button& sender) override;
+    void onQuickBarPressQuestionButton(Button& sender) override;
+    void onQuickBarPressSimulateButton(Button& sender) override;
+    void onQuickBarPressSmokeButton(Button& sender) override;
+    void onQuickBarPressBoundaryBreakingButton(Button& sender) override;
+    void onQuickBarPressClose(Button& sender) override;
 
     UIHandlerBridge(const UIHandlerBridge&) = delete;
     UIHandlerBridge& operator=(const UIHandlerBridge&) = delete;
@@ -73,6 +91,8 @@ private:
     QNAlertView::Ref container_;
     std::shared_ptr<platform::ui::Label> tip_;
     std::shared_ptr<SettingViewContainer> setting_;
+    std::shared_ptr<QNQuickBar> bar_;
+    std::shared_ptr<VHAlgorithmSimulate> simulate_;
 };
 
 } // namespace qn

@@ -8,6 +8,7 @@
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/recognition/board-analysis.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
@@ -30,6 +31,8 @@ using fundamental::system::sync_on_main_thread;
 constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
 // The pause between closing the setting screen and what its button asked for.
 constexpr double kAfterClosing = 1.0;
+// The pause between Go and the replay of the simulator's route.
+constexpr double kSimulateReplayDelay = 2.0;
 
 // What the controller last put on screen.
 enum class ShowType : std::int32_t {
@@ -148,7 +151,27 @@ void UIHandler::hide_setting() {
     QNServer::instance().notify_client_deactivate();
 }
 
+void UIHandler::show_simulate() {
+    if (g_app_settings.window_shown) return;
+    d->bridge.initSimulate();
+    Mainloop& loop = Mainloop::instance();
+    {
+        const ScopedGameSettings bracket;
+        g_game_settings.simulating = true;
+        loop.analysis();
+    }
+    GameBoard board = loop.board();
+    board.overlay.set_invalid_runestones_for_movable();
+    const std::shared_ptr<VHAlgorithmSimulate>& simulate = d->bridge.simulate();
+    simulate->simview()->setGameBoard(board);
+    simulate->setImage(GameBoardCrop(loop.screenshot(), true));
+    d->bridge.showSimulate();
+    d->show_type = ShowType::Screen;
+    g_app_settings.window_shown = true;
+}
+
 void UIHandler::hide_simulate() {
+    d->bridge.releaseSimulate();
     if (const QNAlertView::Ref container = d->bridge.container()) {
         container->dismiss();
         container->setDelegate(nullptr);
@@ -210,6 +233,57 @@ void UIHandler::on_setting_press_active_qmenu() {
         d->bridge.initInterface();
         g_app_settings.quick_bar_shown = true;
     }
+}
+
+void UIHandler::on_setting_press_simulate() {
+    hide_setting_then([this] { show_simulate(); });
+}
+
+void UIHandler::on_simulate_press_go() {
+    g_game_settings.replan_at_route_end = false;
+    Mainloop& loop = Mainloop::instance();
+    loop.set_solution(d->bridge.simulate()->simview()->solution());
+    hide_simulate();
+    loop.simulate(kSimulateReplayDelay);
+}
+
+void UIHandler::on_simulate_press_close() {
+    hide_simulate();
+}
+
+void UIHandler::on_interface_press_empty() {}
+
+void UIHandler::on_interface_press_stop() {
+    Mainloop::instance().stop();
+}
+
+// Hidden on the bar.
+void UIHandler::on_interface_press_combo() {}
+
+void UIHandler::on_interface_press_question() {
+    Mainloop::instance().question_planning();
+}
+
+void UIHandler::on_interface_press_simulate() {
+    Mainloop::instance().stop();
+    show_simulate();
+}
+
+void UIHandler::on_interface_press_smoke() {
+    Mainloop& loop = Mainloop::instance();
+    loop.stop();
+    loop.smoke_planning();
+}
+
+void UIHandler::on_interface_press_boundary_breaking() {
+    if (const std::shared_ptr<QNQuickBar>& bar = d->bridge.bar()) bar->hideWithAnimation(false);
+    Mainloop& loop = Mainloop::instance();
+    loop.stop();
+    loop.boundary_breaking_planning();
+}
+
+void UIHandler::on_interface_press_close() {
+    if (const std::shared_ptr<QNQuickBar>& bar = d->bridge.bar()) bar->hideWithAnimation(true);
 }
 
 void UIHandler::on_setting_press_question_rune() {

@@ -35,6 +35,8 @@ public:
     bool deactivate();
     void show_setting();
     void hide_setting();
+    // The simulator on the board of the screen in front.
+    void show_simulate();
     void hide_simulate();
 
     // The hardware triggers: the home key closes, the others open when the
@@ -62,6 +64,7 @@ public:
     void on_setting_press_start();
     void on_setting_press_start_continue();
     void on_setting_press_active_qmenu();
+    void on_setting_press_simulate();
     void on_setting_press_question_rune();
     void on_setting_press_smoke_clean();
     void on_setting_press_boundary_breaking();
@@ -69,6 +72,18 @@ public:
     void on_setting_press_game_exit();
     void on_setting_press_game_save();
     void on_setting_press_game_restore();
+    // Main thread: the simulator's buttons.
+    void on_simulate_press_go();
+    void on_simulate_press_close();
+    // Main thread: the quick bar's buttons and its empty area.
+    void on_interface_press_empty();
+    void on_interface_press_stop();
+    void on_interface_press_combo();
+    void on_interface_press_question();
+    void on_interface_press_simulate();
+    void on_interface_press_smoke();
+    void on_interface_press_boundary_breaking();
+    void on_interface_press_close();
     // The client library's "ad.open" command.
     void on_server_open_admob();
 

@@ -59,9 +59,8 @@ void FunctionSettingView::onSettingPressActiveQMenu(QNButton&) {
     qn::UIHandler::instance().on_setting_press_active_qmenu();
 }
 
-// The simulator screen is not built yet: the press only closes the setting screen.
 void FunctionSettingView::onSettingPressSimulate(QNButton&) {
-    qn::UIHandler::instance().hide_setting();
+    qn::UIHandler::instance().on_setting_press_simulate();
 }
 
 void FunctionSettingView::onSettingPressQuestionRune(QNButton&) {
