@@ -13,20 +13,50 @@ namespace {
 constexpr std::uint8_t kNone = static_cast<std::uint8_t>(RuneType::None);
 constexpr int kHeart = static_cast<int>(RuneType::Heart);
 
-// The cells of every kind that can dissolve (4 and up), one mask each.
-struct KindMasks {
-    CellMask of[kRuneTypeCount] = {};
-};
-
 int board_cols(const Overlay& overlay) { return std::min<int>(overlay.cols, kMaxCols); }
 int board_rows(const Overlay& overlay) { return std::min<int>(overlay.rows, kMaxRows); }
 
 std::uint8_t* flat(MatchResult& result) { return &result.fill[0][0]; }
 const std::uint8_t* flat(const MatchResult& result) { return &result.fill[0][0]; }
 
-// Builds the masks from the four low bits of the kinds, one mask per bit
-// gathered column by column, so that no cell is visited alone.
+KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
+    return kind_runs(runes_by_kind(overlay), board_cols(overlay), board_rows(overlay), along_rows, along_cols);
+}
+
+// The groups of `marked` as combos of the result; the cells of groups
+// dropped for being small leave the fill.
+void flood_fill(MatchResult& result, const Overlay& overlay, const KindMasks& marked, bool drop_small_groups) {
+    const CellMask dropped = flood_groups(result.matches, result.layer, board_cols(overlay), board_rows(overlay),
+                                          marked, drop_small_groups);
+    for_each_cell(dropped, [&](int cell) { flat(result)[cell] = kNone; });
+}
+
+void write_fill(MatchResult& result, const KindMasks& marked) {
+    std::uint8_t* fill = flat(result);
+    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
+    }
+}
+
+KindMasks fill_by_kind(const MatchResult& result) {
+    KindMasks marked;
+    const std::uint8_t* fill = flat(result);
+    for (int cell = 0; cell < kMaxCols * kMaxRows; ++cell) {
+        if (fill[cell] >= kHeart && fill[cell] < kRuneTypeCount) marked.of[fill[cell]] |= CellMask{1} << cell;
+    }
+    return marked;
+}
+
+// Ends the open run of `kind`, storing its length - 1 unless it is of None.
+void store_run(std::uint8_t* runs, int kind, int length) {
+    if (kind != kNone) runs[kind] = static_cast<std::uint8_t>(length - 1);
+}
+
+} // namespace
+
 KindMasks runes_by_kind(const Overlay& overlay) {
+    // One mask per low bit of the kinds, gathered column by column, so that
+    // no cell is visited alone.
     constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
     const int cols = board_cols(overlay);
     CellMask bit_of_kind[4] = {};
@@ -48,13 +78,8 @@ KindMasks runes_by_kind(const Overlay& overlay) {
     return kinds;
 }
 
-// The cells of each kind that lie in a run along rows and/or columns: three
-// or more, or two where pairs of that kind dissolve.
-KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
+KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
     const GameSettings& settings = g_game_settings;
-    const KindMasks kinds = runes_by_kind(overlay);
-    const int cols = board_cols(overlay);
-    const int rows = board_rows(overlay);
     // Where a run down a column may start without running into the next column.
     const CellMask triple_tops = row_band(cols, 0, rows - 2);
     const CellMask pair_tops = row_band(cols, 0, rows - 1);
@@ -81,45 +106,28 @@ KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
     return marked;
 }
 
-void write_fill(MatchResult& result, const KindMasks& marked) {
-    std::uint8_t* fill = flat(result);
-    for (int t = kHeart; t < kRuneTypeCount; ++t) {
-        for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
-    }
-}
-
-KindMasks fill_by_kind(const MatchResult& result) {
-    KindMasks marked;
-    const std::uint8_t* fill = flat(result);
-    for (int cell = 0; cell < kMaxCols * kMaxRows; ++cell) {
-        if (fill[cell] >= kHeart && fill[cell] < kRuneTypeCount) marked.of[fill[cell]] |= CellMask{1} << cell;
-    }
-    return marked;
-}
-
-// Takes each group of one kind out of `marked`, seeds in storage order
-// (column by column) among the board's cells, and records it as a combo.
-// A group grows from its seed one step at a time to the left and up from
+// Seeds in storage order (column by column) among the board's cells. A
+// group grows from its seed one step at a time to the left and up from
 // any cell, to the right and down only within the layout, as far as
 // cells of its kind that no earlier group took reach.
-template <bool drop_small_groups>
-void flood(MatchResult& result, const Overlay& overlay, KindMasks marked) {
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+                      bool drop_small_groups) {
     const GameLayout& layout = g_game_settings.layout;
     const int last_col = std::min<int>(layout.cols, kMaxCols) - 1;
     const int last_row = std::min<int>(layout.rows, kMaxRows) - 1;
     const CellMask may_go_right = row_band(last_col, 0, kMaxRows);
     const CellMask may_go_down = row_band(kMaxCols, 0, last_row);
     const CellMask may_go_up = row_band(kMaxCols, 1, kMaxRows);
-    const CellMask board = row_band(board_cols(overlay), 0, board_rows(overlay));
     CellMask seeds = 0;
     for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
-    seeds &= board;
-    const std::uint8_t* fill = flat(result);
+    seeds &= row_band(cols, 0, rows);
+    CellMask dropped = 0;
     while (seeds != 0) {
-        const int seed = std::countr_zero(seeds);
-        const std::uint8_t t = fill[seed];
+        const CellMask seed = seeds & -seeds;
+        int t = kHeart;
+        while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
         CellMask& pool = marked.of[t];
-        CellMask group = CellMask{1} << seed;
+        CellMask group = seed;
         for (;;) {
             const CellMask grown = (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
                                     (group & may_go_right) << kMaxRows) &
@@ -131,19 +139,13 @@ void flood(MatchResult& result, const Overlay& overlay, KindMasks marked) {
         seeds &= ~group;
         const int count = cell_count(group);
         if (drop_small_groups && count < 3) {
-            for_each_cell(group, [&](int cell) { flat(result)[cell] = kNone; });
+            dropped |= group;
             continue;
         }
-        result.matches.push_back({result.layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
+        matches.push_back({layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
     }
+    return dropped;
 }
-
-// Ends the open run of `kind`, storing its length - 1 unless it is of None.
-void store_run(std::uint8_t* runs, int kind, int length) {
-    if (kind != kNone) runs[kind] = static_cast<std::uint8_t>(length - 1);
-}
-
-} // namespace
 
 void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay) {
     write_fill(result, runs(overlay, true, false));
@@ -198,11 +200,11 @@ void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay) {
 }
 
 void overlay_flooding_match(MatchResult& result, const Overlay& overlay) {
-    flood<false>(result, overlay, fill_by_kind(result));
+    flood_fill(result, overlay, fill_by_kind(result), false);
 }
 
 void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay) {
-    flood<true>(result, overlay, fill_by_kind(result));
+    flood_fill(result, overlay, fill_by_kind(result), true);
 }
 
 void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical) {
@@ -211,11 +213,7 @@ void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizonta
     write_fill(result, marked);
     overlay_match_pattern_cols(result, overlay);
     overlay_match_pattern_rows(result, overlay);
-    if (g_game_settings.tos.boundary_revolution) {
-        flood<true>(result, overlay, marked);
-    } else {
-        flood<false>(result, overlay, marked);
-    }
+    flood_fill(result, overlay, marked, g_game_settings.tos.boundary_revolution);
 }
 
 } // namespace qn

@@ -2,12 +2,29 @@
 
 #include "tweak/model/match-result.h"
 #include "tweak/model/overlay.h"
+#include "tweak/solver/cell-mask.h"
 
 namespace qn {
 
 // Which runes of one board state dissolve, and as which combos. Results
 // go into `result`: fill, run tables, and combos appended with the
 // result's layer. Reads the global settings; allocates nothing.
+
+// The cells of each matching kind (Heart and up), one mask each.
+struct KindMasks {
+    CellMask of[kRuneTypeCount] = {};
+};
+
+// The board's cells of each matching kind.
+KindMasks runes_by_kind(const Overlay& overlay);
+// The cells of each kind that lie in a run along rows and/or columns of a
+// `cols` x `rows` board: three or more, or two where pairs of that kind dissolve.
+KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
+// Takes each group of one kind out of `marked` and appends it to
+// `matches` as a combo of `layer`; returns the cells of the groups under
+// three that were dropped instead (with `drop_small_groups` only).
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+                      bool drop_small_groups);
 
 // The whole detection: runs, pattern scans, then the flood fill.
 void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical);

@@ -20,21 +20,34 @@ void NormalStrategy::matches(MatchResult& result, const GameBoard& board, const 
     if (!result.matches.empty()) compute(result, board, overlay);
 }
 
-void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overlay& overlay) const {
+std::optional<float> NormalStrategy::combo_score(const MatchList& matches) {
     const GameSettings& settings = g_game_settings;
     double sum = 0;
-    for (const Match& match : result.matches) {
+    for (const Match& match : matches) {
         const auto t = static_cast<int>(match.type);
         // A colour that must not dissolve, or a big match of a colour meant
         // to go in threes, spoils the whole layer.
         if ((match.count >= 5 && settings.attack_pattern[t] == AttackPatternType::Aligned3) ||
             settings.rune_priority[t] == PriorityType::Reserve) {
-            result.score = -1.0f;
-            return;
+            return std::nullopt;
         }
         sum += settings.weight[static_cast<int>(attack_pattern_type_for_num(match.count))][t];
     }
-    result.score = static_cast<float>(sum + 0.5 * static_cast<double>(result.matches.size()));
+    return static_cast<float>(sum + 0.5 * static_cast<double>(matches.size()));
+}
+
+void NormalStrategy::add_cell_points(float& score, int cells) {
+    for (; cells > 0; --cells) score += 0.5f;
+}
+
+void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overlay& overlay) const {
+    const GameSettings& settings = g_game_settings;
+    const std::optional<float> combos = combo_score(result.matches);
+    if (!combos) {
+        result.score = -1.0f;
+        return;
+    }
+    result.score = *combos;
 
     const int cols = overlay.cols;
     const int rows = overlay.rows;
@@ -55,11 +68,13 @@ void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overla
         }
         result.bonus = static_cast<float>(result.bonus + bonus * cols);
     }
+    int cells = 0;
     for (int x = 0; x < cols; ++x) {
         for (int y = 0; y < rows; ++y) {
-            if (result.dissolves(x, y) && overlay.runes[x][y].priority != PriorityType::Reserve) result.score += 0.5f;
+            cells += result.dissolves(x, y) && overlay.runes[x][y].priority != PriorityType::Reserve;
         }
     }
+    add_cell_points(result.score, cells);
 }
 
 } // namespace qn
