@@ -48,15 +48,12 @@ void MaskBoard::swap_cells(int a, int b) {
 void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {
     layer.matches.clear();
     layer.score = 0;
-    const KindMasks marked = kind_runs(kinds, cols, rows, true, true);
-    CellMask any = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) any |= marked.of[t];
-    if (any == 0) {
-        layer.dissolved = 0;
-        return;
-    }
-    layer.dissolved =
-        any & ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
+    const CellMask run = run_cells(kinds, cols, rows, true, true);
+    layer.dissolved = run;
+    if (run == 0) return;
+    KindMasks marked;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] = kinds.of[t] & run;
+    layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
     if (layer.matches.empty()) return;
     const std::optional<float> combos = NormalStrategy::combo_score(layer.matches);
     if (!combos) {

@@ -78,31 +78,41 @@ KindMasks runes_by_kind(const Overlay& overlay) {
     return kinds;
 }
 
-KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
+CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
     const GameSettings& settings = g_game_settings;
-    // Where a run down a column may start without running into the next column.
-    const CellMask triple_tops = row_band(cols, 0, rows - 2);
-    const CellMask pair_tops = row_band(cols, 0, rows - 1);
-    KindMasks marked;
+    const bool all_pairs = settings.tos.boundary_revolution;
+    // Cells alike their neighbour to the right or below, of any kind, and
+    // of the kinds whose pairs dissolve. Likeness is transitive, so runs of
+    // three need no kind of their own.
+    CellMask right = 0, down = 0, pair_right = 0, pair_down = 0;
     for (int t = kHeart; t < kRuneTypeCount; ++t) {
         const CellMask m = kinds.of[t];
-        if ((m & (m - 1)) == 0) continue; // no two cells alike
-        const bool pairs = settings.tos.short_combo[t] || settings.tos.boundary_revolution;
-        CellMask run = 0;
-        if (along_rows) {
-            const CellMask pair = m & (m >> kMaxRows);
-            const CellMask triple = pair & (m >> 2 * kMaxRows);
-            run |= triple | triple << kMaxRows | triple << 2 * kMaxRows;
-            if (pairs) run |= pair | pair << kMaxRows;
-        }
-        if (along_cols) {
-            const CellMask pair = m & (m >> 1);
-            const CellMask triple = pair & (m >> 2) & triple_tops;
-            run |= triple | triple << 1 | triple << 2;
-            if (pairs) run |= (pair & pair_tops) | (pair & pair_tops) << 1;
-        }
-        marked.of[t] = run;
+        const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
+        const CellMask r = m & m >> kMaxRows;
+        const CellMask d = m & m >> 1;
+        right |= r;
+        down |= d;
+        pair_right |= r & pairs;
+        pair_down |= d & pairs;
     }
+    CellMask run = 0;
+    if (along_rows) {
+        const CellMask triple = right & right >> kMaxRows;
+        run |= triple | triple << kMaxRows | triple << 2 * kMaxRows | pair_right | pair_right << kMaxRows;
+    }
+    if (along_cols) {
+        // Where a run down a column may start without running into the next column.
+        const CellMask triple = down & down >> 1 & row_band(cols, 0, rows - 2);
+        const CellMask pair = pair_down & row_band(cols, 0, rows - 1);
+        run |= triple | triple << 1 | triple << 2 | pair | pair << 1;
+    }
+    return run;
+}
+
+KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
+    const CellMask run = run_cells(kinds, cols, rows, along_rows, along_cols);
+    KindMasks marked;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] = kinds.of[t] & run;
     return marked;
 }
 

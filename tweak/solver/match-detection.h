@@ -17,8 +17,10 @@ struct KindMasks {
 
 // The board's cells of each matching kind.
 KindMasks runes_by_kind(const Overlay& overlay);
-// The cells of each kind that lie in a run along rows and/or columns of a
-// `cols` x `rows` board: three or more, or two where pairs of that kind dissolve.
+// The cells that lie in a run along rows and/or columns of a `cols` x
+// `rows` board: three or more alike, or two where pairs of that kind dissolve.
+CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
+// The same cells, by kind.
 KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
 // Takes each group of one kind out of `marked` and appends it to
 // `matches` as a combo of `layer`; returns the cells of the groups under

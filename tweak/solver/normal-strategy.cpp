@@ -37,6 +37,15 @@ std::optional<float> NormalStrategy::combo_score(const MatchList& matches) {
 }
 
 void NormalStrategy::add_cell_points(float& score, int cells) {
+    // When the start is not negative and the total is a float below 2^23,
+    // every partial sum on the way up is a float as well (its spacing
+    // divides the total's, which divides the start and the halves): no
+    // step rounds, and one addition gives the same.
+    const double total = static_cast<double>(score) + 0.5 * cells;
+    if (score >= 0.0f && total < 8388608.0 && static_cast<double>(static_cast<float>(total)) == total) {
+        score = static_cast<float>(total);
+        return;
+    }
     for (; cells > 0; --cells) score += 0.5f;
 }
 
