@@ -13,6 +13,17 @@ double column_run_bonus(std::uint8_t run) { return run == 4 ? 1.0 : run == 5 ? 4
 // Bonus of a row run by its length - 1: runs of 5, 6 and 7.
 double row_run_bonus(std::uint8_t run) { return run == 4 ? 1.0 : run == 5 ? 2.5 : run == 6 ? 10.0 : 0.0; }
 
+// attack_pattern_type_for_num for every combo size, looked up in the
+// inner loop instead of called.
+struct PatternsBySize {
+    AttackPatternType of[256];
+
+    PatternsBySize() {
+        for (int size = 0; size < 256; ++size) of[size] = attack_pattern_type_for_num(static_cast<std::uint8_t>(size));
+    }
+};
+const PatternsBySize kPatternsBySize;
+
 } // namespace
 
 void NormalStrategy::matches(MatchResult& result, const GameBoard& board, const Overlay& overlay) const {
@@ -31,7 +42,7 @@ std::optional<float> NormalStrategy::combo_score(const MatchList& matches) {
             settings.rune_priority[t] == PriorityType::Reserve) {
             return std::nullopt;
         }
-        sum += settings.weight[static_cast<int>(attack_pattern_type_for_num(match.count))][t];
+        sum += settings.weight[static_cast<int>(kPatternsBySize.of[match.count])][t];
     }
     return static_cast<float>(sum + 0.5 * static_cast<double>(matches.size()));
 }
