@@ -84,16 +84,26 @@ CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, 
     // Cells alike their neighbour to the right or below, of any kind, and
     // of the kinds whose pairs dissolve. Likeness is transitive, so runs of
     // three need no kind of their own.
+    bool some_pairs = all_pairs;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) some_pairs |= settings.tos.short_combo[t];
     CellMask right = 0, down = 0, pair_right = 0, pair_down = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) {
-        const CellMask m = kinds.of[t];
-        const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
-        const CellMask r = m & m >> kMaxRows;
-        const CellMask d = m & m >> 1;
-        right |= r;
-        down |= d;
-        pair_right |= r & pairs;
-        pair_down |= d & pairs;
+    if (some_pairs) {
+        for (int t = kHeart; t < kRuneTypeCount; ++t) {
+            const CellMask m = kinds.of[t];
+            const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
+            const CellMask r = m & m >> kMaxRows;
+            const CellMask d = m & m >> 1;
+            right |= r;
+            down |= d;
+            pair_right |= r & pairs;
+            pair_down |= d & pairs;
+        }
+    } else {
+        for (int t = kHeart; t < kRuneTypeCount; ++t) {
+            const CellMask m = kinds.of[t];
+            right |= m & m >> kMaxRows;
+            down |= m & m >> 1;
+        }
     }
     CellMask run = 0;
     if (along_rows) {
@@ -116,35 +126,40 @@ KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows,
     return marked;
 }
 
-// Seeds in storage order (column by column) among the board's cells. A
-// group grows from its seed one step at a time to the left and up from
-// any cell, to the right and down only within the layout, as far as
-// cells of its kind that no earlier group took reach.
-CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
-                      bool drop_small_groups) {
+namespace {
+
+// The group of `pool` around `seed`. Steps to the left and up go from any
+// cell, to the right and down only where `may_go_*` allow; `bounded`
+// says no step can leave the pool's board, so the masks need not be read.
+template <bool bounded>
+CellMask grow_group(CellMask seed, CellMask pool, CellMask may_go_up, CellMask may_go_down, CellMask may_go_right) {
+    CellMask group = seed;
+    for (;;) {
+        const CellMask grown =
+            bounded ? (group | group >> 1 | group << 1 | group >> kMaxRows | group << kMaxRows) & pool
+                    : (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
+                       (group & may_go_right) << kMaxRows) &
+                          pool;
+        if (grown == group) return group;
+        group = grown;
+    }
+}
+
+template <bool bounded>
+CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, KindMasks& marked, bool drop_small_groups) {
     const GameLayout& layout = g_game_settings.layout;
     const int last_col = std::min<int>(layout.cols, kMaxCols) - 1;
     const int last_row = std::min<int>(layout.rows, kMaxRows) - 1;
     const CellMask may_go_right = row_band(last_col, 0, kMaxRows);
     const CellMask may_go_down = row_band(kMaxCols, 0, last_row);
     const CellMask may_go_up = row_band(kMaxCols, 1, kMaxRows);
-    CellMask seeds = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
-    seeds &= row_band(cols, 0, rows);
     CellMask dropped = 0;
     while (seeds != 0) {
         const CellMask seed = seeds & -seeds;
         int t = kHeart;
         while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
         CellMask& pool = marked.of[t];
-        CellMask group = seed;
-        for (;;) {
-            const CellMask grown = (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
-                                    (group & may_go_right) << kMaxRows) &
-                                   pool;
-            if (grown == group) break;
-            group = grown;
-        }
+        const CellMask group = grow_group<bounded>(seed, pool, may_go_up, may_go_down, may_go_right);
         pool &= ~group;
         seeds &= ~group;
         const int count = cell_count(group);
@@ -155,6 +170,26 @@ CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows
         matches.push_back({layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
     }
     return dropped;
+}
+
+} // namespace
+
+// Seeds in storage order (column by column) among the board's cells; a
+// group takes the cells of its kind that no earlier group took.
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+                      bool drop_small_groups) {
+    const CellMask board = row_band(cols, 0, rows);
+    CellMask seeds = 0;
+    for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
+    seeds &= board;
+    // On a board of the layout's size no group leaves the board; short of
+    // the storage's last row, a step off it lands on no cell of any pool.
+    const GameLayout& layout = g_game_settings.layout;
+    if (rows < kMaxRows && layout.cols == cols && layout.rows == rows) {
+        for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] &= board;
+        return flood_seeds<true>(matches, layer, seeds, marked, drop_small_groups);
+    }
+    return flood_seeds<false>(matches, layer, seeds, marked, drop_small_groups);
 }
 
 void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay) {
