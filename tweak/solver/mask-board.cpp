@@ -55,13 +55,7 @@ void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {
     for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] = kinds.of[t] & run;
     layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
     if (layer.matches.empty()) return;
-    const std::optional<float> combos = NormalStrategy::combo_score(layer.matches);
-    if (!combos) {
-        layer.score = -1.0f;
-        return;
-    }
-    layer.score = *combos;
-    NormalStrategy::add_cell_points(layer.score, cell_count(layer.dissolved & ~reserved));
+    NormalStrategy::layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
 }
 
 void MaskBoard::collapse(const MaskLayer& layer) {

@@ -31,7 +31,7 @@ void NormalStrategy::matches(MatchResult& result, const GameBoard& board, const 
     if (!result.matches.empty()) compute(result, board, overlay);
 }
 
-std::optional<float> NormalStrategy::combo_score(const MatchList& matches) {
+bool NormalStrategy::layer_score(const MatchList& matches, int cells, float& score) {
     const GameSettings& settings = g_game_settings;
     double sum = 0;
     for (const Match& match : matches) {
@@ -40,37 +40,36 @@ std::optional<float> NormalStrategy::combo_score(const MatchList& matches) {
         // to go in threes, spoils the whole layer.
         if ((match.count >= 5 && settings.attack_pattern[t] == AttackPatternType::Aligned3) ||
             settings.rune_priority[t] == PriorityType::Reserve) {
-            return std::nullopt;
+            score = -1.0f;
+            return false;
         }
         sum += settings.weight[static_cast<int>(kPatternsBySize.of[match.count])][t];
     }
-    return static_cast<float>(sum + 0.5 * static_cast<double>(matches.size()));
-}
-
-void NormalStrategy::add_cell_points(float& score, int cells) {
-    // When the start is not negative and the total is a float below 2^23,
-    // every partial sum on the way up is a float as well (its spacing
-    // divides the total's, which divides the start and the halves): no
-    // step rounds, and one addition gives the same.
+    score = static_cast<float>(sum + 0.5 * static_cast<double>(matches.size()));
+    // The cells' halves, one at a time. When the start is not negative and
+    // the total is a float below 2^23, every partial sum on the way up is a
+    // float as well (its spacing divides the total's, which divides the
+    // start and the halves): no step rounds, and one addition gives the same.
     const double total = static_cast<double>(score) + 0.5 * cells;
     if (score >= 0.0f && total < 8388608.0 && static_cast<double>(static_cast<float>(total)) == total) {
         score = static_cast<float>(total);
-        return;
+        return true;
     }
     for (; cells > 0; --cells) score += 0.5f;
+    return true;
 }
 
 void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overlay& overlay) const {
     const GameSettings& settings = g_game_settings;
-    const std::optional<float> combos = combo_score(result.matches);
-    if (!combos) {
-        result.score = -1.0f;
-        return;
-    }
-    result.score = *combos;
-
     const int cols = overlay.cols;
     const int rows = overlay.rows;
+    int cells = 0;
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            cells += result.dissolves(x, y) && overlay.runes[x][y].priority != PriorityType::Reserve;
+        }
+    }
+    if (!layer_score(result.matches, cells, result.score)) return;
     if (result.layer == 0 && settings.amelioration_on) {
         double bonus = 0;
         for (int x = 0; x < cols; ++x) {
@@ -88,13 +87,6 @@ void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overla
         }
         result.bonus = static_cast<float>(result.bonus + bonus * cols);
     }
-    int cells = 0;
-    for (int x = 0; x < cols; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            cells += result.dissolves(x, y) && overlay.runes[x][y].priority != PriorityType::Reserve;
-        }
-    }
-    add_cell_points(result.score, cells);
 }
 
 } // namespace qn

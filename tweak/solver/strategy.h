@@ -7,8 +7,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <optional>
-
 namespace qn {
 
 // A scoring strategy: detects the matches of one cascade layer and scores
@@ -41,12 +39,11 @@ public:
     void matches(MatchResult& result, const GameBoard& board, const Overlay& overlay) const override;
     void compute(MatchResult& result, const GameBoard& board, const Overlay& overlay) const;
 
-    // The combos' share of a layer's score: their weights by colour and
-    // size and half a point each; none when a combo spoils the whole layer.
-    static std::optional<float> combo_score(const MatchList& matches);
-    // Half a point for each of `cells` dissolving runes that are not reserved,
-    // added one at a time so that the sum rounds the same whoever counts.
-    static void add_cell_points(float& score, int cells);
+    // A layer's score from its combos (their weights by colour and size and
+    // half a point each) and its `cells` dissolving runes that are not
+    // reserved (half a point each). False, with -1, when a combo spoils the
+    // whole layer.
+    static bool layer_score(const MatchList& matches, int cells, float& score);
 };
 
 // Rewards filling the puzzle frame with one colour.
