@@ -10,6 +10,23 @@ namespace qn {
 // go into `result`: fill, run tables, and combos appended with the
 // result's layer. Reads the global settings; allocates nothing.
 
+// The whole detection: runs, pattern scans, then the flood fill.
+void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical);
+
+// Marks runs of three (and aligned pairs where those may dissolve) in fill.
+void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay);
+void overlay_fill_match_vertical(MatchResult& result, const Overlay& overlay);
+// The last dissolving run per column and kind (col_run), when amelioration is on.
+void overlay_match_pattern_cols(MatchResult& result, const Overlay& overlay);
+// The last dissolving run per row and kind among the row-pattern colours (row_run).
+void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay);
+// One combo per 4-connected group of one kind in fill.
+void overlay_flooding_match(MatchResult& result, const Overlay& overlay);
+// The same, but groups under three cells (the pairs the runs marked) do not dissolve after all.
+void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay);
+
+// The same steps over cell masks, for callers that keep a board as masks.
+
 // The cells of each matching kind (Heart and up), one mask each.
 struct KindMasks {
     CellMask of[kRuneTypeCount] = {};
@@ -27,20 +44,5 @@ KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows,
 // three that were dropped instead (with `drop_small_groups` only).
 CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
                       bool drop_small_groups);
-
-// The whole detection: runs, pattern scans, then the flood fill.
-void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical);
-
-// Marks runs of three (and aligned pairs where those may dissolve) in fill.
-void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay);
-void overlay_fill_match_vertical(MatchResult& result, const Overlay& overlay);
-// The last dissolving run per column and kind (col_run), when amelioration is on.
-void overlay_match_pattern_cols(MatchResult& result, const Overlay& overlay);
-// The last dissolving run per row and kind among the row-pattern colours (row_run).
-void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay);
-// One combo per 4-connected group of one kind in fill.
-void overlay_flooding_match(MatchResult& result, const Overlay& overlay);
-// The same, but groups under three cells dissolve after all.
-void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay);
 
 } // namespace qn
