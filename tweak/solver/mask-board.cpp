@@ -13,7 +13,7 @@ constexpr int kHeart = static_cast<int>(RuneType::Heart);
 // Calls `visit` on every mask of the board that moves with the runes.
 template <typename Board, typename Visit>
 void for_each_mask(Board& board, Visit visit) {
-    for (int t = kHeart; t < kRuneTypeCount; ++t) visit(board.kinds.of[t]);
+    for (int t = kHeart; t < board.kinds.end; ++t) visit(board.kinds.of[t]);
     visit(board.inert);
     visit(board.reserved);
 }
@@ -26,7 +26,7 @@ MaskBoard MaskBoard::of(const Overlay& overlay) {
     board.rows = std::min<int>(overlay.rows, kMaxRows);
     board.kinds = runes_by_kind(overlay);
     CellMask matching = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) matching |= board.kinds.of[t];
+    for (int t = kHeart; t < board.kinds.end; ++t) matching |= board.kinds.of[t];
     for (int x = 0; x < board.cols; ++x) {
         for (int y = 0; y < board.rows; ++y) {
             const Rune& rune = overlay.runes[x][y];
@@ -52,16 +52,17 @@ void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {
     layer.dissolved = run;
     if (run == 0) return;
     KindMasks marked;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] = kinds.of[t] & run;
+    marked.end = kinds.end;
+    for (int t = kHeart; t < kinds.end; ++t) marked.of[t] = kinds.of[t] & run;
     layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
     if (layer.matches.empty()) return;
     NormalStrategy::layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
 }
 
 void MaskBoard::collapse(const MaskLayer& layer) {
-    for (int t = kHeart; t < kRuneTypeCount; ++t) kinds.of[t] &= ~layer.dissolved;
+    for (int t = kHeart; t < kinds.end; ++t) kinds.of[t] &= ~layer.dissolved;
     CellMask occupied = inert;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) occupied |= kinds.of[t];
+    for (int t = kHeart; t < kinds.end; ++t) occupied |= kinds.of[t];
     // Row by row from the top: the rows above are already closed up, so a
     // gap with a rune right above it takes one step of all the runes above.
     for (int r = 1; r < rows; ++r) {

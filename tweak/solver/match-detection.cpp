@@ -33,7 +33,7 @@ void flood_fill(MatchResult& result, const Overlay& overlay, const KindMasks& ma
 
 void write_fill(MatchResult& result, const KindMasks& marked) {
     std::uint8_t* fill = flat(result);
-    for (int t = kHeart; t < kRuneTypeCount; ++t) {
+    for (int t = kHeart; t < marked.end; ++t) {
         for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
     }
 }
@@ -75,6 +75,7 @@ KindMasks runes_by_kind(const Overlay& overlay) {
         for (int b = 0; b < 4; ++b) cells &= (t >> b & 1) != 0 ? bit_of_kind[b] : ~bit_of_kind[b];
         kinds.of[t] = cells;
     }
+    while (kinds.end > kHeart && kinds.of[kinds.end - 1] == 0) --kinds.end;
     return kinds;
 }
 
@@ -85,10 +86,10 @@ CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, 
     // of the kinds whose pairs dissolve. Likeness is transitive, so runs of
     // three need no kind of their own.
     bool some_pairs = all_pairs;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) some_pairs |= settings.tos.short_combo[t];
+    for (int t = kHeart; t < kinds.end; ++t) some_pairs |= settings.tos.short_combo[t];
     CellMask right = 0, down = 0, pair_right = 0, pair_down = 0;
     if (some_pairs) {
-        for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        for (int t = kHeart; t < kinds.end; ++t) {
             const CellMask m = kinds.of[t];
             const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
             const CellMask r = m & m >> kMaxRows;
@@ -99,7 +100,7 @@ CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, 
             pair_down |= d & pairs;
         }
     } else {
-        for (int t = kHeart; t < kRuneTypeCount; ++t) {
+        for (int t = kHeart; t < kinds.end; ++t) {
             const CellMask m = kinds.of[t];
             right |= m & m >> kMaxRows;
             down |= m & m >> 1;
@@ -122,7 +123,8 @@ CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, 
 KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
     const CellMask run = run_cells(kinds, cols, rows, along_rows, along_cols);
     KindMasks marked;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] = kinds.of[t] & run;
+    marked.end = kinds.end;
+    for (int t = kHeart; t < kinds.end; ++t) marked.of[t] = kinds.of[t] & run;
     return marked;
 }
 
@@ -180,13 +182,13 @@ CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows
                       bool drop_small_groups) {
     const CellMask board = row_band(cols, 0, rows);
     CellMask seeds = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
+    for (int t = kHeart; t < marked.end; ++t) seeds |= marked.of[t];
     seeds &= board;
     // On a board of the layout's size no group leaves the board; short of
     // the storage's last row, a step off it lands on no cell of any pool.
     const GameLayout& layout = g_game_settings.layout;
     if (rows < kMaxRows && layout.cols == cols && layout.rows == rows) {
-        for (int t = kHeart; t < kRuneTypeCount; ++t) marked.of[t] &= board;
+        for (int t = kHeart; t < marked.end; ++t) marked.of[t] &= board;
         return flood_seeds<true>(matches, layer, seeds, marked, drop_small_groups);
     }
     return flood_seeds<false>(matches, layer, seeds, marked, drop_small_groups);

@@ -30,6 +30,7 @@ void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const O
 // The cells of each matching kind (Heart and up), one mask each.
 struct KindMasks {
     CellMask of[kRuneTypeCount] = {};
+    int end = kRuneTypeCount; // the kinds from Heart up to here may hold cells
 };
 
 // The board's cells of each matching kind.
