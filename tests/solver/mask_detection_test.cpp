@@ -88,13 +88,8 @@ class MaskDetection : public ::testing::TestWithParam<DetectionRules> {};
 TEST_P(MaskDetection, AgreesWithTheReferenceOnEveryField) {
     const DetectionRules& rules = GetParam();
     SettingsGuard guard;
-    g_game_settings = GameSettings();
-    g_game_settings.game_type = GameType::TOS;
-    g_game_settings.layout.cols = rules.layout_cols;
-    g_game_settings.layout.rows = rules.layout_rows;
-    g_game_settings.tos.boundary_revolution = rules.boundary_revolution;
-    g_game_settings.setup();
-    std::mt19937 random(static_cast<std::uint32_t>(std::strlen(rules.name)) * 7919u + rules.cols * 31u + rules.rows);
+    tos_settings(rules.layout_cols, rules.layout_rows, rules.boundary_revolution);
+    std::mt19937 random(rule_set_seed(rules.name, rules.cols, rules.rows));
     for (int n = 0; n < kBoardsPerRuleSet; ++n) {
         draw_rules(random, rules);
         const Overlay overlay = random_board(random, rules);

@@ -17,6 +17,23 @@ inline Overlay layout_board(std::string_view text, std::uint8_t cols = 0) {
     return overlay;
 }
 
+// Fresh TOS settings for a search on a board of the layout's size, with
+// or without the boundary revolution.
+inline void tos_settings(std::uint8_t layout_cols, std::uint8_t layout_rows, bool boundary_revolution) {
+    g_game_settings = GameSettings();
+    g_game_settings.game_type = GameType::TOS;
+    g_game_settings.layout.cols = layout_cols;
+    g_game_settings.layout.rows = layout_rows;
+    g_game_settings.tos.boundary_revolution = boundary_revolution;
+    g_game_settings.setup();
+}
+
+// A seed of its own for each rule set.
+inline std::uint32_t rule_set_seed(const char* name, int cols, int rows) {
+    return static_cast<std::uint32_t>(std::string_view(name).size()) * 7919u + static_cast<std::uint32_t>(cols) * 31u +
+           static_cast<std::uint32_t>(rows);
+}
+
 // The fill grid row by row: the letter of the dissolving kind, '.' where nothing dissolves.
 inline std::string fill_text(const MatchResult& result, int cols, int rows) {
     std::string text;

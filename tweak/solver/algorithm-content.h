@@ -14,6 +14,8 @@
 
 namespace qn {
 
+struct MaskBoard;
+
 // The route planner: a beam search over dragging routes, each scored by
 // simulating its whole cascade under the current strategy. Serves one
 // search at a time: a second caller waits until the first has its result.
@@ -88,6 +90,11 @@ private:
     // Scores the board state `overlay` as a route's outcome; the cascade
     // is played on `overlay` itself.
     void evaluate_cascade(const GameBoard& board, Overlay& overlay, RouteOutcome& outcome) const;
+    // Whether cascades on `board` can be played over masks instead: the
+    // normal strategy without bonuses, runes falling down, the layout's size.
+    bool cascades_over_masks(const GameBoard& board, const Overlay& overlay) const;
+    // The same scoring as evaluate_cascade, played over masks.
+    void evaluate_cascade(MaskBoard& masks, RouteOutcome& outcome) const;
     Solution start_solution(const GameBoard& board, std::uint64_t index) const;
 
     struct PRIVATE;

@@ -13,7 +13,8 @@ namespace qn {
 // any [column][row] grid, and a column is one byte.
 using CellMask = std::uint64_t;
 
-constexpr CellMask cell_bit(int col, int row) { return CellMask{1} << (col * kMaxRows + row); }
+constexpr int cell_index(int col, int row) { return col * kMaxRows + row; }
+constexpr CellMask cell_bit(int col, int row) { return CellMask{1} << cell_index(col, row); }
 
 // Rows [first, last) of columns [0, cols).
 constexpr CellMask row_band(int cols, int first, int last) {

@@ -2,6 +2,7 @@
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content-private.h"
 #include "tweak/solver/beam-cut.h"
+#include "tweak/solver/mask-board.h"
 #include "tweak/solver/route-counter.h"
 #include "tweak/solver/solution-order.h"
 
@@ -29,9 +30,13 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
     double threshold = -1.0;
     std::uint64_t evaluated = 0;
     Overlay moved;
+    const bool over_masks =
+        !frontier.solutions.empty() && cascades_over_masks(board, frontier.solutions.front().overlay);
+    MaskBoard parent_masks;
     for (std::size_t p = 0; p < frontier.solutions.size(); ++p) {
         Solution& parent = frontier.solutions[p];
         if (parent.done) continue;
+        if (over_masks) parent_masks = MaskBoard::of(parent.overlay);
         // A route that is full takes no more moves, as set_move_cursor_in_solution has it.
         const auto length = static_cast<std::uint8_t>(parent.dirs.size() + (parent.dirs.full() ? 0 : 1));
         for (int value = 0; value < 8; value += direction_step) {
@@ -41,13 +46,19 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
             // movable flags, which no evaluation reads.
             Cursor entered = parent.cursor;
             entered.move(direction);
-            moved = parent.overlay;
-            std::swap(moved.rune(parent.cursor), moved.rune(entered));
             ChildRoute& child = children.emplace_back();
             child.parent = static_cast<std::uint32_t>(p);
             child.direction = direction;
             child.length = length;
-            evaluate_cascade(board, moved, child.outcome);
+            if (over_masks) {
+                MaskBoard masks = parent_masks;
+                masks.swap_cells(cell_index(parent.cursor.col, parent.cursor.row), cell_index(entered.col, entered.row));
+                evaluate_cascade(masks, child.outcome);
+            } else {
+                moved = parent.overlay;
+                std::swap(moved.rune(parent.cursor), moved.rune(entered));
+                evaluate_cascade(board, moved, child.outcome);
+            }
             ++evaluated;
             if (powerful && !(child.outcome.weight > threshold)) children.pop_back();
         }

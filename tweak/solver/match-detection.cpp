@@ -13,20 +13,50 @@ namespace {
 constexpr std::uint8_t kNone = static_cast<std::uint8_t>(RuneType::None);
 constexpr int kHeart = static_cast<int>(RuneType::Heart);
 
-// The cells of every kind that can dissolve (4 and up), one mask each.
-struct KindMasks {
-    CellMask of[kRuneTypeCount] = {};
-};
-
 int board_cols(const Overlay& overlay) { return std::min<int>(overlay.cols, kMaxCols); }
 int board_rows(const Overlay& overlay) { return std::min<int>(overlay.rows, kMaxRows); }
 
 std::uint8_t* flat(MatchResult& result) { return &result.fill[0][0]; }
 const std::uint8_t* flat(const MatchResult& result) { return &result.fill[0][0]; }
 
-// Builds the masks from the four low bits of the kinds, one mask per bit
-// gathered column by column, so that no cell is visited alone.
+KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
+    return kind_runs(runes_by_kind(overlay), board_cols(overlay), board_rows(overlay), along_rows, along_cols);
+}
+
+// The groups of `marked` as combos of the result; the cells of groups
+// dropped for being small leave the fill.
+void flood_fill(MatchResult& result, const Overlay& overlay, const KindMasks& marked, bool drop_small_groups) {
+    const CellMask dropped = flood_groups(result.matches, result.layer, board_cols(overlay), board_rows(overlay),
+                                          marked, drop_small_groups);
+    for_each_cell(dropped, [&](int cell) { flat(result)[cell] = kNone; });
+}
+
+void write_fill(MatchResult& result, const KindMasks& marked) {
+    std::uint8_t* fill = flat(result);
+    for (int t = kHeart; t < marked.end; ++t) {
+        for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
+    }
+}
+
+KindMasks fill_by_kind(const MatchResult& result) {
+    KindMasks marked;
+    const std::uint8_t* fill = flat(result);
+    for (int cell = 0; cell < kMaxCols * kMaxRows; ++cell) {
+        if (fill[cell] >= kHeart && fill[cell] < kRuneTypeCount) marked.of[fill[cell]] |= CellMask{1} << cell;
+    }
+    return marked;
+}
+
+// Ends the open run of `kind`, storing its length - 1 unless it is of None.
+void store_run(std::uint8_t* runs, int kind, int length) {
+    if (kind != kNone) runs[kind] = static_cast<std::uint8_t>(length - 1);
+}
+
+} // namespace
+
 KindMasks runes_by_kind(const Overlay& overlay) {
+    // One mask per low bit of the kinds, gathered column by column, so that
+    // no cell is visited alone.
     constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
     const int cols = board_cols(overlay);
     CellMask bit_of_kind[4] = {};
@@ -45,105 +75,124 @@ KindMasks runes_by_kind(const Overlay& overlay) {
         for (int b = 0; b < 4; ++b) cells &= (t >> b & 1) != 0 ? bit_of_kind[b] : ~bit_of_kind[b];
         kinds.of[t] = cells;
     }
+    while (kinds.end > kHeart && kinds.of[kinds.end - 1] == 0) --kinds.end;
     return kinds;
 }
 
-// The cells of each kind that lie in a run along rows and/or columns: three
-// or more, or two where pairs of that kind dissolve.
-KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
+CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
     const GameSettings& settings = g_game_settings;
-    const KindMasks kinds = runes_by_kind(overlay);
-    const int cols = board_cols(overlay);
-    const int rows = board_rows(overlay);
-    // Where a run down a column may start without running into the next column.
-    const CellMask triple_tops = row_band(cols, 0, rows - 2);
-    const CellMask pair_tops = row_band(cols, 0, rows - 1);
-    KindMasks marked;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) {
-        const CellMask m = kinds.of[t];
-        if ((m & (m - 1)) == 0) continue; // no two cells alike
-        const bool pairs = settings.tos.short_combo[t] || settings.tos.boundary_revolution;
-        CellMask run = 0;
-        if (along_rows) {
-            const CellMask pair = m & (m >> kMaxRows);
-            const CellMask triple = pair & (m >> 2 * kMaxRows);
-            run |= triple | triple << kMaxRows | triple << 2 * kMaxRows;
-            if (pairs) run |= pair | pair << kMaxRows;
+    const bool all_pairs = settings.tos.boundary_revolution;
+    // Cells alike their neighbour to the right or below, of any kind, and
+    // of the kinds whose pairs dissolve. Likeness is transitive, so runs of
+    // three need no kind of their own.
+    bool some_pairs = all_pairs;
+    for (int t = kHeart; t < kinds.end; ++t) some_pairs |= settings.tos.short_combo[t];
+    CellMask right = 0, down = 0, pair_right = 0, pair_down = 0;
+    if (some_pairs) {
+        for (int t = kHeart; t < kinds.end; ++t) {
+            const CellMask m = kinds.of[t];
+            const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
+            const CellMask r = m & m >> kMaxRows;
+            const CellMask d = m & m >> 1;
+            right |= r;
+            down |= d;
+            pair_right |= r & pairs;
+            pair_down |= d & pairs;
         }
-        if (along_cols) {
-            const CellMask pair = m & (m >> 1);
-            const CellMask triple = pair & (m >> 2) & triple_tops;
-            run |= triple | triple << 1 | triple << 2;
-            if (pairs) run |= (pair & pair_tops) | (pair & pair_tops) << 1;
+    } else {
+        for (int t = kHeart; t < kinds.end; ++t) {
+            const CellMask m = kinds.of[t];
+            right |= m & m >> kMaxRows;
+            down |= m & m >> 1;
         }
-        marked.of[t] = run;
     }
+    CellMask run = 0;
+    if (along_rows) {
+        const CellMask triple = right & right >> kMaxRows;
+        run |= triple | triple << kMaxRows | triple << 2 * kMaxRows | pair_right | pair_right << kMaxRows;
+    }
+    if (along_cols) {
+        // Where a run down a column may start without running into the next column.
+        const CellMask triple = down & down >> 1 & row_band(cols, 0, rows - 2);
+        const CellMask pair = pair_down & row_band(cols, 0, rows - 1);
+        run |= triple | triple << 1 | triple << 2 | pair | pair << 1;
+    }
+    return run;
+}
+
+KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
+    const CellMask run = run_cells(kinds, cols, rows, along_rows, along_cols);
+    KindMasks marked;
+    marked.end = kinds.end;
+    for (int t = kHeart; t < kinds.end; ++t) marked.of[t] = kinds.of[t] & run;
     return marked;
 }
 
-void write_fill(MatchResult& result, const KindMasks& marked) {
-    std::uint8_t* fill = flat(result);
-    for (int t = kHeart; t < kRuneTypeCount; ++t) {
-        for_each_cell(marked.of[t], [&](int cell) { fill[cell] = static_cast<std::uint8_t>(t); });
+namespace {
+
+// The group of `pool` around `seed`. Steps to the left and up go from any
+// cell, to the right and down only where `may_go_*` allow; `bounded`
+// says no step can leave the pool's board, so the masks need not be read.
+template <bool bounded>
+CellMask grow_group(CellMask seed, CellMask pool, CellMask may_go_up, CellMask may_go_down, CellMask may_go_right) {
+    CellMask group = seed;
+    for (;;) {
+        const CellMask grown =
+            bounded ? (group | group >> 1 | group << 1 | group >> kMaxRows | group << kMaxRows) & pool
+                    : (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
+                       (group & may_go_right) << kMaxRows) &
+                          pool;
+        if (grown == group) return group;
+        group = grown;
     }
 }
 
-KindMasks fill_by_kind(const MatchResult& result) {
-    KindMasks marked;
-    const std::uint8_t* fill = flat(result);
-    for (int cell = 0; cell < kMaxCols * kMaxRows; ++cell) {
-        if (fill[cell] >= kHeart && fill[cell] < kRuneTypeCount) marked.of[fill[cell]] |= CellMask{1} << cell;
-    }
-    return marked;
-}
-
-// Takes each group of one kind out of `marked`, seeds in storage order
-// (column by column) among the board's cells, and records it as a combo.
-// A group grows from its seed one step at a time to the left and up from
-// any cell, to the right and down only within the layout, as far as
-// cells of its kind that no earlier group took reach.
-template <bool drop_small_groups>
-void flood(MatchResult& result, const Overlay& overlay, KindMasks marked) {
+template <bool bounded>
+CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, KindMasks& marked, bool drop_small_groups) {
     const GameLayout& layout = g_game_settings.layout;
     const int last_col = std::min<int>(layout.cols, kMaxCols) - 1;
     const int last_row = std::min<int>(layout.rows, kMaxRows) - 1;
     const CellMask may_go_right = row_band(last_col, 0, kMaxRows);
     const CellMask may_go_down = row_band(kMaxCols, 0, last_row);
     const CellMask may_go_up = row_band(kMaxCols, 1, kMaxRows);
-    const CellMask board = row_band(board_cols(overlay), 0, board_rows(overlay));
-    CellMask seeds = 0;
-    for (int t = kHeart; t < kRuneTypeCount; ++t) seeds |= marked.of[t];
-    seeds &= board;
-    const std::uint8_t* fill = flat(result);
+    CellMask dropped = 0;
     while (seeds != 0) {
-        const int seed = std::countr_zero(seeds);
-        const std::uint8_t t = fill[seed];
+        const CellMask seed = seeds & -seeds;
+        int t = kHeart;
+        while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
         CellMask& pool = marked.of[t];
-        CellMask group = CellMask{1} << seed;
-        for (;;) {
-            const CellMask grown = (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
-                                    (group & may_go_right) << kMaxRows) &
-                                   pool;
-            if (grown == group) break;
-            group = grown;
-        }
+        const CellMask group = grow_group<bounded>(seed, pool, may_go_up, may_go_down, may_go_right);
         pool &= ~group;
         seeds &= ~group;
         const int count = cell_count(group);
         if (drop_small_groups && count < 3) {
-            for_each_cell(group, [&](int cell) { flat(result)[cell] = kNone; });
+            dropped |= group;
             continue;
         }
-        result.matches.push_back({result.layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
+        matches.push_back({layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
     }
-}
-
-// Ends the open run of `kind`, storing its length - 1 unless it is of None.
-void store_run(std::uint8_t* runs, int kind, int length) {
-    if (kind != kNone) runs[kind] = static_cast<std::uint8_t>(length - 1);
+    return dropped;
 }
 
 } // namespace
+
+// Seeds in storage order (column by column) among the board's cells; a
+// group takes the cells of its kind that no earlier group took.
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+                      bool drop_small_groups) {
+    const CellMask board = row_band(cols, 0, rows);
+    CellMask seeds = 0;
+    for (int t = kHeart; t < marked.end; ++t) seeds |= marked.of[t];
+    seeds &= board;
+    // On a board of the layout's size no group leaves the board; short of
+    // the storage's last row, a step off it lands on no cell of any pool.
+    const GameLayout& layout = g_game_settings.layout;
+    if (rows < kMaxRows && layout.cols == cols && layout.rows == rows) {
+        for (int t = kHeart; t < marked.end; ++t) marked.of[t] &= board;
+        return flood_seeds<true>(matches, layer, seeds, marked, drop_small_groups);
+    }
+    return flood_seeds<false>(matches, layer, seeds, marked, drop_small_groups);
+}
 
 void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay) {
     write_fill(result, runs(overlay, true, false));
@@ -198,11 +247,11 @@ void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay) {
 }
 
 void overlay_flooding_match(MatchResult& result, const Overlay& overlay) {
-    flood<false>(result, overlay, fill_by_kind(result));
+    flood_fill(result, overlay, fill_by_kind(result), false);
 }
 
 void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay) {
-    flood<true>(result, overlay, fill_by_kind(result));
+    flood_fill(result, overlay, fill_by_kind(result), true);
 }
 
 void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizontal, bool vertical) {
@@ -211,11 +260,7 @@ void overlay_matches(MatchResult& result, const Overlay& overlay, bool horizonta
     write_fill(result, marked);
     overlay_match_pattern_cols(result, overlay);
     overlay_match_pattern_rows(result, overlay);
-    if (g_game_settings.tos.boundary_revolution) {
-        flood<true>(result, overlay, marked);
-    } else {
-        flood<false>(result, overlay, marked);
-    }
+    flood_fill(result, overlay, marked, g_game_settings.tos.boundary_revolution);
 }
 
 } // namespace qn

@@ -2,6 +2,7 @@
 
 #include "tweak/model/match-result.h"
 #include "tweak/model/overlay.h"
+#include "tweak/solver/cell-mask.h"
 
 namespace qn {
 
@@ -21,7 +22,28 @@ void overlay_match_pattern_cols(MatchResult& result, const Overlay& overlay);
 void overlay_match_pattern_rows(MatchResult& result, const Overlay& overlay);
 // One combo per 4-connected group of one kind in fill.
 void overlay_flooding_match(MatchResult& result, const Overlay& overlay);
-// The same, but groups under three cells dissolve after all.
+// The same, but groups under three cells (the pairs the runs marked) do not dissolve after all.
 void overlay_flooding_match_for_boundary_revolution(MatchResult& result, const Overlay& overlay);
+
+// The same steps over cell masks, for callers that keep a board as masks.
+
+// The cells of each matching kind (Heart and up), one mask each.
+struct KindMasks {
+    CellMask of[kRuneTypeCount] = {};
+    int end = kRuneTypeCount; // the kinds from Heart up to here may hold cells
+};
+
+// The board's cells of each matching kind.
+KindMasks runes_by_kind(const Overlay& overlay);
+// The cells that lie in a run along rows and/or columns of a `cols` x
+// `rows` board: three or more alike, or two where pairs of that kind dissolve.
+CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
+// The same cells, by kind.
+KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
+// Takes each group of one kind out of `marked` and appends it to
+// `matches` as a combo of `layer`; returns the cells of the groups under
+// three that were dropped instead (with `drop_small_groups` only).
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+                      bool drop_small_groups);
 
 } // namespace qn

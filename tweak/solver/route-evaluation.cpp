@@ -1,5 +1,6 @@
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content-private.h"
+#include "tweak/solver/mask-board.h"
 
 #include <algorithm>
 
@@ -22,6 +23,48 @@ bool closed_up(const Rune* cells, int rows, bool upwards) {
     for (int row = 0; row < rows; ++row) empty |= static_cast<unsigned>(cells[row].type == kNone) << row;
     if (upwards) empty = ~empty & ((1u << rows) - 1); // the filled cells must gather at the top instead
     return (empty & (empty + 1)) == 0;
+}
+
+// Plays a cascade to its end and scores it into `outcome`.
+// `detect(layer, solved)` detects and scores one layer, returning its
+// combos, score and bonus; `collapse(layer)` takes it off the board and
+// lets the runes fall.
+template <typename Detect, typename Collapse>
+void play_cascade(RouteOutcome& outcome, Detect detect, Collapse collapse) {
+    const GameSettings& settings = g_game_settings;
+    const bool first_colour_rule = !settings.first_color[0];
+    const bool first_layer_only =
+        settings.stable_combo && settings.algorithm_strategy == AlgorithmStrategyType::Normal;
+
+    float accumulated = 0.0f;
+    for (;;) {
+        const auto& result = detect(outcome.combo_times, outcome.solved);
+        if (result.matches.empty()) break;
+        collapse(result);
+        if (first_colour_rule && outcome.combo_times == 0) {
+            bool disallowed = false;
+            for (const Match& match : result.matches) {
+                const int type = static_cast<int>(match.type);
+                if (is_colour(type) && !settings.first_color[type]) {
+                    disallowed = true;
+                } else {
+                    accumulated += 0.5f;
+                }
+            }
+            if (disallowed) {
+                accumulated = 0.0f;
+                break;
+            }
+        }
+        outcome.weight += result.score;
+        accumulated = std::max(accumulated, result.bonus);
+        ++outcome.combo_times;
+        if (outcome.matches.size() + result.matches.size() <= kRecordedMatches) {
+            for (const Match& match : result.matches) outcome.matches.push_back(match);
+        }
+        if (first_layer_only) break;
+    }
+    outcome.weight += accumulated;
 }
 
 } // namespace
@@ -117,9 +160,14 @@ void VHAlgorithmContent::in_place_drop_babylon(Overlay& overlay, const MatchResu
 }
 
 void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& solution) const {
-    Overlay overlay = solution.overlay;
     RouteOutcome outcome;
-    evaluate_cascade(board, overlay, outcome);
+    if (cascades_over_masks(board, solution.overlay)) {
+        MaskBoard masks = MaskBoard::of(solution.overlay);
+        evaluate_cascade(masks, outcome);
+    } else {
+        Overlay overlay = solution.overlay;
+        evaluate_cascade(board, overlay, outcome);
+    }
     solution.solved = outcome.solved;
     solution.weight = outcome.weight;
     solution.combo_times = outcome.combo_times;
@@ -127,45 +175,46 @@ void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& sol
 }
 
 void VHAlgorithmContent::evaluate_cascade(const GameBoard& board, Overlay& overlay, RouteOutcome& outcome) const {
-    const GameSettings& settings = g_game_settings;
-    const bool first_colour_rule = !settings.first_color[0];
-    const bool first_layer_only =
-        settings.stable_combo && settings.algorithm_strategy == AlgorithmStrategyType::Normal;
+    MatchResult result;
+    play_cascade(
+        outcome,
+        [&](std::uint8_t layer, bool& solved) -> const MatchResult& {
+            result = MatchResult();
+            result.layer = layer;
+            d->strategy->matches(result, board, overlay);
+            if (!solved) solved = board.algorithm_solved(overlay, result);
+            return result;
+        },
+        [&](const MatchResult&) {
+            in_place_remove_matches(overlay, result);
+            in_place_drop_empty_spaces(overlay, result);
+            in_place_drop_babylon(overlay, result);
+        });
+}
 
-    float accumulated = 0.0f;
-    for (;;) {
-        MatchResult result;
-        result.layer = outcome.combo_times;
-        d->strategy->matches(result, board, overlay);
-        if (!outcome.solved) outcome.solved = board.algorithm_solved(overlay, result);
-        if (result.matches.empty()) break;
-        in_place_remove_matches(overlay, result);
-        in_place_drop_empty_spaces(overlay, result);
-        in_place_drop_babylon(overlay, result);
-        if (first_colour_rule && outcome.combo_times == 0) {
-            bool disallowed = false;
-            for (const Match& match : result.matches) {
-                const int type = static_cast<int>(match.type);
-                if (is_colour(type) && !settings.first_color[type]) {
-                    disallowed = true;
-                } else {
-                    accumulated += 0.5f;
-                }
-            }
-            if (disallowed) {
-                accumulated = 0.0f;
-                break;
-            }
-        }
-        outcome.weight += result.score;
-        accumulated = std::max(accumulated, result.bonus);
-        ++outcome.combo_times;
-        if (outcome.matches.size() + result.matches.size() <= kRecordedMatches) {
-            for (const Match& match : result.matches) outcome.matches.push_back(match);
-        }
-        if (first_layer_only) break;
-    }
-    outcome.weight += accumulated;
+bool VHAlgorithmContent::cascades_over_masks(const GameBoard& board, const Overlay& overlay) const {
+    const GameSettings& settings = g_game_settings;
+    // Where the normal strategy scores, the board counts as solved after any layer.
+    const AlgorithmStrategyType strategy = settings.algorithm_strategy;
+    const bool always_solved = settings.game_type != GameType::TOS || strategy == AlgorithmStrategyType::Normal ||
+                               (strategy == AlgorithmStrategyType::PuzzleFrame && !board.puzzle.exist());
+    const bool falls_down = settings.game_type != GameType::SANGOPUZZLE && settings.game_type != GameType::MASM;
+    return always_solved && falls_down && !settings.amelioration_on && !settings.row_pattern_on &&
+           dynamic_cast<const NormalStrategy*>(d->strategy.get()) != nullptr && overlay.cols <= kMaxCols &&
+           overlay.rows <= kMaxRows && overlay.cols == std::min<int>(settings.layout.cols, kMaxCols) &&
+           overlay.rows == std::min<int>(settings.layout.rows, kMaxRows);
+}
+
+void VHAlgorithmContent::evaluate_cascade(MaskBoard& masks, RouteOutcome& outcome) const {
+    MaskLayer layer;
+    play_cascade(
+        outcome,
+        [&](std::uint8_t index, bool& solved) -> const MaskLayer& {
+            masks.detect(layer, index);
+            solved = true;
+            return layer;
+        },
+        [&](const MaskLayer&) { masks.collapse(layer); });
 }
 
 } // namespace qn

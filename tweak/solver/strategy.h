@@ -38,6 +38,12 @@ class NormalStrategy final : public VHAlgorithmStrategy {
 public:
     void matches(MatchResult& result, const GameBoard& board, const Overlay& overlay) const override;
     void compute(MatchResult& result, const GameBoard& board, const Overlay& overlay) const;
+
+    // A layer's score from its combos (their weights by colour and size and
+    // half a point each) and its `cells` dissolving runes that are not
+    // reserved (half a point each). False, with -1, when a combo spoils the
+    // whole layer.
+    static bool layer_score(const MatchList& matches, int cells, float& score);
 };
 
 // Rewards filling the puzzle frame with one colour.
