@@ -256,6 +256,8 @@ bool DeviceSession::poll() {
     }
     const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
     if (loop_ended_ && rested) return true;
+    // Said once: the window goes on polling a session that is over.
+    if (stuck_) return true;
     if (now() - last_progress_ > kStuckSeconds) {
         stuck_ = true;
         if (!loop_ended_ && !ended_by_session_) end_loop();
