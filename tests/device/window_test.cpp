@@ -36,6 +36,10 @@ protected:
     static void SetUpTestSuite() {
         cv::setNumThreads(0);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's own renderer and window surface rather than OpenGL through
+        // Mesa, whose driver keeps allocations for the life of the process.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
 
     void SetUp() override {
