@@ -30,7 +30,8 @@ using namespace qn;
 using namespace qn::emulator;
 
 // The emulated device with TOS in front, the assistant loaded, the
-// session watching, and the window open at one desktop pixel a screen pixel.
+// session watching, and the window open, at one desktop pixel a screen
+// pixel unless told otherwise.
 class DeviceWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -49,11 +50,13 @@ protected:
         ASSERT_EQ(session.start(false), "");
         std::string error;
         window = DeviceWindow::open(
-            device.shell, WindowOptions{.pixel_exact = true, .frames = root.folder()},
+            device.shell, WindowOptions{.pixel_exact = pixel_exact(), .frames = root.folder()},
             [this] { return !session.poll() && session.loop_started(); },
             [this](const std::string& line) { said.push_back(line); }, error);
         ASSERT_TRUE(window) << error;
     }
+
+    virtual bool pixel_exact() const { return true; }
 
     void TearDown() override {
         // The setting screen, if up, closes before the device goes.
@@ -115,7 +118,16 @@ protected:
     ScriptRunner runner{device.shell, [this](double seconds) { window->show_for(seconds); }};
 };
 
-TEST_F(DeviceWindowTest, AMouseDragMovesRunesOfTheGame) {
+// Pixel-exact, and fitted to the offscreen driver's 1024 x 768 desktop.
+class DeviceWindowScales : public DeviceWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool pixel_exact() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Window, DeviceWindowScales, ::testing::Bool(),
+                         [](const auto& scale) { return scale.param ? "pixel_exact" : "fitted"; });
+
+TEST_P(DeviceWindowScales, AMouseDragMovesRunesOfTheGame) {
+    EXPECT_EQ(window->scale() == 1, GetParam()) << "the screen is taller than the desktop";
     const auto game = device.shell.front_game();
     const RuneGrid before = game->board();
     // From cell (0, 0) of the board across to cell (2, 0): two swaps.
