@@ -267,6 +267,16 @@ bool DeviceSession::poll() {
     return false;
 }
 
+void DeviceSession::end() {
+    if (loop_started_ && !loop_ended_ && !ended_by_session_) end_loop();
+}
+
+bool DeviceSession::at_rest() {
+    poll();
+    const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
+    return rested && !finger_down_ && !Mainloop::instance().busy();
+}
+
 void DeviceSession::say_reports() {
     for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
 }

@@ -51,6 +51,25 @@ void run_real_time(DeviceSession& session) {
     }
 }
 
+// Ends the loop and waits, in real time, until what it had under way is
+// over: nothing of it may run on while the program ends. Rest must hold a
+// moment, since a pass may be handed to the loop's work queue late.
+void end_loop_in_real_time(DeviceSession& session) {
+    constexpr double kSettledSeconds = 0.25;
+    constexpr double kLongestSeconds = 30;
+    platform::main_queue().run_and_wait([&] { session.end(); });
+    const double start = fundamental::time::absolute_time();
+    double rest_since = start;
+    for (;;) {
+        bool at_rest = false;
+        platform::main_queue().run_and_wait([&] { at_rest = session.at_rest(); });
+        const double now = fundamental::time::absolute_time();
+        if (!at_rest) rest_since = now;
+        if (now - rest_since >= kSettledSeconds || now - start >= kLongestSeconds) return;
+        fundamental::system::sleep(0.02);
+    }
+}
+
 // Lets `seconds` pass with the session looked in on as in the runs above.
 std::function<void(double)> passing_time(platform::simulated::VirtualTime* time, DeviceSession& session) {
     if (time) {
@@ -157,6 +176,7 @@ int run(const DeviceOptions& options) {
     if (window) {
         // The person goes on until the window is closed.
         window->run(runner);
+        end_loop_in_real_time(session);
         say(window->frame_rate_line());
     } else {
         // A script's session ends with the script unless its actions started the loop.
