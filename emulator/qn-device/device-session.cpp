@@ -256,6 +256,8 @@ bool DeviceSession::poll() {
     }
     const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
     if (loop_ended_ && rested) return true;
+    // Said once: the window goes on polling a session that is over.
+    if (stuck_) return true;
     if (now() - last_progress_ > kStuckSeconds) {
         stuck_ = true;
         if (!loop_ended_ && !ended_by_session_) end_loop();
@@ -263,6 +265,16 @@ bool DeviceSession::poll() {
         return true;
     }
     return false;
+}
+
+void DeviceSession::end() {
+    if (loop_started_ && !loop_ended_ && !ended_by_session_) end_loop();
+}
+
+bool DeviceSession::at_rest() {
+    poll();
+    const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
+    return rested && !finger_down_ && !Mainloop::instance().busy();
 }
 
 void DeviceSession::say_reports() {

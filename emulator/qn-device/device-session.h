@@ -87,6 +87,11 @@ public:
     bool poll();
     // Whether the loop has run a pass (or was started by the session).
     bool loop_started() const { return loop_started_; }
+    // Main queue: ends the loop if it runs, as when the person leaves.
+    void end();
+    // Main queue: whether nothing of the loop is under way: no pass worked
+    // on, no finger down, every replay come to rest.
+    bool at_rest();
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;

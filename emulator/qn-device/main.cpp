@@ -2,12 +2,14 @@
 // start-up through "Auto" to the last round.
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
+#include "emulator/qn-device/device-window.h"
 #include "emulator/qn-device/options.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
+#include "tools/exit-status.h"
 #include "tweak/runtime/qnvarnholt.h"
 
 #include <opencv2/core/utility.hpp>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +47,25 @@ void run_real_time(DeviceSession& session) {
         bool over = false;
         platform::main_queue().run_and_wait([&] { over = session.poll(); });
         if (over) return;
+        fundamental::system::sleep(0.02);
+    }
+}
+
+// Ends the loop and waits, in real time, until what it had under way is
+// over: nothing of it may run on while the program ends. Rest must hold a
+// moment, since a pass may be handed to the loop's work queue late.
+void end_loop_in_real_time(DeviceSession& session) {
+    constexpr double kSettledSeconds = 0.25;
+    constexpr double kLongestSeconds = 30;
+    platform::main_queue().run_and_wait([&] { session.end(); });
+    const double start = fundamental::time::absolute_time();
+    double rest_since = start;
+    for (;;) {
+        bool at_rest = false;
+        platform::main_queue().run_and_wait([&] { at_rest = session.at_rest(); });
+        const double now = fundamental::time::absolute_time();
+        if (!at_rest) rest_since = now;
+        if (now - rest_since >= kSettledSeconds || now - start >= kLongestSeconds) return;
         fundamental::system::sleep(0.02);
     }
 }
@@ -85,14 +107,28 @@ std::string read_script(const std::filesystem::path& path, std::vector<ScriptAct
 // setting screen once it is up.
 constexpr const char* kPersonsRoad = "activator\nwait 1\ntap-title Auto\n";
 
+// The window, when asked for, once it is open; null otherwise. Says why
+// not in `error`.
+std::unique_ptr<DeviceWindow> open_window(const DeviceOptions& options, DeviceShell& shell, DeviceSession& session,
+                                          std::string& error) {
+    if (!options.window) return nullptr;
+    WindowOptions window;
+    window.pixel_exact = options.pixel_exact;
+    if (options.session.frames) window.frames = *options.session.frames;
+    // The session takes in what happened before each frame; the loop plays
+    // from its start until the session would be over.
+    const auto playing = [&session] { return !session.poll() && session.loop_started(); };
+    return DeviceWindow::open(shell, std::move(window), playing, say, error);
+}
+
 int run(const DeviceOptions& options) {
     std::vector<ScriptAction> actions;
     if (options.script) {
         if (const std::string error = read_script(*options.script, actions); !error.empty()) {
             std::cerr << "qn-device: " << error << "\n";
-            return 2;
+            return tools::kBadInput;
         }
-    } else if (!options.direct) {
+    } else if (!options.direct && !options.window) {
         parse_script(kPersonsRoad, actions);
     }
     std::optional<platform::simulated::Environment> virtual_clock;
@@ -109,44 +145,52 @@ int run(const DeviceOptions& options) {
     EmulatedDevice device(config);
     if (!device.shell.launch(options.game)) {
         std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
-        return 2;
+        return tools::kBadInput;
+    }
+    DeviceSession session(device.shell, options.session, say);
+    std::string error;
+    const std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
+    if (options.window && !window) {
+        std::cerr << "qn-device: " << error << "\n";
+        return tools::kBadInput;
     }
 
     // As the code-injection framework loads the assistant into the home screen.
     platform::main_queue().run_and_wait([] { QNVarnholt::load(); });
 
-    DeviceSession session(device.shell, options.session, say);
-    std::string error;
     platform::main_queue().run_and_wait([&] { error = session.start(options.direct); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
-        return 2;
+        return tools::kBadInput;
     }
+    std::function<void(double)> pass = passing_time(virtual_clock ? &virtual_clock->time : nullptr, session);
+    // In the window time passes with the screen shown.
+    if (window) pass = [&window](double seconds) { window->show_for(seconds); };
+    ScriptRunner runner(device.shell, std::move(pass));
     std::string script_error;
     if (!actions.empty()) {
-        ScriptRunner runner(device.shell, passing_time(virtual_clock ? &virtual_clock->time : nullptr, session));
-        script_error = runner.run(actions);
+        script_error = runner.run(actions, [&window] { return !window || window->is_open(); });
         const std::string source = options.script ? options.script->string() + ": " : std::string();
         if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
     }
-    // A script's session ends with the script unless its actions started the loop.
-    const bool wait_for_loop = script_error.empty() && (!options.script || session.loop_started());
-    if (wait_for_loop && virtual_clock) run_fast(virtual_clock->time, session);
-    if (wait_for_loop && !virtual_clock) run_real_time(session);
+    if (window) {
+        // The person goes on until the window is closed.
+        window->run(runner);
+        end_loop_in_real_time(session);
+        say(window->frame_rate_line());
+    } else {
+        // A script's session ends with the script unless its actions started the loop.
+        const bool wait_for_loop = script_error.empty() && (!options.script || session.loop_started());
+        if (wait_for_loop && virtual_clock) run_fast(virtual_clock->time, session);
+        if (wait_for_loop && !virtual_clock) run_real_time(session);
+    }
 
     const Summary summary = session.summary();
     say(summary_line(summary));
-    if (options.script || !script_error.empty()) return script_error.empty() && !summary.stuck ? 0 : 1;
-    return summary.rounds == options.session.rounds && !summary.stuck ? 0 : 1;
-}
-
-// `status`, unless standard output failed along the way: a reader must not
-// take a cut-off report for a whole one.
-int finish(int status) {
-    std::cout.flush();
-    if (std::cout) return status;
-    std::cerr << "qn-device: cannot write the output\n";
-    return 2;
+    const bool played = options.script || options.window || !script_error.empty()
+                            ? script_error.empty()
+                            : summary.rounds == options.session.rounds;
+    return played && !summary.stuck ? tools::kDone : tools::kFoundFault;
 }
 
 } // namespace
@@ -159,11 +203,11 @@ int main(int argc, char** argv) {
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << usage();
-        return finish(0);
+        return tools::finish(tools::kDone, "qn-device");
     }
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n\n" << usage();
-        return 2;
+        return tools::kBadInput;
     }
-    return finish(run(options));
+    return tools::finish(run(options), "qn-device");
 }

@@ -1,5 +1,7 @@
 #include "emulator/qn-device/options.h"
 
+#include "emulator/qn-device/device-window.h"
+
 #include <charconv>
 #include <optional>
 
@@ -37,6 +39,7 @@ std::string usage() {
     return "usage: qn-device [--game NAME] [--scenario NAME] [--rounds N] [--frames DIR] [--fast] [--seed N]\n"
            "                 [--pref KEY=VALUE]... [--script FILE | --direct] [--no-gesture-dispatch]\n"
            "                 [--no-notification-center] [--ads FILLA,FILLB]\n"
+           "                 [--window [--pixel-exact]]\n"
            "\n"
            "Starts the emulated device with a game in front and loads the assistant into\n"
            "its home screen. Then does what a person does: the gesture-dispatch gesture\n"
@@ -58,6 +61,12 @@ std::string usage() {
            "                   once the script is done and the loop, if it started, has stopped;\n"
            "                     also activator | activator-abort (the gesture, and giving it up)\n"
            "  --direct         starts \"Auto\" at once, without the setting screen\n"
+           "  --window         shows the screen in a desktop window, scaled to fit, in real\n"
+           "                   time until it is closed: the mouse is a finger, and the keys\n"
+           "                   " + std::string(kWindowKeys) + "\n"
+           "                   (T at the pointer; F writes window-N.png into the frames\n"
+           "                   folder or the current one); --direct or --script run in it\n"
+           "  --pixel-exact    with --window, one desktop pixel for each screen pixel\n"
            "  --no-gesture-dispatch  the device without the gesture-dispatch library\n"
            "  --no-notification-center\n"
            "                   the device has no system-wide notification centre\n"
@@ -79,6 +88,10 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             options.fast = true;
         } else if (argument == "--direct") {
             options.direct = true;
+        } else if (argument == "--window") {
+            options.window = true;
+        } else if (argument == "--pixel-exact") {
+            options.pixel_exact = true;
         } else if (argument == "--no-gesture-dispatch") {
             options.gesture_dispatch = false;
         } else if (argument == "--game") {
@@ -121,6 +134,8 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         }
     }
     if (options.direct && options.script) return "--direct and --script exclude each other";
+    if (options.window && options.fast) return "--window runs in real time, not with --fast";
+    if (options.pixel_exact && !options.window) return "--pixel-exact needs --window";
     return {};
 }
 

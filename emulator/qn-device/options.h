@@ -19,6 +19,10 @@ struct DeviceOptions {
     std::optional<std::filesystem::path> script;
     // The loop started at once, without the setting screen.
     bool direct = false;
+    // The screen in a desktop window, played by mouse and keys until closed.
+    bool window = false;
+    // One desktop pixel for each screen pixel, rather than fitted to the desktop.
+    bool pixel_exact = false;
     // Whether the device has the gesture-dispatch library.
     bool gesture_dispatch = true;
     // Device settings: the system-wide notification centre, and the share

@@ -1,9 +1,5 @@
 #include "emulator/qn-device/script.h"
 
-#include "emulator/render/screenshot-render.h"
-#include "qn/platform/main_queue.h"
-#include "qn/platform/services.h"
-
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -116,98 +112,43 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
     return {};
 }
 
-ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass)
-    : shell_(shell), pass_(std::move(pass)) {}
+ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass) : device_(shell, std::move(pass)) {}
 
-std::string ScriptRunner::run(const std::vector<ScriptAction>& actions) {
+std::string ScriptRunner::run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on) {
     for (const ScriptAction& action : actions) {
-        if (std::string error = run(action); !error.empty()) return error;
+        if (carry_on && !carry_on()) break;
+        if (std::string error = run(action); !error.empty()) return at_line(action.line, error);
     }
     return {};
 }
 
 std::string ScriptRunner::run(const ScriptAction& action) {
     switch (action.kind) {
-    case ScriptAction::Kind::wait:
-        pass_(action.seconds);
-        break;
-    case ScriptAction::Kind::tap:
-        tap(action.from);
-        break;
+    case ScriptAction::Kind::wait: device_.pass(action.seconds); break;
+    case ScriptAction::Kind::tap: device_.tap(action.from); break;
     case ScriptAction::Kind::drag: {
-        std::vector<Point> points{action.from};
-        points.insert(points.end(), action.via.begin(), action.via.end());
-        points.push_back(action.to);
-        const double leg_seconds = action.seconds / static_cast<double>(points.size() - 1);
-        const int steps = std::max(1, static_cast<int>(std::ceil(leg_seconds / kDragStepSeconds)));
-        finger(FingerPhase::down, action.from);
-        for (std::size_t leg = 1; leg < points.size(); ++leg) {
-            const Point& a = points[leg - 1];
-            const Point& b = points[leg];
-            for (int step = 1; step <= steps; ++step) {
-                pass_(leg_seconds / steps);
-                const double f = static_cast<double>(step) / steps;
-                finger(FingerPhase::move, Point(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f));
-            }
-        }
-        finger(FingerPhase::up, action.to);
+        std::vector<Point> path{action.from};
+        path.insert(path.end(), action.via.begin(), action.via.end());
+        path.push_back(action.to);
+        device_.drag(path, action.seconds);
         break;
     }
-    case ScriptAction::Kind::tap_title: {
-        std::optional<platform::ui::Point> centre;
-        platform::main_queue().run_and_wait([&] { centre = shell_.windows().locate_title(action.text); });
-        if (!centre) return at_line(action.line, "nothing titled \"" + action.text + "\" on the screen");
-        tap(Point(centre->x, centre->y));
+    case ScriptAction::Kind::tap_title:
+        if (!device_.tap_title(action.text)) return "nothing titled \"" + action.text + "\" on the screen";
         break;
-    }
-    case ScriptAction::Kind::key:
-        shell_.button(action.button, true);
-        pass_(kTapSeconds);
-        shell_.button(action.button, false);
+    case ScriptAction::Kind::key: device_.press(action.button); break;
+    case ScriptAction::Kind::three_finger: device_.three_finger_tap(action.from); break;
+    case ScriptAction::Kind::frame:
+        if (!device_.write_frame(action.text)) return "could not write " + action.text;
         break;
-    case ScriptAction::Kind::three_finger:
-        three_finger_tap(action.from);
-        break;
-    case ScriptAction::Kind::frame: {
-        cv::Mat screen;
-        // On the main queue, so the windows' latest changes are drawn.
-        platform::main_queue().run_and_wait([&] { screen = shell_.screenshot(); });
-        if (!save_png(action.text, screen)) return at_line(action.line, "could not write " + action.text);
-        break;
-    }
     case ScriptAction::Kind::activator:
-    case ScriptAction::Kind::activator_abort: {
-        GestureDispatch* gestures = shell_.gesture_dispatch();
-        if (!gestures) return at_line(action.line, "the device has no gesture-dispatch library");
-        platform::main_queue().run_and_wait([&] {
-            if (action.kind == ScriptAction::Kind::activator) {
-                gestures->receive();
-            } else {
-                gestures->abort();
-            }
-        });
+    case ScriptAction::Kind::activator_abort:
+        if (!device_.gesture(action.kind == ScriptAction::Kind::activator_abort)) {
+            return "the device has no gesture-dispatch library";
+        }
         break;
-    }
     }
     return {};
-}
-
-void ScriptRunner::finger(FingerPhase phase, const Point& point) {
-    platform::hid_event_system().dispatch(finger_event(phase, point, shell_.screen()));
-}
-
-void ScriptRunner::three_finger_tap(const Point& point) {
-    const std::vector<Point> points = {Point(point.x - kFingerSpacing, point.y), point,
-                                       Point(point.x + kFingerSpacing, point.y)};
-    platform::hid_event_system().dispatch(fingers_event(FingerPhase::down, points, shell_.screen()));
-    pass_(kTapSeconds);
-    platform::hid_event_system().dispatch(fingers_event(FingerPhase::up, points, shell_.screen()));
-}
-
-void ScriptRunner::tap(const Point& point) {
-    finger(FingerPhase::down, point);
-    pass_(kTapSeconds);
-    finger(FingerPhase::up, point);
 }
 
 } // namespace qn::emulator

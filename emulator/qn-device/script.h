@@ -1,7 +1,7 @@
 #pragma once
 
 #include "emulator/device-shell.h"
-#include "emulator/finger-events.h"
+#include "emulator/qn-device/device-actions.h"
 #include "qn/struct/basic-types.h"
 
 #include <functional>
@@ -35,43 +35,32 @@ struct ScriptAction {
     HardwareButton button = HardwareButton::home;
     int line = 0;
     double seconds = 0;
-    Point from;
-    Point to;
+    Point from{};
+    Point to{};
     // The points a drag passes between `from` and `to`.
-    std::vector<Point> via;
+    std::vector<Point> via{};
     // The title of tap-title, the file of frame.
-    std::string text;
+    std::string text{};
 };
 
 // Empty on success, else what is wrong and on which line.
 std::string parse_script(const std::string& text, std::vector<ScriptAction>& actions);
 
-// Does what the actions say on the device, through the platform's HID
-// event system as a finger would. `pass` lets the given seconds go by
-// while the rest of the system runs.
+// Does what the actions say on the device, through the device's actions.
 class ScriptRunner {
 public:
-    // A tap holds the finger down this long.
-    static constexpr double kTapSeconds = 0.05;
-    // A drag moves the finger this often.
-    static constexpr double kDragStepSeconds = 1.0 / 60;
-    // The fingers of a three-finger touch, this far apart in points.
-    static constexpr double kFingerSpacing = 40;
-
     ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass);
 
     // Empty once every action is done, else why the script stopped, naming
-    // the line.
-    std::string run(const std::vector<ScriptAction>& actions);
+    // the line. Between actions it stops, done, once `carry_on` says no.
+    std::string run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on = {});
+    // Empty once the action is done, else why it could not be.
     std::string run(const ScriptAction& action);
 
-private:
-    void finger(FingerPhase phase, const Point& point);
-    void tap(const Point& point);
-    void three_finger_tap(const Point& point);
+    DeviceActions& device() { return device_; }
 
-    DeviceShell& shell_;
-    std::function<void(double)> pass_;
+private:
+    DeviceActions device_;
 };
 
 } // namespace qn::emulator

@@ -126,6 +126,10 @@ void Mainloop::frame_move() {
     next();
 }
 
+bool Mainloop::busy() const {
+    return d->work.running();
+}
+
 bool Mainloop::executable() const {
     if (d->counts_rounds && d->rounds_left == 0) return false;
     if (Application::instance().application() == GameType::NoGame) return false;

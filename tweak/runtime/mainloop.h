@@ -28,6 +28,8 @@ public:
     void start_once();
     // Ends the loop and makes every pass, search and result in flight stale.
     void stop();
+    // Whether a pass is being worked on now, stale or not.
+    bool busy() const;
     // Replays `solution` after `delay` seconds.
     void simulate(double delay);
     void set_solution(const Solution& route);

@@ -1,0 +1,91 @@
+#include "emulator/qn-device/device-actions.h"
+
+#include "emulator/render/screenshot-render.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace qn::emulator {
+
+cv::Mat screen_as_shown(DeviceShell& shell) {
+    cv::Mat shown;
+    // On the main queue, so the windows' latest changes are drawn.
+    platform::main_queue().run_and_wait([&] { shown = shell.screenshot(); });
+    return shown;
+}
+
+DeviceActions::DeviceActions(DeviceShell& shell, std::function<void(double)> pass)
+    : shell_(shell), pass_(std::move(pass)) {}
+
+void DeviceActions::finger(FingerPhase phase, const Point& point) {
+    platform::hid_event_system().dispatch(finger_event(phase, point, shell_.screen()));
+}
+
+void DeviceActions::tap(const Point& point) {
+    finger(FingerPhase::down, point);
+    pass(kTapSeconds);
+    finger(FingerPhase::up, point);
+}
+
+void DeviceActions::drag(const std::vector<Point>& path, double seconds) {
+    if (path.empty()) return;
+    // Each leg between turning points takes an equal share of the time.
+    const double leg_seconds = path.size() > 1 ? seconds / static_cast<double>(path.size() - 1) : seconds;
+    const int steps = std::max(1, static_cast<int>(std::ceil(leg_seconds / kDragStepSeconds)));
+    finger(FingerPhase::down, path.front());
+    for (std::size_t leg = 1; leg < path.size(); ++leg) {
+        const Point& a = path[leg - 1];
+        const Point& b = path[leg];
+        for (int step = 1; step <= steps; ++step) {
+            pass(leg_seconds / steps);
+            const double f = static_cast<double>(step) / steps;
+            finger(FingerPhase::move, Point(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f));
+        }
+    }
+    finger(FingerPhase::up, path.back());
+}
+
+bool DeviceActions::tap_title(const std::string& title) {
+    std::optional<platform::ui::Point> centre;
+    platform::main_queue().run_and_wait([&] { centre = shell_.windows().locate_title(title); });
+    if (!centre) return false;
+    tap(Point(centre->x, centre->y));
+    return true;
+}
+
+void DeviceActions::press(HardwareButton button) {
+    shell_.button(button, true);
+    pass(kTapSeconds);
+    shell_.button(button, false);
+}
+
+void DeviceActions::three_finger_tap(const Point& point) {
+    const std::vector<Point> points = {Point(point.x - kFingerSpacing, point.y), point,
+                                       Point(point.x + kFingerSpacing, point.y)};
+    platform::hid_event_system().dispatch(fingers_event(FingerPhase::down, points, shell_.screen()));
+    pass(kTapSeconds);
+    platform::hid_event_system().dispatch(fingers_event(FingerPhase::up, points, shell_.screen()));
+}
+
+bool DeviceActions::gesture(bool given_up) {
+    GestureDispatch* gestures = shell_.gesture_dispatch();
+    if (!gestures) return false;
+    platform::main_queue().run_and_wait([&] {
+        if (given_up) {
+            gestures->abort();
+        } else {
+            gestures->receive();
+        }
+    });
+    return true;
+}
+
+bool DeviceActions::write_frame(const std::filesystem::path& path) {
+    return save_png(path, screen_as_shown(shell_));
+}
+
+} // namespace qn::emulator

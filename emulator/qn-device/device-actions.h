@@ -1,0 +1,60 @@
+#pragma once
+
+#include "emulator/device-shell.h"
+#include "emulator/finger-events.h"
+#include "qn/struct/basic-types.h"
+
+#include <opencv2/core/mat.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qn::emulator {
+
+// The screen as shown, the windows' latest changes drawn: taken on the main
+// queue.
+cv::Mat screen_as_shown(DeviceShell& shell);
+
+// What a person does to the device, as fingers, buttons and the
+// gesture-dispatch library do it: touches go through the platform's HID
+// event system. A script and the device window both act through these.
+// `pass` lets the given seconds go by while the rest of the system runs.
+class DeviceActions {
+public:
+    // A tap holds the finger down this long; so does a button press.
+    static constexpr double kTapSeconds = 0.05;
+    // A drag moves the finger this often.
+    static constexpr double kDragStepSeconds = 1.0 / 60;
+    // The fingers of a three-finger touch, this far apart in points.
+    static constexpr double kFingerSpacing = 40;
+
+    DeviceActions(DeviceShell& shell, std::function<void(double seconds)> pass);
+
+    DeviceShell& shell() { return shell_; }
+    void pass(double seconds) { pass_(seconds); }
+
+    // Points are in screen points.
+    void finger(FingerPhase phase, const Point& point);
+    void tap(const Point& point);
+    // Down at the first point, through the others in turn, lifted at the last.
+    void drag(const std::vector<Point>& path, double seconds);
+    // Taps the topmost visible control or label reading `title`; false when none shows.
+    bool tap_title(const std::string& title);
+    void press(HardwareButton button);
+    // Three fingers side by side around the point, down and lifted as a tap.
+    void three_finger_tap(const Point& point);
+    // The user's gesture for the assistant, or that gesture given up; false
+    // when the device has no gesture-dispatch library.
+    bool gesture(bool given_up = false);
+
+    // The screen as shown, as a PNG file; false when it could not be written.
+    bool write_frame(const std::filesystem::path& path);
+
+private:
+    DeviceShell& shell_;
+    std::function<void(double)> pass_;
+};
+
+} // namespace qn::emulator
