@@ -19,11 +19,20 @@ if(QN_SANITIZE)
   endif()
 endif()
 
+# The modules are shared libraries, so that the libraries the emulated
+# device loads at run time share one copy of each module's state with it.
+# The fuzz build links them statically.
+if(QN_FUZZ)
+  set(QN_MODULE_KIND STATIC)
+else()
+  set(QN_MODULE_KIND SHARED)
+endif()
+
 # qn_add_module(NAME SOURCES ... [DEPS ...])
-# One static library per module of the system.
+# One library per module of the system.
 function(qn_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${QN_MODULE_KIND} ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC qn_options ${ARG_DEPS})
 endfunction()
 
