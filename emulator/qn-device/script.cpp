@@ -3,6 +3,7 @@
 #include "emulator/render/screenshot-render.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
+#include "qn/platform/ui/window.h"
 
 #include <charconv>
 #include <cmath>
@@ -54,6 +55,17 @@ std::optional<HardwareButton> button_named(const std::string& name) {
     return std::nullopt;
 }
 
+// The actions named by one word alone.
+std::optional<ScriptAction::Kind> bare_action(const std::string& name) {
+    using Kind = ScriptAction::Kind;
+    if (name == "activator") return Kind::activator;
+    if (name == "activator-abort") return Kind::activator_abort;
+    if (name == "kill") return Kind::kill;
+    if (name == "settings") return Kind::settings;
+    if (name == "back") return Kind::back;
+    return std::nullopt;
+}
+
 std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
 }
@@ -93,9 +105,13 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             if (words.size() != 2 || !words[1].ends_with(".png")) return at_line(line_number, "frame needs FILE.png");
             action.kind = ScriptAction::Kind::frame;
             action.text = words[1];
-        } else if (name == "activator" || name == "activator-abort") {
+        } else if (const auto bare = bare_action(name)) {
             if (words.size() != 1) return at_line(line_number, name + " takes nothing more");
-            action.kind = name == "activator" ? ScriptAction::Kind::activator : ScriptAction::Kind::activator_abort;
+            action.kind = *bare;
+        } else if (name == "launch") {
+            if (words.size() != 2) return at_line(line_number, "launch needs a bundle identifier");
+            action.kind = ScriptAction::Kind::launch;
+            action.text = words[1];
         } else if (name == "key") {
             const auto button = words.size() == 2 ? button_named(words[1]) : std::nullopt;
             if (!button) return at_line(line_number, "key needs home, volume-up or volume-down");
@@ -115,6 +131,10 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
 
 ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass)
     : shell_(shell), pass_(std::move(pass)) {}
+
+ScriptRunner::~ScriptRunner() {
+    if (settings_) leave_settings();
+}
 
 std::string ScriptRunner::run(const std::vector<ScriptAction>& actions) {
     for (const ScriptAction& action : actions) {
@@ -145,7 +165,11 @@ std::string ScriptRunner::run(const ScriptAction& action) {
     }
     case ScriptAction::Kind::tap_title: {
         std::optional<platform::ui::Point> centre;
-        platform::main_queue().run_and_wait([&] { centre = shell_.windows().locate_title(action.text); });
+        // As drawn now, as a person sees it.
+        platform::main_queue().run_and_wait([&] {
+            platform::ui::Window::display_all();
+            centre = shell_.windows().locate_title(action.text);
+        });
         if (!centre) return at_line(action.line, "nothing titled \"" + action.text + "\" on the screen");
         tap(Point(centre->x, centre->y));
         break;
@@ -178,8 +202,52 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         });
         break;
     }
+    case ScriptAction::Kind::launch:
+        if (!shell_.launch(action.text)) return at_line(action.line, action.text + " is not installed");
+        break;
+    case ScriptAction::Kind::kill: {
+        const auto front = shell_.front_application();
+        if (!front) return at_line(action.line, "no app in front");
+        if (settings_ && front->bundle_identifier == SettingsApp::kBundleIdentifier) leave_settings();
+        shell_.signal(front->pid, platform::ProcessSignal::kill);
+        break;
+    }
+    case ScriptAction::Kind::settings:
+        return open_settings(action.line);
+    case ScriptAction::Kind::back:
+        if (!settings_) return at_line(action.line, "the Settings app is not open");
+        leave_settings();
+        break;
     }
     return {};
+}
+
+std::string ScriptRunner::open_settings(int line) {
+    if (settings_) return {};
+    const auto front = shell_.front_application();
+    before_settings_ = front ? front->bundle_identifier : std::string();
+    shell_.launch(SettingsApp::kBundleIdentifier);
+    const int pid = shell_.pid_of(SettingsApp::kBundleIdentifier);
+    bool opened = false;
+    platform::main_queue().run_and_wait([&] {
+        const platform::ScopedServices inside(shell_.services_of(pid));
+        settings_ = std::make_unique<SettingsApp>(shell_.window_server(pid));
+        opened = settings_->open_pane();
+    });
+    return opened ? std::string() : at_line(line, "the Settings app has no pane of the system");
+}
+
+void ScriptRunner::leave_settings() {
+    const int pid = shell_.pid_of(SettingsApp::kBundleIdentifier);
+    platform::main_queue().run_and_wait([&] {
+        const platform::ScopedServices inside(shell_.services_of(pid));
+        settings_.reset();
+    });
+    if (before_settings_.empty()) {
+        shell_.go_home();
+    } else {
+        shell_.launch(before_settings_);
+    }
 }
 
 void ScriptRunner::finger(FingerPhase phase, const Point& point) {

@@ -2,9 +2,11 @@
 
 #include "emulator/device-shell.h"
 #include "emulator/finger-events.h"
+#include "emulator/settings-app.h"
 #include "qn/struct/basic-types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,17 +27,23 @@ namespace qn::emulator {
 //   activator                the user's gesture for the assistant, through
 //                            the gesture-dispatch library
 //   activator-abort          that gesture given up
+//   launch BUNDLE-ID         an app started unless it runs, and in front
+//   kill                     the front app ended
+//   settings                 the Settings app opened on the system's pane
+//   back                     the pane left, the app before it in front again
 // Points are in screen points; words are separated by blanks; blank lines
 // and lines starting with # are skipped.
 struct ScriptAction {
-    enum class Kind { wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort };
+    enum class Kind {
+        wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort, launch, kill, settings, back
+    };
     Kind kind = Kind::wait;
     HardwareButton button = HardwareButton::home;
     int line = 0;
     double seconds = 0;
     Point from;
     Point to;
-    // The title of tap-title, the file of frame.
+    // The title of tap-title, the file of frame, the app of launch.
     std::string text;
 };
 
@@ -55,6 +63,7 @@ public:
     static constexpr double kFingerSpacing = 40;
 
     ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass);
+    ~ScriptRunner();
 
     // Empty once every action is done, else why the script stopped, naming
     // the line.
@@ -65,9 +74,14 @@ private:
     void finger(FingerPhase phase, const Point& point);
     void tap(const Point& point);
     void three_finger_tap(const Point& point);
+    std::string open_settings(int line);
+    void leave_settings();
 
     DeviceShell& shell_;
     std::function<void(double)> pass_;
+    std::unique_ptr<SettingsApp> settings_;
+    // The app in front when the Settings app opened.
+    std::string before_settings_;
 };
 
 } // namespace qn::emulator

@@ -21,7 +21,7 @@ TEST(EntryInAGame, CreatesNoControllerNoListenerAndNoObserver) {
     EmulatedDevice device;
     const InstalledApp& game = device.shell.apps().front();
     const std::string bundle = game.data_container + "/Game.app";
-    install_home_screen(bundle, game.bundle_identifier);
+    install_bundle(bundle, game.bundle_identifier);
     device.shell.state().change([&](auto& state) { state.main_bundle_path = bundle; });
     fundamental::Debug::instance().set_enable(true);
 

@@ -10,6 +10,9 @@
 
 namespace qn::platform {
 
+// Posted on an app's own centre once it has finished launching.
+inline constexpr const char* kDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+
 // A notification centre: posts a name with an optional user-info
 // dictionary of property-list values to every observer of that name. Posts
 // are delivered at once on the main queue: inline when posted on the main
