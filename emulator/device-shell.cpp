@@ -173,9 +173,8 @@ const InstalledApp* DeviceShell::find_app(std::string_view bundle_identifier) co
 }
 
 bool DeviceShell::launch_locked(std::string_view bundle_identifier, int& started) {
-    const auto app = std::find_if(apps_.begin(), apps_.end(),
-                                  [&](const InstalledApp& each) { return each.bundle_identifier == bundle_identifier; });
-    if (app == apps_.end()) return false;
+    const InstalledApp* app = find_app(bundle_identifier);
+    if (!app) return false;
     if (!running_.contains(bundle_identifier)) {
         Running process{next_pid_++, *app, nullptr, nullptr};
         started = process.pid;
