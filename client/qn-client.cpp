@@ -43,6 +43,8 @@ QNClient& QNClient::instance() {
 }
 
 QNClient::QNClient() : d(std::make_unique<PRIVATE>()) {
+    // Made first, the log outlives the client, whose end still logs.
+    Debug::instance();
     d->get_distributed_center = &platform::distributed_notification_center;
 }
 
