@@ -1,9 +1,11 @@
 #pragma once
 
 #include "client/qn-client.h"
+#include "qn/platform/main_queue.h"
 #include "qn/platform/subscription.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNBaseClientViewController;
@@ -15,6 +17,8 @@ struct QNClient::PRIVATE {
     platform::NotificationCenter* (*get_distributed_center)() = nullptr;
     // Up for 3 s after a launch.
     std::shared_ptr<QNBaseClientViewController> launch_banner;
+    // The launch banner's end, due on the main queue.
+    std::optional<platform::TaskId> launch_banner_end;
     // Made at the first need and kept; only its window comes and goes.
     std::shared_ptr<QNBaseClientViewController> fill_ad_banner;
     std::vector<std::unique_ptr<platform::Subscription>> observers;

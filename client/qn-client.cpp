@@ -8,6 +8,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/platform/bundle.h"
 #include "qn/platform/exception.h"
+#include "qn/platform/main_queue.h"
 #include "qn/platform/pasteboard.h"
 #include "qn/platform/services.h"
 
@@ -43,10 +44,19 @@ QNClient& QNClient::instance() {
 }
 
 QNClient::QNClient() : d(std::make_unique<PRIVATE>()) {
+    // Made first, the log outlives the client, whose end still logs.
+    Debug::instance();
     d->get_distributed_center = &platform::distributed_notification_center;
 }
 
-QNClient::~QNClient() = default;
+// The library goes with its process: nothing of it may stay due or shown.
+// A banner's window holds the banner while it is up.
+QNClient::~QNClient() {
+    if (d->launch_banner_end) platform::main_queue().cancel(*d->launch_banner_end);
+    for (const auto& banner : {d->launch_banner, d->fill_ad_banner}) {
+        if (banner) banner->deactivate();
+    }
+}
 
 NotificationCenter* QNClient::PRIVATE::center() const {
     NotificationCenter* found = get_distributed_center ? get_distributed_center() : nullptr;
@@ -89,7 +99,10 @@ void QNClient::handle_client_did_launching() {
     d->launch_banner = std::make_shared<QNBaseClientViewController>();
     d->launch_banner->set_use_admob(true);
     d->launch_banner->activate();
-    fundamental::system::perform([this] { handle_delay_did_launching(); }, kLaunchBannerSeconds);
+    d->launch_banner_end = platform::main_queue().post_after(static_cast<std::uint64_t>(kLaunchBannerSeconds * 1e9), [this] {
+        d->launch_banner_end.reset();
+        handle_delay_did_launching();
+    });
 }
 
 void QNClient::handle_delay_did_launching() {

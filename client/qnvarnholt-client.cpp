@@ -22,3 +22,12 @@ void QNVarnholtClient::load() {
     qn::QNClient::instance().bind();
     qn::Tracker::instance().init(kTrackingId, kVersion);
 }
+
+namespace {
+
+// The class-load hook runs as the dynamic loader maps the library.
+[[gnu::constructor]] void load_classes() {
+    QNVarnholtClient::load();
+}
+
+} // namespace

@@ -17,9 +17,10 @@ struct Tracker::PRIVATE {
     }
 };
 
+// Gone with the library when its process ends.
 Tracker& Tracker::instance() {
-    static auto* tracker = new Tracker;
-    return *tracker;
+    static Tracker tracker;
+    return tracker;
 }
 
 Tracker::Tracker() : d(new PRIVATE) {}

@@ -19,12 +19,49 @@ if(QN_SANITIZE)
   endif()
 endif()
 
+# The modules are shared libraries, so that the libraries the emulated
+# device loads at run time share one copy of each module's state with it.
+# The fuzz build links them statically.
+if(QN_FUZZ)
+  set(QN_MODULE_KIND STATIC)
+else()
+  set(QN_MODULE_KIND SHARED)
+endif()
+
 # qn_add_module(NAME SOURCES ... [DEPS ...])
-# One static library per module of the system.
+# One library per module of the system.
 function(qn_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${QN_MODULE_KIND} ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC qn_options ${ARG_DEPS})
+endfunction()
+
+# qn_embed_modules(TARGET MODULES ...)
+# Builds hidden copies of the modules into a library the device loads into
+# processes of their own: there the modules' process-wide state is the
+# library's own, as on the phone. Modules in dependency order.
+function(qn_embed_modules target)
+  cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
+  foreach(module IN LISTS ARG_MODULES)
+    get_target_property(dir ${module} SOURCE_DIR)
+    get_target_property(sources ${module} SOURCES)
+    list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
+    get_target_property(deps ${module} LINK_LIBRARIES)
+    set(copy_deps)
+    foreach(dep IN LISTS deps)
+      if(dep IN_LIST ARG_MODULES)
+        list(APPEND copy_deps ${target}_${dep})
+      else()
+        list(APPEND copy_deps ${dep})
+      endif()
+    endforeach()
+    add_library(${target}_${module} STATIC ${sources})
+    target_link_libraries(${target}_${module} PUBLIC ${copy_deps})
+    set_target_properties(${target}_${module} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # GCC's unique symbols would keep the library mapped once unloaded.
+    target_compile_options(${target}_${module} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+    target_link_libraries(${target} PRIVATE ${target}_${module})
+  endforeach()
 endfunction()
 
 # qn_add_tool(NAME SOURCES ... [DEPS ...])

@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -45,18 +46,6 @@ std::uint32_t usage_of(HardwareButton button) {
 
 } // namespace
 
-// A process's own centre and the device's shared one.
-class DeviceShell::Centers final : public platform::NotificationCenters {
-public:
-    explicit Centers(platform::NotificationCenter* distributed) : distributed_(distributed) {}
-    platform::NotificationCenter& local() override { return local_; }
-    platform::NotificationCenter* distributed() override { return distributed_; }
-
-private:
-    platform::InProcessNotificationCenter local_;
-    platform::NotificationCenter* const distributed_;
-};
-
 DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps_(installed_apps(config_.pad_board)) {
     if (config_.pad_board < GameType::PAD || config_.pad_board > GameType::PAD5x4) {
         throw std::invalid_argument("the PAD app plays PAD, PADW, PAD7x6 or PAD5x4, not " +
@@ -71,18 +60,82 @@ DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps
         state.front.reset();
     });
     install(apps_, config_.seed);
-    install_home_screen(kHomeScreenBundle, kHomeScreenIdentifier);
+    install_bundle(kHomeScreenBundle, kHomeScreenIdentifier);
     if (config_.system_installed) install_system();
     if (config_.notification_center) distributed_center_.emplace();
 }
 
-DeviceShell::~DeviceShell() = default;
+// Each process ends as if killed: its libraries go while the device's
+// centres and windows are still there.
+DeviceShell::~DeviceShell() {
+    std::map<std::string, Running, std::less<>> ended;
+    {
+        std::lock_guard lock(mutex_);
+        ended.swap(running_);
+    }
+    for (auto& [identifier, running] : ended) end_process(std::move(running));
+}
 
 platform::NotificationCenters& DeviceShell::notification_centers(int pid) {
-    std::lock_guard lock(centers_mutex_);
-    auto& centers = centers_[pid];
-    if (!centers) centers = std::make_unique<Centers>(distributed_center_ ? &*distributed_center_ : nullptr);
-    return *centers;
+    return process(pid);
+}
+
+platform::Services DeviceShell::services_of(int pid) {
+    return process(pid).services();
+}
+
+AppProcess& DeviceShell::process(int pid) {
+    std::string bundle = kHomeScreenBundle;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [identifier, running] : running_) {
+            if (running.pid == pid) bundle = app_bundle(running.app);
+        }
+    }
+    std::lock_guard lock(processes_mutex_);
+    auto& process = processes_[pid];
+    if (!process) {
+        process = std::make_unique<AppProcess>(*this, bundle, windows_.server_for(pid),
+                                               distributed_center_ ? &*distributed_center_ : nullptr);
+    }
+    return *process;
+}
+
+bool DeviceShell::load_into_home_screen() {
+    const platform::ScopedServices inside(services_of(kHomeScreenPid));
+    return LoadedLibrary::open(kTweakLibrary, LoadedLibrary::Lifetime::process) != nullptr;
+}
+
+void DeviceShell::start_process(int pid) {
+    platform::main_queue().run_and_wait([&] {
+        AppProcess& started = process(pid);
+        const platform::ScopedServices inside(started.services());
+        std::unique_ptr<LoadedLibrary> client = LoadedLibrary::open(kClientLibrary, LoadedLibrary::Lifetime::until_released);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [identifier, running] : running_) {
+                if (running.pid == pid) running.client = std::move(client);
+            }
+        }
+        started.local().post(platform::kDidFinishLaunching);
+    });
+}
+
+// The process's libraries go first, inside it, while its windows and
+// centres are still there for their destructors.
+void DeviceShell::end_process(Running ended) {
+    if (ended.client) {
+        platform::main_queue().run_and_wait([&] {
+            const platform::ScopedServices inside(services_of(ended.pid));
+            ended.client.reset();
+        });
+    }
+    windows_.remove_process(ended.pid);
+}
+
+void DeviceShell::set_url_listener(std::function<void(const std::string&)> listener) {
+    std::lock_guard lock(url_mutex_);
+    url_listener_ = std::move(listener);
 }
 
 std::unique_ptr<platform::Subscription> DeviceShell::register_event_callback(platform::hid::EventCallback callback) {
@@ -101,23 +154,41 @@ void DeviceShell::button(HardwareButton button, bool down) {
 }
 
 bool DeviceShell::launch(std::string_view bundle_identifier) {
-    std::lock_guard lock(mutex_);
+    int started = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!launch_locked(bundle_identifier, started)) return false;
+    }
+    if (started != 0) {
+        install_bundle(app_bundle(*find_app(bundle_identifier)), std::string(bundle_identifier));
+        if (config_.injection) start_process(started);
+    }
+    return true;
+}
+
+const InstalledApp* DeviceShell::find_app(std::string_view bundle_identifier) const {
     const auto app = std::find_if(apps_.begin(), apps_.end(),
                                   [&](const InstalledApp& each) { return each.bundle_identifier == bundle_identifier; });
-    if (app == apps_.end()) return false;
+    return app == apps_.end() ? nullptr : &*app;
+}
+
+bool DeviceShell::launch_locked(std::string_view bundle_identifier, int& started) {
+    const InstalledApp* app = find_app(bundle_identifier);
+    if (!app) return false;
     if (!running_.contains(bundle_identifier)) {
-        Running started{next_pid_++, *app, nullptr};
+        Running process{next_pid_++, *app, nullptr, nullptr};
+        started = process.pid;
         if (app->game != GameType::NoGame) {
             // Without a board on this screen the game still runs, on the usual grid.
             const auto geometry = BoardGeometry::of(app->game, config_.screen_class);
             const int cols = geometry ? geometry->cols : 6;
             const int rows = geometry ? geometry->rows : 5;
-            started.game = std::make_shared<EmulatedGame>(
+            process.game = std::make_shared<EmulatedGame>(
                 app->game,
                 starting_game(app->game, cols, rows, config_.scenario, config_.seed + launches_++, config_.timing),
                 geometry);
         }
-        running_.emplace(app->bundle_identifier, std::move(started));
+        running_.emplace(app->bundle_identifier, std::move(process));
     }
     front_ = app->bundle_identifier;
     show_front_locked();
@@ -172,10 +243,12 @@ void DeviceShell::show_front_locked() {
 }
 
 void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
-    std::lock_guard lock(mutex_);
-    for (auto it = running_.begin(); it != running_.end(); ++it) {
+    std::optional<Running> ended;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& each) { return each.second.pid == pid; });
+        if (it == running_.end()) return;
         Running& app = it->second;
-        if (app.pid != pid) continue;
         switch (signal) {
         case platform::ProcessSignal::stop:
             if (app.game) app.game->stop();
@@ -184,14 +257,14 @@ void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
             if (app.game) app.game->resume();
             break;
         case platform::ProcessSignal::kill:
-            windows_.remove_process(pid);
             if (front_ == it->first) front_.clear();
+            ended.emplace(std::move(app));
             running_.erase(it);
             show_front_locked();
             break;
         }
-        return;
     }
+    if (ended) end_process(std::move(*ended));
 }
 
 void DeviceShell::touch(const platform::hid::DigitizerEvent& event) {
@@ -251,7 +324,11 @@ void DeviceShell::set_device_orientation(int orientation) { state_.set_device_or
 void DeviceShell::keep_awake() { state_.keep_awake(); }
 platform::Screen DeviceShell::screen() { return state_.screen(); }
 bool DeviceShell::can_open_url(const std::string& url) { return state_.can_open_url(url); }
-void DeviceShell::open_url(const std::string& url) { state_.open_url(url); }
+void DeviceShell::open_url(const std::string& url) {
+    state_.open_url(url);
+    std::lock_guard lock(url_mutex_);
+    if (url_listener_) url_listener_(url);
+}
 
 cv::Mat DeviceShell::screenshot() {
     const platform::Screen shown = state_.screen();

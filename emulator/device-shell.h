@@ -1,8 +1,10 @@
 #pragma once
 
+#include "emulator/app-process.h"
 #include "emulator/emulated-game.h"
 #include "emulator/gesture-dispatch.h"
 #include "emulator/installed-apps.h"
+#include "emulator/loaded-library.h"
 #include "qn/platform/callback_list.h"
 #include "emulator/scenario.h"
 #include "qn/platform/device.h"
@@ -15,6 +17,7 @@
 #include "qn/platform/virtual/window_screen.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,8 +43,11 @@ struct DeviceConfig {
     double vpon_fill = 1;
     // The screen TOS starts on.
     Scenario scenario = Scenario::normal;
-    // The system's package is installed: its resource bundle is in place.
+    // The system's package is installed: its resource bundle and libraries are in place.
     bool system_installed = true;
+    // Whether the injection framework loads the client library into each
+    // app the device launches.
+    bool injection = false;
 };
 
 enum class HardwareButton { home, volume_up, volume_down };
@@ -65,8 +71,14 @@ public:
     ~DeviceShell() override;
 
     const std::vector<InstalledApp>& apps() const { return apps_; }
+    // As the injection framework does when the home screen starts: the
+    // tweak library into the home screen's process, for good. Main thread.
+    // False when it cannot be loaded.
+    bool load_into_home_screen();
     // Starts the app unless it runs, and brings it to the front; false for
-    // an app that is not installed.
+    // an app that is not installed. A new process gets the client library
+    // when the device injects it, then the app posts that it finished
+    // launching. Not on the main thread while holding what it waits for.
     bool launch(std::string_view bundle_identifier);
     bool launch(GameType game);
     // The home screen comes to the front; the apps keep running.
@@ -91,6 +103,10 @@ public:
 
     // The notification centres as a process of the device reaches them.
     platform::NotificationCenters& notification_centers(int pid);
+    // What the code of a process reaches of the platform, to install while it runs.
+    platform::Services services_of(int pid);
+    // Told of each URL the device is asked to open.
+    void set_url_listener(std::function<void(const std::string& url)> listener);
     platform::Pasteboard& pasteboard() { return pasteboard_; }
 
     void signal(int pid, platform::ProcessSignal signal);
@@ -120,20 +136,29 @@ public:
     void open_url(const std::string& url) override;
 
 private:
-    class Centers;
     struct Running {
         int pid = 0;
         InstalledApp app;
         std::shared_ptr<EmulatedGame> game;
+        // Injected at launch, unloaded when the process ends.
+        std::unique_ptr<LoadedLibrary> client;
     };
 
     const Running* front_locked() const;
+    // Null for an app that is not installed.
+    const InstalledApp* find_app(std::string_view bundle_identifier) const;
+    // `started`: the new process's id, 0 when the app ran already.
+    bool launch_locked(std::string_view bundle_identifier, int& started);
     void show_front_locked();
     cv::Mat front_screen();
     // Whether a window takes the finger: on the main queue, which the windows live on.
     bool touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point);
     // To the HID event callbacks, on the main queue.
     void deliver(platform::hid::Event event);
+    AppProcess& process(int pid);
+    // The client into a new process, then its launch is over.
+    void start_process(int pid);
+    void end_process(Running ended);
 
     const DeviceConfig config_;
     const std::vector<InstalledApp> apps_;
@@ -150,8 +175,11 @@ private:
     // Fingers down, and whether a window has each.
     std::map<std::uint32_t, bool> fingers_;
     std::optional<platform::InProcessNotificationCenter> distributed_center_;
-    std::mutex centers_mutex_;
-    std::map<int, std::unique_ptr<Centers>> centers_;
+    std::mutex processes_mutex_;
+    // Kept for the device's life: observers of a process may outlive it.
+    std::map<int, std::unique_ptr<AppProcess>> processes_;
+    std::mutex url_mutex_;
+    std::function<void(const std::string&)> url_listener_;
     platform::MemoryPasteboard pasteboard_;
     platform::CallbackList<platform::hid::Event> event_callbacks_;
 };

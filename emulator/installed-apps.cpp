@@ -25,6 +25,7 @@ std::vector<InstalledApp> installed_apps(GameType pad_board) {
         {"com.example.masm", kContainers + "7E2B5D91-8A4C-4C06-B7D3-5E1F9A2C6D05", GameType::MASM},
         {"com.example.killmeagain", kContainers + "1D6F8C33-9E7B-4A52-8C14-3B9E7F5A2C06", GameType::KMA},
         {"com.apple.mobilesafari", kContainers + "8A5C2E66-4F1D-4B39-A2E7-9C6B3D8F1E07", GameType::NoGame},
+        {"com.apple.Preferences", kContainers + "3E9D7B15-6C2A-4F84-B1E6-7A4C9D2F8E08", GameType::NoGame},
     };
 }
 
@@ -69,7 +70,7 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
     }
 }
 
-void install_home_screen(const std::string& bundle, const std::string& identifier) {
+void install_bundle(const std::string& bundle, const std::string& identifier) {
     if (const auto folder = platform::host_path(bundle)) {
         std::error_code ignored;
         std::filesystem::create_directories(*folder, ignored);
@@ -81,15 +82,36 @@ void install_home_screen(const std::string& bundle, const std::string& identifie
 
 namespace qn::emulator {
 
-void install_system() {
+std::string app_bundle(const InstalledApp& app) {
+    return "/var/containers/Bundle/Application/" + app.bundle_identifier + "/App.app";
+}
+
+void install_files(const std::filesystem::path& host, const std::string& device_path) {
     namespace fs = std::filesystem;
-    const auto target = platform::host_path(kSystemBundle);
-    if (!target) throw std::runtime_error("the device has no place for the system's bundle");
+    const auto target = platform::host_path(device_path);
+    if (!target) throw std::runtime_error("the device has no place for " + device_path);
     std::error_code error;
-    fs::remove_all(*target, error);
-    fs::create_directories(*target, error);
-    if (!error) fs::copy(QN_RESOURCE_BUNDLE, *target, fs::copy_options::recursive, error);
-    if (error) throw std::runtime_error("cannot install the resource bundle into " + target->string() + ": " + error.message());
+    if (fs::is_directory(host, error)) {
+        fs::create_directories(*target, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(host, error)) {
+            install_files(entry.path(), device_path + "/" + entry.path().filename().string());
+        }
+    } else {
+        fs::create_directories(target->parent_path(), error);
+        const fs::path fresh = target->string() + ".new";
+        if (!error) fs::copy_file(host, fresh, fs::copy_options::overwrite_existing, error);
+        if (!error) fs::rename(fresh, *target, error);
+    }
+    if (error) throw std::runtime_error("cannot install " + host.string() + " into " + target->string() + ": " + error.message());
+}
+
+void install_system() {
+    std::error_code ignored;
+    if (const auto bundle = platform::host_path(kSystemBundle)) std::filesystem::remove_all(*bundle, ignored);
+    install_files(QN_RESOURCE_BUNDLE, kSystemBundle);
+    install_files(QN_TWEAK_LIBRARY, kTweakLibrary);
+    install_files(QN_CLIENT_LIBRARY, kClientLibrary);
+    install_files(QN_PREFS_BUNDLE_DIR, kPaneBundle);
 }
 
 } // namespace qn::emulator

@@ -3,6 +3,7 @@
 #include "tweak/model/types.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,26 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);
 
 // Where the system's package puts its resource bundle on the device.
 inline constexpr const char* kSystemBundle = "/Library/Application Support/QNVarnholt.bundle";
+// Where it puts the libraries the injection framework loads.
+inline constexpr const char* kTweakLibrary = "/Library/MobileSubstrate/DynamicLibraries/QNVarnholt.dylib";
+inline constexpr const char* kClientLibrary = "/Library/MobileSubstrate/DynamicLibraries/qnvarnholt.client.dylib";
+// And the settings pane's bundle, which the Settings app loads.
+inline constexpr const char* kPaneBundle = "/Library/PreferenceBundles/QNVarnholtPrefs.bundle";
 
-// Installs the system's package under the device root: the resource bundle
-// as the build made it, replacing any older one.
+// Installs the system's package under the device root as the build made
+// it, replacing any older one: the resource bundle, the tweak and client
+// libraries and the settings pane's bundle.
 void install_system();
 
-// The home screen's bundle with its identifier in Info.plist.
-void install_home_screen(const std::string& bundle, const std::string& identifier);
+// Copies a host file or folder to a device path. A file is replaced by a
+// rename, never rewritten: a library being replaced may be mapped.
+void install_files(const std::filesystem::path& host, const std::string& device_path);
+
+// A bundle with its identifier in Info.plist.
+void install_bundle(const std::string& bundle, const std::string& identifier);
+
+// Where the app's bundle is on the device.
+std::string app_bundle(const InstalledApp& app);
 
 // The device path of the app's save file; empty for a game without one.
 std::string save_file(const InstalledApp& app);

@@ -13,23 +13,20 @@ namespace {
 using platform::preferences_pane::PSListController;
 using platform::preferences_pane::UIViewControllerWrapperView;
 
-std::string principal_class(const platform::Bundle& bundle) {
+// A text of the bundle's Info.plist; empty when it is missing.
+std::string info_text(const platform::Bundle& bundle, const char* key) {
     const auto info = bundle.path_for_resource("Info.plist");
     const auto content = info ? platform::plist::read_file(*info) : std::nullopt;
     const auto* dictionary = content ? content->get_if<platform::plist::Dictionary>() : nullptr;
-    const auto found = dictionary ? dictionary->find("NSPrincipalClass") : platform::plist::Dictionary::const_iterator();
-    const auto* name = dictionary && found != dictionary->end() ? found->second.get_if<std::string>() : nullptr;
-    return name ? *name : std::string();
+    const auto found = dictionary ? dictionary->find(key) : platform::plist::Dictionary::const_iterator();
+    const auto* text = dictionary && found != dictionary->end() ? found->second.get_if<std::string>() : nullptr;
+    return text ? *text : std::string();
 }
 
 } // namespace
 
 void SettingsApp::install_pane(const std::filesystem::path& host_bundle) {
-    const auto target = platform::host_path(kPaneBundle);
-    if (!target) return;
-    std::filesystem::create_directories(*target);
-    std::filesystem::copy(host_bundle, *target,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    install_files(host_bundle, kPaneBundle);
 }
 
 SettingsApp::~SettingsApp() {
@@ -40,8 +37,11 @@ bool SettingsApp::open_pane() {
     if (pane_) return true;
     const auto bundle = platform::Bundle::at(kPaneBundle);
     if (!bundle) return false;
+    // The Settings app keeps a bundle's code once loaded.
+    const std::string executable = info_text(*bundle, "CFBundleExecutable");
+    if (!executable.empty()) LoadedLibrary::open(bundle->path() + "/" + executable, LoadedLibrary::Lifetime::process);
     auto pane = std::dynamic_pointer_cast<PSListController>(
-        platform::ui::ClassRegistry::shared().create(principal_class(*bundle)));
+        platform::ui::ClassRegistry::shared().create(info_text(*bundle, "NSPrincipalClass")));
     if (!pane) return false;
     pane->set_bundle_path(bundle->path());
 

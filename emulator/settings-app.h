@@ -1,5 +1,7 @@
 #pragma once
 
+#include "emulator/installed-apps.h"
+#include "emulator/loaded-library.h"
 #include "qn/platform/preferences_pane/list_controller.h"
 #include "qn/platform/ui/window.h"
 #include "qn/platform/ui/window_server.h"
@@ -16,7 +18,7 @@ namespace qn::emulator {
 class SettingsApp {
 public:
     static constexpr const char* kBundleIdentifier = "com.apple.Preferences";
-    static constexpr const char* kPaneBundle = "/Library/PreferenceBundles/QNVarnholtPrefs.bundle";
+    static constexpr const char* kPaneBundle = emulator::kPaneBundle;
 
     // Copies a preference bundle's files from a host folder to kPaneBundle
     // under the device root.
@@ -26,8 +28,9 @@ public:
     explicit SettingsApp(platform::ui::WindowServer& server) : server_(server) {}
     ~SettingsApp();
 
-    // Makes the pane from the class its bundle names and shows it; false
-    // when the bundle or its class is missing.
+    // Loads the bundle's executable, when it has one, for the life of the
+    // process, makes the pane from the class the bundle names and shows it;
+    // false when the bundle or its class is missing.
     bool open_pane();
     // The pane disappears and is released.
     void back();

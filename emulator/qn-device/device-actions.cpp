@@ -3,6 +3,7 @@
 #include "emulator/render/screenshot-render.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
+#include "qn/platform/ui/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,11 @@ void DeviceActions::drag(const std::vector<Point>& path, double seconds) {
 
 bool DeviceActions::tap_title(const std::string& title) {
     std::optional<platform::ui::Point> centre;
-    platform::main_queue().run_and_wait([&] { centre = shell_.windows().locate_title(title); });
+    // As drawn now, as a person sees it.
+    platform::main_queue().run_and_wait([&] {
+        platform::ui::Window::display_all();
+        centre = shell_.windows().locate_title(title);
+    });
     if (!centre) return false;
     tap(Point(centre->x, centre->y));
     return true;

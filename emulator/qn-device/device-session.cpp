@@ -4,7 +4,6 @@
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
-#include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
@@ -28,6 +27,8 @@ constexpr const char* kComboLine = "combo : ";
 constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
 constexpr std::string_view kSearchTiming = "soluaton : ";
+// The system logs each call of its end of the link to the client.
+constexpr std::string_view kLinkHandler = "handle_client_";
 
 double now() { return fundamental::time::absolute_time(); }
 
@@ -109,6 +110,11 @@ std::vector<Point> DeviceSession::FingerWatch::take(bool& down) {
 }
 
 void DeviceSession::PlanTimes::write(std::string_view line) {
+    if (const std::size_t link = line.find(kLinkHandler); link != std::string_view::npos) {
+        std::lock_guard lock(mutex_);
+        logged_.emplace_back(line.substr(link));
+        return;
+    }
     const std::size_t at = line.find(kSearchTiming);
     if (at == std::string_view::npos) return;
     const std::string_view number = line.substr(at + kSearchTiming.size());
@@ -135,6 +141,11 @@ std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
     return std::exchange(reports_, {});
 }
 
+std::vector<std::string> DeviceSession::PlanTimes::take_logged() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(logged_, {});
+}
+
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
       installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
@@ -158,9 +169,8 @@ std::string DeviceSession::begin(bool start_loop) {
     game_ = shell_.front_game();
     if (!game_) return "no game in front";
 
-    // As the home-screen process loads the system: its page classes, the
-    // controller, then the preference file under the device root.
-    registerSettingPages();
+    // The controller the tweak library built in the home screen, then the
+    // preference file under the device root.
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
         shown_.push_back({what, text});
@@ -179,9 +189,10 @@ std::string DeviceSession::begin(bool start_loop) {
     g_game_settings.run_times = run_times(options_.rounds);
     switch_on_for(options_.scenario, g_game_settings);
 
-    // The planner reports its search time only in the log.
+    // The planner reports its search time only in the log, the link's
+    // handlers their calls.
     fundamental::Debug& log = fundamental::Debug::instance();
-    log.set_level(3);
+    log.set_level(1);
     log.set_enable(true);
 
     last_progress_ = now();
@@ -279,6 +290,7 @@ bool DeviceSession::at_rest() {
 
 void DeviceSession::say_reports() {
     for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
+    for (const std::string& line : plan_times_.take_logged()) say_("the system logged " + line);
 }
 
 void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {

@@ -119,19 +119,21 @@ private:
         bool down_ = false;
     };
 
-    // The system's log lines, kept only for the planner's timing, and its
-    // reports of problems, which the person sees.
+    // The system's log lines, kept only for the planner's timing and the
+    // link's calls, and its reports of problems, which the person sees.
     class PlanTimes final : public platform::SystemLog {
     public:
         void write(std::string_view line) override;
         void report(std::string_view line) override;
         std::vector<double> take();
         std::vector<std::string> take_reports();
+        std::vector<std::string> take_logged();
 
     private:
         std::mutex mutex_;
         std::vector<double> seconds_;
         std::vector<std::string> reports_;
+        std::vector<std::string> logged_;
     };
 
     std::string begin(bool start_loop);

@@ -1,5 +1,6 @@
 // qn-device: the assistant playing a game on the emulated device, from
 // start-up through "Auto" to the last round.
+#include "emulator/analytics-recorder.h"
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
@@ -10,7 +11,6 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
-#include "tweak/runtime/qnvarnholt.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -103,9 +103,9 @@ std::string read_script(const std::filesystem::path& path, std::vector<ScriptAct
     return error.empty() ? error : path.string() + ": " + error;
 }
 
-// What a person does to start "Auto": the gesture, then a tap on the
-// setting screen once it is up.
-constexpr const char* kPersonsRoad = "activator\nwait 1\ntap-title Auto\n";
+// What a person does to start "Auto" once the game's launch banner has
+// gone: the gesture, then a tap on the setting screen once it is up.
+constexpr const char* kPersonsRoad = "wait 3.5\nactivator\nwait 1\ntap-title Auto\n";
 
 // The window, when asked for, once it is open; null otherwise. Says why
 // not in `error`.
@@ -142,7 +142,20 @@ int run(const DeviceOptions& options) {
     config.vpon_fill = options.vpon_fill;
     config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
+    config.injection = true;
+    // What the device would report or open, as it happens.
+    AnalyticsRecorder analytics([](const std::string& line) { say("analytics: " + line); });
+    const platform::analytics::ScopedAnalytics recording(analytics);
     EmulatedDevice device(config);
+    device.shell.set_url_listener([](const std::string& url) { say("open URL " + url); });
+
+    // The home screen starts with the assistant, then the game.
+    bool loaded = false;
+    platform::main_queue().run_and_wait([&] { loaded = device.shell.load_into_home_screen(); });
+    if (!loaded) {
+        std::cerr << "qn-device: the device cannot load the tweak library\n";
+        return tools::kBadInput;
+    }
     if (!device.shell.launch(options.game)) {
         std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
         return tools::kBadInput;
@@ -154,9 +167,6 @@ int run(const DeviceOptions& options) {
         std::cerr << "qn-device: " << error << "\n";
         return tools::kBadInput;
     }
-
-    // As the code-injection framework loads the assistant into the home screen.
-    platform::main_queue().run_and_wait([] { QNVarnholt::load(); });
 
     platform::main_queue().run_and_wait([&] { error = session.start(options.direct); });
     if (!error.empty()) {

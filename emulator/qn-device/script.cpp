@@ -1,5 +1,8 @@
 #include "emulator/qn-device/script.h"
 
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -50,6 +53,17 @@ std::optional<HardwareButton> button_named(const std::string& name) {
     return std::nullopt;
 }
 
+// The actions named by one word alone.
+std::optional<ScriptAction::Kind> bare_action(const std::string& name) {
+    using Kind = ScriptAction::Kind;
+    if (name == "activator") return Kind::activator;
+    if (name == "activator-abort") return Kind::activator_abort;
+    if (name == "kill") return Kind::kill;
+    if (name == "settings") return Kind::settings;
+    if (name == "back") return Kind::back;
+    return std::nullopt;
+}
+
 std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
 }
@@ -92,9 +106,13 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             if (words.size() != 2 || !words[1].ends_with(".png")) return at_line(line_number, "frame needs FILE.png");
             action.kind = ScriptAction::Kind::frame;
             action.text = words[1];
-        } else if (name == "activator" || name == "activator-abort") {
+        } else if (const auto bare = bare_action(name)) {
             if (words.size() != 1) return at_line(line_number, name + " takes nothing more");
-            action.kind = name == "activator" ? ScriptAction::Kind::activator : ScriptAction::Kind::activator_abort;
+            action.kind = *bare;
+        } else if (name == "launch") {
+            if (words.size() != 2) return at_line(line_number, "launch needs a bundle identifier");
+            action.kind = ScriptAction::Kind::launch;
+            action.text = words[1];
         } else if (name == "key") {
             const auto button = words.size() == 2 ? button_named(words[1]) : std::nullopt;
             if (!button) return at_line(line_number, "key needs home, volume-up or volume-down");
@@ -114,6 +132,10 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
 
 ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass) : device_(shell, std::move(pass)) {}
 
+ScriptRunner::~ScriptRunner() {
+    if (settings_) leave_settings();
+}
+
 std::string ScriptRunner::run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on) {
     for (const ScriptAction& action : actions) {
         if (carry_on && !carry_on()) break;
@@ -123,6 +145,7 @@ std::string ScriptRunner::run(const std::vector<ScriptAction>& actions, const st
 }
 
 std::string ScriptRunner::run(const ScriptAction& action) {
+    DeviceShell& shell = device_.shell();
     switch (action.kind) {
     case ScriptAction::Kind::wait: device_.pass(action.seconds); break;
     case ScriptAction::Kind::tap: device_.tap(action.from); break;
@@ -147,8 +170,54 @@ std::string ScriptRunner::run(const ScriptAction& action) {
             return "the device has no gesture-dispatch library";
         }
         break;
+    case ScriptAction::Kind::launch:
+        if (!shell.launch(action.text)) return action.text + " is not installed";
+        break;
+    case ScriptAction::Kind::kill: {
+        const auto front = shell.front_application();
+        if (!front) return "no app in front";
+        if (settings_ && front->bundle_identifier == SettingsApp::kBundleIdentifier) leave_settings();
+        shell.signal(front->pid, platform::ProcessSignal::kill);
+        break;
+    }
+    case ScriptAction::Kind::settings:
+        return open_settings();
+    case ScriptAction::Kind::back:
+        if (!settings_) return "the Settings app is not open";
+        leave_settings();
+        break;
     }
     return {};
+}
+
+std::string ScriptRunner::open_settings() {
+    if (settings_) return {};
+    DeviceShell& shell = device_.shell();
+    const auto front = shell.front_application();
+    before_settings_ = front ? front->bundle_identifier : std::string();
+    shell.launch(SettingsApp::kBundleIdentifier);
+    const int pid = shell.pid_of(SettingsApp::kBundleIdentifier);
+    bool opened = false;
+    platform::main_queue().run_and_wait([&] {
+        const platform::ScopedServices inside(shell.services_of(pid));
+        settings_ = std::make_unique<SettingsApp>(shell.window_server(pid));
+        opened = settings_->open_pane();
+    });
+    return opened ? std::string() : "the Settings app has no pane of the system";
+}
+
+void ScriptRunner::leave_settings() {
+    DeviceShell& shell = device_.shell();
+    const int pid = shell.pid_of(SettingsApp::kBundleIdentifier);
+    platform::main_queue().run_and_wait([&] {
+        const platform::ScopedServices inside(shell.services_of(pid));
+        settings_.reset();
+    });
+    if (before_settings_.empty()) {
+        shell.go_home();
+    } else {
+        shell.launch(before_settings_);
+    }
 }
 
 } // namespace qn::emulator

@@ -2,9 +2,11 @@
 
 #include "emulator/device-shell.h"
 #include "emulator/qn-device/device-actions.h"
+#include "emulator/settings-app.h"
 #include "qn/struct/basic-types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,16 @@ namespace qn::emulator {
 //   activator                the user's gesture for the assistant, through
 //                            the gesture-dispatch library
 //   activator-abort          that gesture given up
+//   launch BUNDLE-ID         an app started unless it runs, and in front
+//   kill                     the front app ended
+//   settings                 the Settings app opened on the system's pane
+//   back                     the pane left, the app before it in front again
 // Points are in screen points; words are separated by blanks; blank lines
 // and lines starting with # are skipped.
 struct ScriptAction {
-    enum class Kind { wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort };
+    enum class Kind {
+        wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort, launch, kill, settings, back
+    };
     Kind kind = Kind::wait;
     HardwareButton button = HardwareButton::home;
     int line = 0;
@@ -39,7 +47,7 @@ struct ScriptAction {
     Point to{};
     // The points a drag passes between `from` and `to`.
     std::vector<Point> via{};
-    // The title of tap-title, the file of frame.
+    // The title of tap-title, the file of frame, the app of launch.
     std::string text{};
 };
 
@@ -50,6 +58,7 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
 class ScriptRunner {
 public:
     ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass);
+    ~ScriptRunner();
 
     // Empty once every action is done, else why the script stopped, naming
     // the line. Between actions it stops, done, once `carry_on` says no.
@@ -60,7 +69,13 @@ public:
     DeviceActions& device() { return device_; }
 
 private:
+    std::string open_settings();
+    void leave_settings();
+
     DeviceActions device_;
+    std::unique_ptr<SettingsApp> settings_;
+    // The app in front when the Settings app opened.
+    std::string before_settings_;
 };
 
 } // namespace qn::emulator

@@ -1,5 +1,5 @@
 #include "emulator/emulated-device.h"
-#include "emulator/qn-device/script.h"
+#include "emulator/loaded-library.h"
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
@@ -19,14 +19,15 @@ TEST(EntryInAGame, CreatesNoControllerNoListenerAndNoObserver) {
     platform::simulated::Environment environment;
     platform::simulated::TemporaryDeviceRoot root;
     EmulatedDevice device;
-    const InstalledApp& game = device.shell.apps().front();
-    const std::string bundle = game.data_container + "/Game.app";
-    install_home_screen(bundle, game.bundle_identifier);
-    device.shell.state().change([&](auto& state) { state.main_bundle_path = bundle; });
+    ASSERT_TRUE(device.shell.launch("com.madhead.tos"));
     fundamental::Debug::instance().set_enable(true);
 
     environment.time.advance(0);
-    QNVarnholt::load();
+    {
+        // As the injection framework would load it into the game's process.
+        const platform::ScopedServices in_game(device.shell.services_of(device.shell.pid_of("com.madhead.tos")));
+        ASSERT_TRUE(LoadedLibrary::open(kTweakLibrary, LoadedLibrary::Lifetime::process));
+    }
     EXPECT_FALSE(device.shell.gesture_dispatch()->has_listener(QNVarnholt::kListenerName));
     EXPECT_TRUE(fundamental::Debug::instance().enabled()) << "the controller switches logging off when it is built";
 }

@@ -66,10 +66,25 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"key power\n", "line 1: key needs home, volume-up or volume-down"},
                           Case{"key\n", "line 1: key needs home, volume-up or volume-down"},
                           Case{"three-finger 10\n", "line 1: three-finger needs X Y"},
+                          Case{"launch\n", "line 1: launch needs a bundle identifier"},
+                          Case{"launch a b\n", "line 1: launch needs a bundle identifier"},
+                          Case{"kill now\n", "line 1: kill takes nothing more"},
+                          Case{"back 1\n", "line 1: back takes nothing more"},
                           Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""}}) {
         std::vector<ScriptAction> actions;
         EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
     }
+}
+
+TEST(ScriptParsing, ReadsTheAppsAndTheSettingsApp) {
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("launch com.madhead.tos\nkill\nsettings\nback\n", actions), "");
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].kind, Kind::launch);
+    EXPECT_EQ(actions[0].text, "com.madhead.tos");
+    EXPECT_EQ(actions[1].kind, Kind::kill);
+    EXPECT_EQ(actions[2].kind, Kind::settings);
+    EXPECT_EQ(actions[3].kind, Kind::back);
 }
 
 TEST(ScriptParsing, ReadsKeysAndThreeFingerTouches) {
@@ -134,6 +149,23 @@ TEST_F(ScriptOnDevice, TapsOutsideTheWindowAndDragsReachTheGame) {
     EXPECT_EQ(run("drag 31 334 156 334 0.3\nwait 3\n"), "");
     ASSERT_EQ(game->turns().size(), 1u);
     EXPECT_NE(game->board(), before);
+}
+
+TEST_F(ScriptOnDevice, AppsComeAndGoAndWhatCannotBeDoneNamesTheLine) {
+    EXPECT_EQ(run("launch com.apple.mobilesafari\n"), "");
+    EXPECT_EQ(platform::device().front_application()->bundle_identifier, "com.apple.mobilesafari");
+    EXPECT_EQ(run("kill\n"), "");
+    EXPECT_FALSE(platform::device().front_application());
+    EXPECT_NE(device.shell.pid_of("com.madhead.tos"), 0) << "only the front app ends";
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"launch com.example.none\n", "line 1: com.example.none is not installed"},
+        {"kill\n", "line 1: no app in front"},
+        {"back\n", "line 1: the Settings app is not open"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.script), c.error) << c.script;
 }
 
 TEST_F(ScriptOnDevice, KeysAndThreeFingersReachTheHardwareEventCallbacks) {

@@ -2,6 +2,7 @@
 
 #include "qn/platform/ads/admob.h"
 #include "qn/platform/ads/vpon.h"
+#include "qn/platform/bundle.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/pasteboard.h"
 #include "qn/platform/ui/window.h"
@@ -62,16 +63,20 @@ TEST_F(DeviceServices, TheSystemWideCentreIsSharedAndEachProcessHasItsOwn) {
     const int game = shell().pid_of("com.madhead.tos");
     platform::NotificationCenters& home = shell().notification_centers(DeviceShell::kHomeScreenPid);
     platform::NotificationCenters& app = shell().notification_centers(game);
-    EXPECT_EQ(home.distributed(), app.distributed());
     EXPECT_NE(&home.local(), &app.local());
-    EXPECT_EQ(platform::distributed_notification_center(), home.distributed());
 
+    // Each observer is called inside the process that added it.
     std::vector<std::string> seen;
     const auto observer = home.distributed()->add_observer(
-        "name", [&](const std::string& name, const platform::NotificationCenter::UserInfo&) { seen.push_back(name); });
-    app.distributed()->post("name");
-    app.local().post("name");
-    EXPECT_THAT(seen, ElementsAre("name"));
+        "name", [&](const std::string& name, const platform::NotificationCenter::UserInfo&) {
+            seen.push_back(name + " in " + platform::Bundle::main().identifier());
+        });
+    {
+        const platform::ScopedServices in_game(shell().services_of(game));
+        app.distributed()->post("name");
+        app.local().post("name");
+    }
+    EXPECT_THAT(seen, ElementsAre("name in com.apple.springboard"));
 }
 
 TEST_F(DeviceServices, ADeviceWithoutTheCentreHasNoneToLookUp) {
