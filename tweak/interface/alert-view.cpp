@@ -75,9 +75,10 @@ void QNAlertView::showWithADBanner(ADBannerViewController::Reporter report) {
     banner_ = std::make_unique<ADBannerViewController>(std::move(report));
     banner_->setIsSafety(true);
     banner_->start();
-    const ui::Rect own = banner_->view()->bounds();
     banner_->scaleToSlot({0, 0, kBannerSlot.width, kBannerSlot.height});
-    auto accessory = std::make_shared<ui::View>(own);
+    // As big as the banner shows: the alert centres its accessory and clips
+    // what reaches past its sides.
+    auto accessory = std::make_shared<ui::View>(ui::Rect{0, 0, kBannerSlot.width, kBannerSlot.height});
     accessory->add_subview(banner_->view());
     obj_->set_accessory_view(std::move(accessory));
     obj_->show();
