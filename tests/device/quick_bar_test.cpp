@@ -146,7 +146,8 @@ TEST_F(QuickBar, APressOnTheEmptyAreaIsReportedAndReachesNoGame) {
     open_bar();
     Reports reports;
     bar()->setDelegate(&reports);
-    tap_bar({bar()->frame().width / 2, 60});
+    // Beside the button row: the banner fills the bar below it.
+    tap_bar({20, 20});
     tap_button(kStop);
     bar()->setDelegate(&handler().bridge());
     EXPECT_EQ(reports.seen, (std::vector<std::string>{"empty", "stop"}));

@@ -6,6 +6,7 @@
 #include "tweak/interface/ad-banner-view-controller.h"
 #include "tweak/interface/ad-configuration.h"
 #include "tweak/runtime/qn-server.h"
+#include "tweak/runtime/ui-handler-bridge.h"
 
 #include <gmock/gmock.h>
 
@@ -41,7 +42,7 @@ protected:
                 const auto* message = info->at(link::kMessageKey).get_if<std::string>();
                 messages.push_back(info->at(link::kCategoryKey) == "server" && message ? *message : "?");
             });
-        banner = std::make_unique<ADBannerViewController>([this] { return time; });
+        banner = std::make_unique<ADBannerViewController>(&UIHandlerBridge::reportBanner, [this] { return time; });
     }
 
     // The network and identifier of each request so far, in order.
@@ -177,7 +178,7 @@ TEST_F(AdBannerTest, AnOpenedBannerIsReportedOnlyWithADelegate) {
 // second after each failure until the time leaves 10 by 11, then shows B.
 TEST_F(AdBannerTest, WithTheFirstNetworkFailingTheBannerEndsUpShowingTheSecond) {
     make({.admob_fill = 0, .vpon_fill = 1});
-    banner = std::make_unique<ADBannerViewController>();
+    banner = std::make_unique<ADBannerViewController>(&UIHandlerBridge::reportBanner);
     auto window = std::make_shared<ui::Window>(ui::Rect{0, 300, 320, 50});
     window->add_subview(banner->view());
     window->show();

@@ -4,7 +4,6 @@
 #include "qn/platform/clock.h"
 #include "qn/platform/services.h"
 #include "tweak/interface/ad-configuration.h"
-#include "tweak/runtime/qn-server.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ using qn::fundamental::Debug;
 constexpr int kAdmobEntries = 10;
 constexpr double kFirstPickSeconds = 0.1;
 constexpr double kRetrySeconds = 0.5;
-constexpr const char* kCategory = "server";
 
 // The remainder of the time by n, never negative: the time's 32 bits turn
 // negative in 2038.
@@ -24,17 +22,14 @@ std::size_t time_modulo(std::int32_t time, std::size_t n) {
     return static_cast<std::size_t>(remainder < 0 ? remainder + static_cast<std::int64_t>(n) : remainder);
 }
 
-void inform_client(const char* message) {
-    qn::QNServer::instance().notify_client_information(kCategory, message);
-}
-
 } // namespace
 
 std::int32_t ADBannerViewController::system_time() {
     return static_cast<std::int32_t>(qn::platform::clock().wall_time().seconds);
 }
 
-ADBannerViewController::ADBannerViewController(TimeSource now) : now_(std::move(now)) {
+ADBannerViewController::ADBannerViewController(Reporter report, TimeSource now)
+    : report_(std::move(report)), now_(std::move(now)) {
     auto view = std::make_shared<ui::View>(ui::Rect{0, 0, ads::kStandardBanner.width, ads::kStandardBanner.height});
     view->set_clips_to_bounds(true);
     set_view(std::move(view));
@@ -76,9 +71,19 @@ void ADBannerViewController::nextADBanner() {
     }
 }
 
+// In the view's own points, keeping its top left: an owner's scale transform
+// keeps the banner inside its slot.
 void ADBannerViewController::fitToSize(double width, double height) {
     const ui::Rect frame = view()->frame();
-    view()->set_frame({frame.x, frame.y, width, height});
+    view()->set_bounds({0, 0, width, height});
+    const ui::Rect sized = view()->frame();
+    view()->set_frame({frame.x, frame.y, sized.width, sized.height});
+}
+
+void ADBannerViewController::scaleToSlot(const ui::Rect& slot) {
+    const ui::Rect own = view()->bounds();
+    view()->set_transform(ui::Transform::scale(slot.width / own.width, slot.height / own.height));
+    view()->set_frame(slot);
 }
 
 void ADBannerViewController::addFail(BannerType type) {
@@ -153,12 +158,16 @@ void ADBannerViewController::failed(BannerType type, const std::string& error) {
 
 void ADBannerViewController::opened(const char* message) {
     if (!delegate_) return;
-    inform_client(message);
+    report(message);
     delegate_->onADBannerOpen();
 }
 
+void ADBannerViewController::report(const char* message) const {
+    if (report_) report_(message);
+}
+
 void ADBannerViewController::banner_did_receive_ad(ads::AdmobBannerView& banner) {
-    inform_client("receive admob");
+    report("receive admob");
     view()->add_subview(banner.shared_from_this());
 }
 
@@ -175,7 +184,7 @@ void ADBannerViewController::banner_will_leave_application(ads::AdmobBannerView&
 }
 
 void ADBannerViewController::banner_did_receive_ad(ads::VponBanner&, const ui::View::Ref& ad_view) {
-    inform_client("receive vpon");
+    report("receive vpon");
     view()->add_subview(ad_view);
 }
 

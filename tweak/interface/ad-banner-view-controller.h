@@ -34,18 +34,20 @@ public:
 // The overlay's advertising banner: shows one banner of one of the two
 // networks, picked by the time from a rotation list, and moves on to
 // another pick half a second after each failure, preferring entries that
-// have not failed. Received and opened banners are reported to the client
-// library. Main thread only.
+// have not failed. Received and opened banners ("receive admob", "open
+// vpon"...) go to the reporter its maker gives. Main thread only.
 class ADBannerViewController : public qn::platform::ui::ViewController,
                                public qn::platform::ads::AdmobBannerDelegate,
                                public qn::platform::ads::VponBannerDelegate {
 public:
     // Whole seconds since 1970.
     using TimeSource = std::function<std::int32_t()>;
+    // Told of each banner received or opened; none reports nothing.
+    using Reporter = std::function<void(const std::string& message)>;
 
     static std::int32_t system_time();
 
-    explicit ADBannerViewController(TimeSource now = &system_time);
+    explicit ADBannerViewController(Reporter report = {}, TimeSource now = &system_time);
     ~ADBannerViewController() override;
 
     void start();
@@ -53,6 +55,8 @@ public:
     // One pick from the rotation list.
     void nextADBanner();
     void fitToSize(double width, double height);
+    // Scales the view to fill `slot`, its frame in its superview.
+    void scaleToSlot(const qn::platform::ui::Rect& slot);
     void addFail(BannerType type);
     void initAdmobBanner();
     void removeAdmobBanner();
@@ -89,7 +93,9 @@ private:
     qn::platform::ads::AdSize banner_size() const;
     void failed(BannerType type, const std::string& error);
     void opened(const char* message);
+    void report(const char* message) const;
 
+    Reporter report_;
     TimeSource now_;
     std::vector<ADBannerInfo> infos_;
     bool big_banner_ = false;

@@ -14,6 +14,7 @@ namespace {
 constexpr double kPanelMargin = 20;
 constexpr double kPanelCornerRadius = 10;
 const ui::Colour kWhite{1, 1, 1, 1};
+constexpr ui::Size kBannerSlot{260, 40};
 
 // Above the status bar and the overlay window, at a level that varies.
 double panel_level() {
@@ -70,7 +71,16 @@ double QNAlertView::zoomScale(ui::Size screen, ui::Size panel) {
     return s < 1 ? 1 : s;
 }
 
-void QNAlertView::showWithADBanner() {
+void QNAlertView::showWithADBanner(ADBannerViewController::Reporter report) {
+    banner_ = std::make_unique<ADBannerViewController>(std::move(report));
+    banner_->setIsSafety(true);
+    banner_->start();
+    banner_->scaleToSlot({0, 0, kBannerSlot.width, kBannerSlot.height});
+    // As big as the banner shows: the alert centres its accessory and clips
+    // what reaches past its sides.
+    auto accessory = std::make_shared<ui::View>(ui::Rect{0, 0, kBannerSlot.width, kBannerSlot.height});
+    accessory->add_subview(banner_->view());
+    obj_->set_accessory_view(std::move(accessory));
     obj_->show();
 }
 

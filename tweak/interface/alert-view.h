@@ -4,6 +4,7 @@
 #include "qn/platform/ui/geometry.h"
 #include "qn/platform/ui/view.h"
 #include "qn/platform/ui/window.h"
+#include "tweak/interface/ad-banner-view-controller.h"
 
 #include <memory>
 #include <string>
@@ -44,12 +45,15 @@ public:
     // Not kept alive by the presenter.
     void setDelegate(QNAlertViewDelegate* delegate) { delegate_ = delegate; }
     const std::shared_ptr<qn::platform::ui::Window>& window() const { return window_; }
+    // The message alert's banner; null for panels.
+    ADBannerViewController* banner() const { return banner_.get(); }
     std::string title() const;
     void setTitle(std::string title);
     std::string message() const;
     void setMessage(std::string message);
 
-    void showWithADBanner();
+    // The message alert with a banner under the message that reports to `report`.
+    void showWithADBanner(ADBannerViewController::Reporter report = {});
     void showWithView(const qn::platform::ui::View::Ref& view);
     void dismiss();
     void dismissWithClickedButtonIndex(int index, bool animated);
@@ -64,4 +68,5 @@ private:
     std::shared_ptr<qn::platform::ui::AlertView> obj_;
     QNAlertViewDelegate* delegate_ = nullptr;
     std::shared_ptr<qn::platform::ui::Window> window_;
+    std::unique_ptr<ADBannerViewController> banner_;
 };

@@ -32,12 +32,16 @@ VHAlgorithmSimulate::VHAlgorithmSimulate() = default;
 
 VHAlgorithmSimulate::~VHAlgorithmSimulate() = default;
 
-void VHAlgorithmSimulate::initialize() {
+void VHAlgorithmSimulate::initialize(ADBannerViewController::Reporter report) {
     set_view(std::make_shared<ui::View>(kFrame));
     layoutTypeGroup();
     layoutEditGroup();
     layoutCommandGroup();
-    // The banner's place at the foot stays free.
+    banner_ = std::make_unique<ADBannerViewController>(std::move(report));
+    banner_->scaleToSlot({0, kFrame.height - kBannerHeight, kFrame.width, kBannerHeight});
+    view()->add_subview(banner_->view());
+    banner_->setIsSafety(true);
+    banner_->start();
     background_ = std::make_shared<ui::ImageView>(kBoardFrame);
     background_->set_background_colour(ui::Colour{0, 0, 1, 1});
     background_->set_alpha(0.9);

@@ -2,6 +2,7 @@
 
 #include "qn/platform/ui/image_view.h"
 #include "qn/platform/ui/view_controller.h"
+#include "tweak/interface/ad-banner-view-controller.h"
 #include "tweak/interface/algorithm-simulate-view.h"
 #include "tweak/interface/button.h"
 #include "tweak/interface/switch-delegate.h"
@@ -28,7 +29,8 @@ public:
 
     VHAlgorithmSimulate();
     ~VHAlgorithmSimulate() override;
-    void initialize();
+    // Its banner reports to `report`.
+    void initialize(ADBannerViewController::Reporter report = {});
 
     // The board area of the game's screenshot (R G B X), shown behind the
     // board, fitted into it with its aspect ratio from the top left.
@@ -45,6 +47,7 @@ public:
     const std::shared_ptr<QNButton>& btnGo() const { return btnGo_; }
     const std::shared_ptr<QNButton>& btnClose() const { return btnClose_; }
     const std::shared_ptr<VHAlgorithmSimulateView>& simview() const { return simview_; }
+    ADBannerViewController& banner() const { return *banner_; }
     const std::shared_ptr<qn::platform::ui::ImageView>& background() const { return background_; }
     const std::vector<std::shared_ptr<QNSwitch>>& typeGroup() const { return typeGroup_; }
     const std::shared_ptr<QNSwitch>& swtSetForbid() const { return swtSetForbid_; }
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<QNButton> btnGo_;
     std::shared_ptr<VHAlgorithmSimulateView> simview_;
     std::shared_ptr<qn::platform::ui::ImageView> background_;
+    std::unique_ptr<ADBannerViewController> banner_;
     std::shared_ptr<QNButton> btnRestore_;
     std::shared_ptr<QNButton> btnPlayback_;
     std::shared_ptr<QNButton> btnPlanning_;

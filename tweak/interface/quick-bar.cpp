@@ -3,6 +3,7 @@
 #include "qn/core/device.h"
 #include "qn/platform/ui/animation.h"
 #include "qn/platform/ui/image.h"
+#include "tweak/interface/preferences.h"
 
 namespace {
 
@@ -30,12 +31,25 @@ double QNQuickBar::buttonSide() {
     return qn::core::Device::is_pad() ? 45 : 35;
 }
 
-QNQuickBar::QNQuickBar(const Rect& frame) : View(frame), frame_(frame) {
+double QNQuickBar::bannerTop() {
+    return qn::core::Device::is_pad() ? 50 : 40;
+}
+
+QNQuickBar::QNQuickBar(const Rect& frame, ADBannerViewController::Reporter report) : View(frame), frame_(frame) {
     set_border_width(2);
     set_border_colour(ui::Colour{2.0 / 3, 2.0 / 3, 2.0 / 3, 1});
     set_clips_to_bounds(true);
     set_background_colour(ui::Colour{0.85, 0.85, 0.85, 0.85});
     set_corner_radius(6);
+
+    // Under the button row, reaching a little past the lower edge.
+    adController_ = std::make_unique<ADBannerViewController>(std::move(report));
+    if (app_preference().fixQMenu()) adController_->setDisableVpon(true);
+    adController_->setBigBanner(qn::core::Device::is_pad());
+    const Rect banner = adController_->view()->bounds();
+    adController_->view()->set_frame({(frame.width - banner.width) * 0.5, bannerTop(), banner.width, banner.height});
+    add_subview(adController_->view());
+    adController_->start();
 
     const double strip = barHideWidth();
     barButton_ = std::make_shared<Button>(Rect{frame.width - strip, 0, strip, frame.height});
@@ -50,6 +64,7 @@ QNQuickBar::QNQuickBar(const Rect& frame) : View(frame), frame_(frame) {
 
 QNQuickBar::~QNQuickBar() {
     removeAll();
+    adController_->view()->remove_from_superview();
     barButton_->remove_from_superview();
 }
 
@@ -111,6 +126,7 @@ void QNQuickBar::showWithAnimation(bool animated) {
     if (show_) return;
     moveTo(frame_, animated);
     barButton_->set_hidden(true);
+    adController_->view()->set_hidden(false);
     show_ = true;
 }
 
@@ -118,6 +134,7 @@ void QNQuickBar::hideWithAnimation(bool animated) {
     if (!show_) return;
     moveTo({frame_.x - (frame_.width - barHideWidth()), frame_.y, frame_.width, frame_.height}, animated);
     barButton_->set_hidden(false);
+    adController_->view()->set_hidden(true);
     show_ = false;
 }
 

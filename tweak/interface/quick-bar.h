@@ -2,6 +2,7 @@
 
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/view.h"
+#include "tweak/interface/ad-banner-view-controller.h"
 
 #include <memory>
 #include <string>
@@ -39,9 +40,11 @@ public:
     // The strip left on screen while the bar is away.
     static double barHideWidth();
     static double buttonSide();
+    // The banner's top, in the bar's points.
+    static double bannerTop();
 
-    // Shown at `frame`.
-    explicit QNQuickBar(const Rect& frame);
+    // Shown at `frame`; its banner reports to `report`.
+    explicit QNQuickBar(const Rect& frame, ADBannerViewController::Reporter report = {});
     ~QNQuickBar() override;
 
     // Not kept alive by the bar; setting it builds the button row for it.
@@ -52,6 +55,7 @@ public:
     void removeAll();
     const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
     const std::shared_ptr<Button>& barButton() const { return barButton_; }
+    ADBannerViewController& adController() const { return *adController_; }
 
     bool show() const { return show_; }
     const Rect& shownFrame() const { return frame_; }
@@ -69,5 +73,6 @@ private:
     Rect frame_;
     bool show_ = false;
     QNQuickBarDelegate* delegate_ = nullptr;
+    std::unique_ptr<ADBannerViewController> adController_;
     std::shared_ptr<Button> barButton_;
 };

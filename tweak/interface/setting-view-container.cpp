@@ -6,6 +6,7 @@
 #include "qn/platform/ui/label.h"
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/layout-group.h"
+#include "tweak/interface/preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,10 @@ SettingViewContainer::SettingViewContainer() : View(kFrame) {
     set_background_colour(std::nullopt);
 }
 
-void SettingViewContainer::initialize() {
+void SettingViewContainer::initialize(ADBannerViewController::Reporter report) {
     setContainer();
     setTitle();
+    setADBanner(std::move(report));
     setMainFunction();
 }
 
@@ -75,6 +77,16 @@ void SettingViewContainer::setTitle() {
                       TextAlignment::center));
     add_subview(label({0, 22, kFrame.width - 4, 8}, __DATE__ " " __TIME__, ui::system_font(6), kBuildGrey,
                       TextAlignment::right));
+}
+
+// Above the button bar; the second network only with the fill preference on.
+void SettingViewContainer::setADBanner(ADBannerViewController::Reporter report) {
+    banner_ = std::make_unique<ADBannerViewController>(std::move(report));
+    banner_->scaleToSlot({0, kFrame.height - SettingButtonHeight - kBannerHeight, kFrame.width, kBannerHeight});
+    add_subview(banner_->view());
+    banner_->setIsSafety(true);
+    banner_->setDisableVpon(!app_preference().fillAD());
+    banner_->start();
 }
 
 void SettingViewContainer::setMainFunction() {

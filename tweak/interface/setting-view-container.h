@@ -3,6 +3,7 @@
 #include "qn/platform/ui/page_control.h"
 #include "qn/platform/ui/scroll_view.h"
 #include "qn/platform/ui/view.h"
+#include "tweak/interface/ad-banner-view-controller.h"
 #include "tweak/interface/button.h"
 #include "tweak/interface/setting-view.h"
 
@@ -25,10 +26,12 @@ public:
     static constexpr double kBannerHeight = 40;
     static constexpr double kPageControlHeight = 20;
 
-    // Builds every fixed part; call initialize() once made.
+    // Builds every fixed part; call initialize() once made. The banner
+    // reports to `report`.
     SettingViewContainer();
-    void initialize();
+    void initialize(ADBannerViewController::Reporter report = {});
 
+    ADBannerViewController& banner() const { return *banner_; }
     const std::shared_ptr<QNButton>& btnCancel() const { return btnCancel_; }
     const std::shared_ptr<QNButton>& btnStart() const { return btnStart_; }
     const std::shared_ptr<QNButton>& btnStartContinue() const { return btnStartContinue_; }
@@ -56,9 +59,11 @@ public:
 private:
     void setContainer();
     void setTitle();
+    void setADBanner(ADBannerViewController::Reporter report);
     void setMainFunction();
     void onControlChanged();
 
+    std::unique_ptr<ADBannerViewController> banner_;
     std::shared_ptr<QNButton> btnCancel_;
     std::shared_ptr<QNButton> btnStart_;
     std::shared_ptr<QNButton> btnStartContinue_;

@@ -5,6 +5,7 @@
 #include "qn/platform/ui/screen.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/qn-server.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace ui = platform::ui;
 
 constexpr double kTipHeight = 12;
 constexpr double kBannerOpenDelay = 0.1;
+constexpr const char* kBannerCategory = "server";
 // Between the bar's lower edge and the strips over the board.
 constexpr double kBarGap = 20;
 
@@ -54,7 +56,7 @@ void UIHandlerBridge::initInterface() {
     const double height = QNQuickBar::barHeight();
     const double y = layout.screen_y() - GameLayout::screen_blood_height() - layout.screen_member_height() - height -
                      kBarGap;
-    bar_ = std::make_shared<QNQuickBar>(ui::Rect{0, y, frame.width, height});
+    bar_ = std::make_shared<QNQuickBar>(ui::Rect{0, y, frame.width, height}, &reportBanner);
     bar_->setDelegate(this);
     window_->add_subview(bar_);
 }
@@ -71,7 +73,7 @@ void UIHandlerBridge::releaseInterface() {
 void UIHandlerBridge::initSetting() {
     if (setting_) releaseSetting();
     setting_ = std::make_shared<SettingViewContainer>();
-    setting_->initialize();
+    setting_->initialize(&reportBanner);
 
     const QNPreferences& preferences = app_preference();
     const std::pair<bool, const char*> pages[] = {
@@ -90,6 +92,7 @@ void UIHandlerBridge::initSetting() {
     }
     setting_->addSettingKey("AboutSettingView");
     setting_->layout();
+    setting_->banner().setDelegate(this);
 
     setting_->btnCancel()->setTarget([](QNButton&) { UIHandler::instance().on_setting_press_cancel(); });
     setting_->btnStart()->setTarget([](QNButton&) { UIHandler::instance().on_setting_press_start(); });
@@ -104,6 +107,7 @@ void UIHandlerBridge::showSetting() {
 void UIHandlerBridge::releaseSetting() {
     if (!setting_) return;
     setting_->save();
+    setting_->banner().setDelegate(nullptr);
     setting_->remove_from_superview();
     setting_.reset();
 }
@@ -111,7 +115,7 @@ void UIHandlerBridge::releaseSetting() {
 void UIHandlerBridge::initSimulate() {
     if (simulate_) releaseSimulate();
     simulate_ = std::make_shared<VHAlgorithmSimulate>();
-    simulate_->initialize();
+    simulate_->initialize(&reportBanner);
     simulate_->btnGo()->setTarget([](QNButton&) { UIHandler::instance().on_simulate_press_go(); });
     simulate_->btnClose()->setTarget([](QNButton&) { UIHandler::instance().on_simulate_press_close(); });
 }
@@ -146,7 +150,7 @@ void UIHandlerBridge::showAlert(QNAlertView::Ref alert, const std::string& text,
     alert_->setTitle({});
     alert_->setMessage(text);
     alert_->setDelegate(this);
-    alert_->showWithADBanner();
+    alert_->showWithADBanner(&reportBanner);
     shown_signal(what, text);
 }
 
@@ -159,6 +163,10 @@ void UIHandlerBridge::setAlertMessage(const std::string& text) {
 void UIHandlerBridge::onADBannerOpen() {
     shown_signal(Shown::BannerOpened, {});
     fundamental::system::perform([] { UIHandler::instance().hide_setting(); }, kBannerOpenDelay);
+}
+
+void UIHandlerBridge::reportBanner(const std::string& message) {
+    QNServer::instance().notify_client_information(kBannerCategory, message);
 }
 
 void UIHandlerBridge::setTip(const std::string& text) {

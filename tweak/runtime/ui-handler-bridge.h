@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qn/platform/ui/label.h"
+#include "tweak/interface/ad-banner-view-controller.h"
 #include "tweak/interface/algorithm-simulate.h"
 #include "tweak/interface/alert-view.h"
 #include "tweak/interface/quick-bar.h"
@@ -20,7 +21,7 @@ namespace qn {
 // and the panel, and hands every press and closing they report to the
 // controller unchanged. The views hold it without keeping it alive. Main
 // thread only.
-class UIHandlerBridge : public QNAlertViewDelegate, public QNQuickBarDelegate {
+class UIHandlerBridge : public QNAlertViewDelegate, public QNQuickBarDelegate, public ADBannerViewControllerDelegate {
 public:
     // What the overlay put on screen, for whoever watches it.
     enum class Shown { Tip, Alert, ConfirmAlert, AlertText, BannerOpened };
@@ -52,7 +53,9 @@ public:
     // Replaces the message of the alert on screen; nothing without one.
     void setAlertMessage(const std::string& text);
     // The user opened the ad of a banner: the setting screen closes 0.1 s later.
-    void onADBannerOpen();
+    void onADBannerOpen() override;
+    // What the overlay's banners received and opened, told to the client library.
+    static void reportBanner(const std::string& message);
     // The tip's text (nothing is shown without the overlay window).
     void setTip(const std::string& text);
 
