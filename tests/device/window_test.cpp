@@ -146,7 +146,7 @@ TEST_P(DeviceWindowScales, AMouseDragMovesRunesOfTheGame) {
 
 TEST_F(DeviceWindowTest, TheGestureKeyOpensTheSettingScreenAsTheFrameKeyShows) {
     // Two points inside the setting screen's panel, over the board.
-    const std::vector<cv::Point> panel = {{300, 900}, {600, 1000}};
+    const std::vector<cv::Point> panel = {{300, 900}, {600, 880}};
     const cv::Vec3b white(255, 255, 255);
 
     const cv::Mat game = frame_by_key();
