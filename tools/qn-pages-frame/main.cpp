@@ -60,9 +60,13 @@ bool write_page(qn::emulator::DeviceShell& shell, const std::string& page, const
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string_view(argv[1]) == "--help") {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc != 2) {
         std::cerr << kUsage;
-        return argc == 2 ? 0 : 2;
+        return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code error;
@@ -75,11 +79,18 @@ int main(int argc, char** argv) {
     registerSettingPages();
     qn::UIHandler& handler = qn::UIHandler::instance();
 
+    // Open, with time for the banner to fill, as a person sees the screen.
+    const auto open = [&] {
+        handler.activate();
+        env.time.advance(0.5);
+    };
     bool written = true;
     set_language("en");
+    open();
     for (const char* page : kPages) written = write_page(device.shell, page, folder / (std::string(page) + ".png")) && written;
     handler.deactivate();
     set_language("zh-Hant");
+    open();
     written = write_page(device.shell, "NormalSettingView", folder / "NormalSettingView-zh-Hant.png") && written;
     handler.deactivate();
     return written ? 0 : 1;
