@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         Mainloop::instance().stop();
         handler().deactivate();
-        while (Watch::alert_shown()) Watch::press_alert_button(0);
+        Watch::close_alerts();
         world().time.advance(5);
         g_game_settings = GameSettings{};
         g_app_settings = AppSettings{};

@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override {
         Mainloop::instance().stop();
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
+        qn::testing::OverlayWatch::close_alerts();
         virtual_time().advance(30);
         g_game_settings = GameSettings{};
     }

@@ -115,7 +115,7 @@ protected:
 
     void TearDown() override {
         loop().stop();
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
+        qn::testing::OverlayWatch::close_alerts();
         g_game_settings.preferences.stop_planning_cancel = false;
         time().advance(30.0);
         watch().clear();

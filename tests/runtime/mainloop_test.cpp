@@ -153,7 +153,7 @@ TEST_F(MainloopTest, MinimumAndTargetComboSetTheLimit) {
             EXPECT_THAT(finger_downs(), Not(IsEmpty()));
         }
         loop().stop();
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
+        qn::testing::OverlayWatch::close_alerts();
         time().advance(10);
     }
 }
@@ -192,7 +192,7 @@ TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {
         }
         EXPECT_THAT(finger_downs(), IsEmpty());
         loop().stop();
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
+        qn::testing::OverlayWatch::close_alerts();
         time().advance(10);
     }
 }

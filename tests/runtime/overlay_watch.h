@@ -25,6 +25,10 @@ public:
     void clear() { entries_.clear(); }
 
     static bool alert_shown() { return bridge().alert() != nullptr; }
+    // Every alert still up answered with its first button, as a test leaves.
+    static void close_alerts() {
+        while (alert_shown()) press_alert_button(0);
+    }
     // The platform tells the press, then closes the alert; nothing without one.
     static void press_alert_button(int index) {
         const QNAlertView::Ref alert = bridge().alert();

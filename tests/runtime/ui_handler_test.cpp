@@ -31,7 +31,7 @@ protected:
         connections.push_back(handler().alert_dismiss_signal.connect([this] { signals.push_back("dismiss"); }));
     }
     void TearDown() override {
-        while (qn::testing::OverlayWatch::alert_shown()) qn::testing::OverlayWatch::press_alert_button(0);
+        qn::testing::OverlayWatch::close_alerts();
     }
 
     static UIHandler& handler() { return UIHandler::instance(); }
