@@ -147,6 +147,16 @@ CellMask grow_group(CellMask seed, CellMask pool, CellMask may_go_up, CellMask m
     }
 }
 
+// Whether `pool` is one straight line of cells from its lowest cell
+// `seed`, down a column or along a row: then it is one group, grown in
+// no steps. Only on a bounded board: its empty last storage row ends
+// every column, and its cells lie below bit 55, so that nothing overflows.
+bool is_straight_line(CellMask pool, CellMask seed) {
+    const CellMask past_column = pool + seed; // the carry runs through a line down the column
+    const CellMask past_row = pool * 0xff + seed; // seed << 8n for a line of n cells along the row
+    return (past_column & pool) == 0 || (past_row & (past_row - 1)) == 0;
+}
+
 template <bool bounded>
 CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, KindMasks& marked, bool drop_small_groups) {
     const GameLayout& layout = g_game_settings.layout;
@@ -160,8 +170,10 @@ CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, Kin
         const CellMask seed = seeds & -seeds;
         int t = kHeart;
         while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
-        CellMask& pool = marked.of[t];
-        const CellMask group = grow_group<bounded>(seed, pool, may_go_up, may_go_down, may_go_right);
+        CellMask& pool = marked.of[t]; // its cells are all seeds: none lies below this one
+        const CellMask group = bounded && is_straight_line(pool, seed)
+                                   ? pool
+                                   : grow_group<bounded>(seed, pool, may_go_up, may_go_down, may_go_right);
         pool &= ~group;
         seeds &= ~group;
         const int count = cell_count(group);
