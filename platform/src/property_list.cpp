@@ -124,7 +124,12 @@ Node to_node(const Value& value) {
         plist_t operator()(double number) const { return plist_new_real(number); }
         plist_t operator()(bool flag) const { return plist_new_bool(flag ? 1 : 0); }
         plist_t operator()(const Date& date) const {
+            // The library keeps 32-bit seconds: a date outside them is written at the nearest end.
+            constexpr double kFirst = std::numeric_limits<std::int32_t>::min();
+            constexpr double kLast = std::numeric_limits<std::int32_t>::max();
             const double since_2001 = date.seconds_since_1970 - kSecondsFrom1970To2001;
+            if (!std::isfinite(since_2001) || since_2001 < kFirst) return plist_new_date(static_cast<std::int32_t>(kFirst), 0);
+            if (since_2001 >= kLast) return plist_new_date(static_cast<std::int32_t>(kLast), 0);
             const double whole = std::floor(since_2001);
             return plist_new_date(static_cast<std::int32_t>(whole),
                                   static_cast<std::int32_t>(std::lround((since_2001 - whole) * 1e6)));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,26 @@ TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
                                      binary_nesting(plist::kMaxDepth + 1), binary_nesting(30000),
                                      binary_nesting(3, true)}) {
         EXPECT_FALSE(plist::parse(bytes)) << bytes.substr(0, 8) << " " << bytes.size();
+    }
+}
+
+TEST(PropertyList, DatesBeyondThirtyTwoBitSecondsAreWrittenAtTheNearestEnd) {
+    constexpr double k2001 = 978'307'200;
+    const struct {
+        double seconds_since_1970;
+        double written;
+    } cases[] = {
+        {k2001 - 2'147'483'648.5, k2001 - 2'147'483'648.0},
+        {k2001 + 2'147'483'647.5, k2001 + 2'147'483'647.0},
+        {-1e300, k2001 - 2'147'483'648.0},
+        {std::nan(""), k2001 - 2'147'483'648.0},
+    };
+    for (const auto& c : cases) {
+        const auto read = plist::parse(plist::to_xml(plist::Dictionary{{"when", plist::Date{c.seconds_since_1970}}}));
+        ASSERT_TRUE(read) << c.seconds_since_1970;
+        const auto* when = read->get_if<plist::Dictionary>()->at("when").get_if<plist::Date>();
+        ASSERT_TRUE(when) << c.seconds_since_1970;
+        EXPECT_EQ(when->seconds_since_1970, c.written) << c.seconds_since_1970;
     }
 }
 
