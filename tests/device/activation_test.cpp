@@ -40,14 +40,7 @@ class Activation : public ::testing::Test {
 protected:
     void SetUp() override { world(); }
 
-    void TearDown() override {
-        Mainloop::instance().stop();
-        handler().deactivate();
-        Watch::close_alerts();
-        world().time.advance(5);
-        g_game_settings = GameSettings{};
-        g_app_settings = AppSettings{};
-    }
+    void TearDown() override { Watch::put_interface_away(world().time); }
 
     void start(GameType game, Dictionary preferences = {}, std::uint8_t screen_class = 5,
                std::string system_version = "9.3.2") {

@@ -47,14 +47,7 @@ protected:
 
     void SetUp() override { g_game_settings = GameSettings{}; }
 
-    void TearDown() override {
-        Mainloop::instance().stop();
-        handler().deactivate();
-        Watch::close_alerts();
-        world().time.advance(5);
-        g_game_settings = GameSettings{};
-        g_app_settings = AppSettings{};
-    }
+    void TearDown() override { Watch::put_interface_away(world().time); }
 
     // The game in front of a fresh device, the texts in English unless the
     // preferences say otherwise.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "qn/platform/virtual/virtual_time.h"
+#include "tweak/model/settings.h"
+#include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -28,6 +31,17 @@ public:
     // Every alert still up answered with its first button, as a test leaves.
     static void close_alerts() {
         while (alert_shown()) press_alert_button(0);
+    }
+    // What a test of the interface leaves behind put away: the loop stopped,
+    // the screens closed, the alerts answered, their timers run out and the
+    // settings back at their defaults.
+    static void put_interface_away(platform::simulated::VirtualTime& time) {
+        Mainloop::instance().stop();
+        UIHandler::instance().deactivate();
+        close_alerts();
+        time.advance(5);
+        g_game_settings = GameSettings{};
+        g_app_settings = AppSettings{};
     }
     // The platform tells the press, then closes the alert; nothing without one.
     static void press_alert_button(int index) {
