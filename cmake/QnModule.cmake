@@ -4,6 +4,9 @@ add_library(qn_options INTERFACE)
 target_include_directories(qn_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+# Every module is a shared library: let the compiler inline and specialise
+# calls within one, as no symbol is ever interposed.
+target_compile_options(qn_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
 if(QN_WERROR)
   target_compile_options(qn_options INTERFACE -Werror)
 endif()

@@ -52,14 +52,22 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
             child.length = length;
             if (over_masks) {
                 MaskBoard masks = parent_masks;
-                masks.swap_cells(cell_index(parent.cursor.col, parent.cursor.row), cell_index(entered.col, entered.row));
-                evaluate_cascade(masks, child.outcome);
+                const bool changed = masks.swap_cells(cell_index(parent.cursor.col, parent.cursor.row),
+                                                      cell_index(entered.col, entered.row));
+                // Two alike runes trade places: the board, and so the
+                // outcome, is the parent's. A start route has no outcome yet.
+                if (!changed && !parent.dirs.empty()) {
+                    child.outcome = {parent.solved, parent.weight, parent.combo_times, parent.matches};
+                } else {
+                    evaluate_cascade(masks, child.outcome);
+                    ++evaluated;
+                }
             } else {
                 moved = parent.overlay;
                 std::swap(moved.rune(parent.cursor), moved.rune(entered));
                 evaluate_cascade(board, moved, child.outcome);
+                ++evaluated;
             }
-            ++evaluated;
             if (powerful && !(child.outcome.weight > threshold)) children.pop_back();
         }
         parent.done = true;

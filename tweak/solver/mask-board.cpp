@@ -38,11 +38,14 @@ MaskBoard MaskBoard::of(const Overlay& overlay) {
     return board;
 }
 
-void MaskBoard::swap_cells(int a, int b) {
+bool MaskBoard::swap_cells(int a, int b) {
+    CellMask changed = 0;
     for_each_mask(*this, [&](CellMask& mask) {
         const CellMask differ = ((mask >> a) ^ (mask >> b)) & 1;
         mask ^= differ << a | differ << b;
+        changed |= differ;
     });
+    return changed != 0;
 }
 
 void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {

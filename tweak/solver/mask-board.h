@@ -26,8 +26,9 @@ struct MaskBoard {
     int rows = 0;
 
     static MaskBoard of(const Overlay& overlay);
-    // The runes of two cells of the storage trade places.
-    void swap_cells(int a, int b);
+    // The runes of two cells of the storage trade places; false when they
+    // are alike in every mask, so that the board stays as it was.
+    bool swap_cells(int a, int b);
     // Detects and scores the layer, as NormalStrategy does on the runes.
     void detect(MaskLayer& layer, std::uint8_t index) const;
     // The layer's runes leave; the runes above gaps fall to the bottom.
