@@ -7,13 +7,6 @@
 namespace qn {
 namespace {
 
-struct Step {
-    int dx;
-    int dy;
-};
-
-constexpr Step kSteps[8] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
-
 // Truncated toward zero and wrapped into a byte, so points far off the
 // board give values `valid` rejects. A coordinate that is no number at all
 // (a layout without cell sizes) gives 255 instead of undefined behaviour.
@@ -33,23 +26,6 @@ Cursor::Cursor(const Point& point) {
 
 Cursor::Cursor(const Point& point, double width, double height)
     : col(cell_index(point.x / width)), row(cell_index(point.y / height)) {}
-
-void Cursor::move(DirectionType direction) {
-    const auto d = static_cast<unsigned>(direction);
-    if (d > 7) return;
-    col = static_cast<std::uint8_t>(col + kSteps[d].dx);
-    row = static_cast<std::uint8_t>(row + kSteps[d].dy);
-}
-
-bool Cursor::move_valid(DirectionType direction, std::uint8_t cols, std::uint8_t rows) const {
-    const auto d = static_cast<unsigned>(direction);
-    if (d > 7) return false;
-    const Step step = kSteps[d];
-    // Signed, so a board without rows or columns allows no step that needs them.
-    const bool x_ok = step.dx < 0 ? col > 0 : step.dx == 0 || col < cols - 1;
-    const bool y_ok = step.dy < 0 ? row > 0 : step.dy == 0 || row < rows - 1;
-    return x_ok && y_ok;
-}
 
 Point Cursor::point(bool alt) const {
     const GameLayout& layout = g_game_settings.layout;

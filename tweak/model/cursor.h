@@ -26,14 +26,44 @@ struct Cursor {
 
     constexpr bool valid(std::uint8_t cols, std::uint8_t rows) const { return col < cols && row < rows; }
     // One step in byte arithmetic, unchecked; directions above 7 do nothing.
-    void move(DirectionType direction);
+    constexpr void move(DirectionType direction);
     // Whether the step stays on a board of that size.
-    bool move_valid(DirectionType direction, std::uint8_t cols, std::uint8_t rows) const;
+    constexpr bool move_valid(DirectionType direction, std::uint8_t cols, std::uint8_t rows) const;
     // Centre of the cell in screen points. `alt` places a cell of an
     // extended 8-row board, whose top three rows lie above the layout's board.
     Point point(bool alt) const;
 };
 
 static_assert(sizeof(Cursor) == 2 && std::is_trivially_copyable_v<Cursor>);
+
+namespace cursor_detail {
+
+struct Step {
+    int dx;
+    int dy;
+};
+
+// By direction, in the order of DirectionType.
+inline constexpr Step kSteps[8] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
+
+} // namespace cursor_detail
+
+// Inline: the route search takes these steps for every route it tries.
+constexpr void Cursor::move(DirectionType direction) {
+    const auto d = static_cast<unsigned>(direction);
+    if (d > 7) return;
+    col = static_cast<std::uint8_t>(col + cursor_detail::kSteps[d].dx);
+    row = static_cast<std::uint8_t>(row + cursor_detail::kSteps[d].dy);
+}
+
+constexpr bool Cursor::move_valid(DirectionType direction, std::uint8_t cols, std::uint8_t rows) const {
+    const auto d = static_cast<unsigned>(direction);
+    if (d > 7) return false;
+    const cursor_detail::Step step = cursor_detail::kSteps[d];
+    // Signed, so a board without rows or columns allows no step that needs them.
+    const bool x_ok = step.dx < 0 ? col > 0 : step.dx == 0 || col < cols - 1;
+    const bool y_ok = step.dy < 0 ? row > 0 : step.dy == 0 || row < rows - 1;
+    return x_ok && y_ok;
+}
 
 } // namespace qn

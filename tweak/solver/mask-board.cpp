@@ -11,11 +11,13 @@ namespace {
 constexpr int kHeart = static_cast<int>(RuneType::Heart);
 
 // Calls `visit` on every mask of the board that moves with the runes.
+// Moving runes leaves an empty mask empty, so the two masks that most
+// boards leave empty are skipped then.
 template <typename Board, typename Visit>
 void for_each_mask(Board& board, Visit visit) {
     for (int t = kHeart; t < board.kinds.end; ++t) visit(board.kinds.of[t]);
-    visit(board.inert);
-    visit(board.reserved);
+    if (board.inert != 0) visit(board.inert);
+    if (board.reserved != 0) visit(board.reserved);
 }
 
 } // namespace
