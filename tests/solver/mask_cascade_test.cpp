@@ -92,12 +92,13 @@ TEST_P(MaskCascade, AgreesWithTheRunesLayerByLayer) {
         Overlay runes = random_board(random, rules);
         const std::string start = board_text::to_text(runes);
         MaskBoard masks = MaskBoard::of(runes);
+        const ComboWeights weights = ComboWeights::of(g_game_settings);
         for (std::uint8_t index = 0;; ++index) {
             MatchResult want;
             want.layer = index;
             strategy.matches(want, board, runes);
             MaskLayer got;
-            masks.detect(got, index);
+            masks.detect(got, index, weights);
             MatchResult listed;
             listed.matches = got.matches;
             ASSERT_EQ(combos_text(listed), combos_text(want)) << "board " << n << start;

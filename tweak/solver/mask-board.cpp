@@ -50,7 +50,7 @@ bool MaskBoard::swap_cells(int a, int b) {
     return changed != 0;
 }
 
-void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {
+void MaskBoard::detect(MaskLayer& layer, std::uint8_t index, const ComboWeights& weights) const {
     layer.matches.clear();
     layer.score = 0;
     const CellMask run = run_cells(kinds, cols, rows, true, true);
@@ -61,7 +61,7 @@ void MaskBoard::detect(MaskLayer& layer, std::uint8_t index) const {
     for (int t = kHeart; t < kinds.end; ++t) marked.of[t] = kinds.of[t] & run;
     layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
     if (layer.matches.empty()) return;
-    NormalStrategy::layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
+    weights.layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
 }
 
 void MaskBoard::collapse(const MaskLayer& layer) {

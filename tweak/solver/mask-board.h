@@ -3,6 +3,7 @@
 #include "tweak/model/match-result.h"
 #include "tweak/model/overlay.h"
 #include "tweak/solver/cell-mask.h"
+#include "tweak/solver/combo-weights.h"
 #include "tweak/solver/match-detection.h"
 
 namespace qn {
@@ -29,8 +30,9 @@ struct MaskBoard {
     // The runes of two cells of the storage trade places; false when they
     // are alike in every mask, so that the board stays as it was.
     bool swap_cells(int a, int b);
-    // Detects and scores the layer, as NormalStrategy does on the runes.
-    void detect(MaskLayer& layer, std::uint8_t index) const;
+    // Detects and scores the layer, as NormalStrategy does on the runes
+    // with the settings that `weights` were read from.
+    void detect(MaskLayer& layer, std::uint8_t index, const ComboWeights& weights) const;
     // The layer's runes leave; the runes above gaps fall to the bottom.
     void collapse(const MaskLayer& layer);
 };

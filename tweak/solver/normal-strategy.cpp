@@ -1,4 +1,5 @@
 #include "tweak/model/settings.h"
+#include "tweak/solver/combo-weights.h"
 #include "tweak/solver/match-detection.h"
 #include "tweak/solver/strategy.h"
 
@@ -31,32 +32,22 @@ void NormalStrategy::matches(MatchResult& result, const GameBoard& board, const 
     if (!result.matches.empty()) compute(result, board, overlay);
 }
 
+bool NormalStrategy::combo_weight(const GameSettings& settings, const Match& match, double& weight) {
+    const auto t = static_cast<int>(match.type);
+    // A colour that must not dissolve, or a big match of a colour meant
+    // to go in threes, spoils the whole layer.
+    if ((match.count >= 5 && settings.attack_pattern[t] == AttackPatternType::Aligned3) ||
+        settings.rune_priority[t] == PriorityType::Reserve) {
+        return false;
+    }
+    weight = settings.weight[static_cast<int>(kPatternsBySize.of[match.count])][t];
+    return true;
+}
+
 bool NormalStrategy::layer_score(const MatchList& matches, int cells, float& score) {
     const GameSettings& settings = g_game_settings;
-    double sum = 0;
-    for (const Match& match : matches) {
-        const auto t = static_cast<int>(match.type);
-        // A colour that must not dissolve, or a big match of a colour meant
-        // to go in threes, spoils the whole layer.
-        if ((match.count >= 5 && settings.attack_pattern[t] == AttackPatternType::Aligned3) ||
-            settings.rune_priority[t] == PriorityType::Reserve) {
-            score = -1.0f;
-            return false;
-        }
-        sum += settings.weight[static_cast<int>(kPatternsBySize.of[match.count])][t];
-    }
-    score = static_cast<float>(sum + 0.5 * static_cast<double>(matches.size()));
-    // The cells' halves, one at a time. When the start is not negative and
-    // the total is a float below 2^23, every partial sum on the way up is a
-    // float as well (its spacing divides the total's, which divides the
-    // start and the halves): no step rounds, and one addition gives the same.
-    const double total = static_cast<double>(score) + 0.5 * cells;
-    if (score >= 0.0f && total < 8388608.0 && static_cast<double>(static_cast<float>(total)) == total) {
-        score = static_cast<float>(total);
-        return true;
-    }
-    for (; cells > 0; --cells) score += 0.5f;
-    return true;
+    return score_layer(matches, cells, score,
+                       [&](const Match& match, double& weight) { return combo_weight(settings, match, weight); });
 }
 
 void NormalStrategy::compute(MatchResult& result, const GameBoard&, const Overlay& overlay) const {

@@ -3,6 +3,7 @@
 #include "tweak/model/game-board.h"
 #include "tweak/model/match-result.h"
 #include "tweak/model/overlay.h"
+#include "tweak/model/settings.h"
 #include "tweak/model/types.h"
 
 #include <boost/shared_ptr.hpp>
@@ -39,10 +40,11 @@ public:
     void matches(MatchResult& result, const GameBoard& board, const Overlay& overlay) const override;
     void compute(MatchResult& result, const GameBoard& board, const Overlay& overlay) const;
 
-    // A layer's score from its combos (their weights by colour and size and
-    // half a point each) and its `cells` dissolving runes that are not
-    // reserved (half a point each). False, with -1, when a combo spoils the
-    // whole layer.
+    // A combo's weight by colour and size; false when it spoils its layer.
+    static bool combo_weight(const GameSettings& settings, const Match& match, double& weight);
+    // A layer's score from its combos (their weights and half a point each)
+    // and its `cells` dissolving runes that are not reserved (half a point
+    // each). False, with -1, when a combo spoils the whole layer.
     static bool layer_score(const MatchList& matches, int cells, float& score);
 };
 
