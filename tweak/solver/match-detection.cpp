@@ -79,42 +79,38 @@ KindMasks runes_by_kind(const Overlay& overlay) {
     return kinds;
 }
 
-CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
+CellMask pairing_cells(const KindMasks& kinds) {
     const GameSettings& settings = g_game_settings;
-    const bool all_pairs = settings.tos.boundary_revolution;
-    // Cells alike their neighbour to the right or below, of any kind, and
-    // of the kinds whose pairs dissolve. Likeness is transitive, so runs of
-    // three need no kind of their own.
-    bool some_pairs = all_pairs;
-    for (int t = kHeart; t < kinds.end; ++t) some_pairs |= settings.tos.short_combo[t];
-    CellMask right = 0, down = 0, pair_right = 0, pair_down = 0;
-    if (some_pairs) {
-        for (int t = kHeart; t < kinds.end; ++t) {
-            const CellMask m = kinds.of[t];
-            const CellMask pairs = all_pairs || settings.tos.short_combo[t] ? ~CellMask{0} : 0;
-            const CellMask r = m & m >> kMaxRows;
-            const CellMask d = m & m >> 1;
-            right |= r;
-            down |= d;
-            pair_right |= r & pairs;
-            pair_down |= d & pairs;
-        }
-    } else {
-        for (int t = kHeart; t < kinds.end; ++t) {
-            const CellMask m = kinds.of[t];
-            right |= m & m >> kMaxRows;
-            down |= m & m >> 1;
-        }
+    if (settings.tos.boundary_revolution) return ~CellMask{0};
+    CellMask pairing = 0;
+    for (int t = kHeart; t < kinds.end; ++t) {
+        if (settings.tos.short_combo[t]) pairing |= kinds.of[t];
     }
+    return pairing;
+}
+
+CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols) {
+    Likeness alike;
+    for (int t = kHeart; t < kinds.end; ++t) {
+        const CellMask m = kinds.of[t];
+        alike.right |= m & m >> kMaxRows;
+        alike.down |= m & m >> 1;
+    }
+    return run_cells(alike, pairing_cells(kinds), cols, rows, along_rows, along_cols);
+}
+
+CellMask run_cells(const Likeness& alike, CellMask pairing, int cols, int rows, bool along_rows, bool along_cols) {
+    // Likeness is transitive, so runs of three need no kind of their own.
     CellMask run = 0;
     if (along_rows) {
-        const CellMask triple = right & right >> kMaxRows;
-        run |= triple | triple << kMaxRows | triple << 2 * kMaxRows | pair_right | pair_right << kMaxRows;
+        const CellMask triple = alike.right & alike.right >> kMaxRows;
+        const CellMask pair = alike.right & pairing;
+        run |= triple | triple << kMaxRows | triple << 2 * kMaxRows | pair | pair << kMaxRows;
     }
     if (along_cols) {
         // Where a run down a column may start without running into the next column.
-        const CellMask triple = down & down >> 1 & row_band(cols, 0, rows - 2);
-        const CellMask pair = pair_down & row_band(cols, 0, rows - 1);
+        const CellMask triple = alike.down & alike.down >> 1 & row_band(cols, 0, rows - 2);
+        const CellMask pair = alike.down & pairing & row_band(cols, 0, rows - 1);
         run |= triple | triple << 1 | triple << 2 | pair | pair << 1;
     }
     return run;

@@ -38,6 +38,17 @@ KindMasks runes_by_kind(const Overlay& overlay);
 // The cells that lie in a run along rows and/or columns of a `cols` x
 // `rows` board: three or more alike, or two where pairs of that kind dissolve.
 CellMask run_cells(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
+
+// The cells of a matching kind alike their neighbour to the right, and
+// the one below (the last storage row's "below" is the next column's top).
+struct Likeness {
+    CellMask right = 0;
+    CellMask down = 0;
+};
+// The cells whose kind dissolves in pairs under the settings.
+CellMask pairing_cells(const KindMasks& kinds);
+// run_cells from the likeness of the cells and the cells that pair.
+CellMask run_cells(const Likeness& alike, CellMask pairing, int cols, int rows, bool along_rows, bool along_cols);
 // The same cells, by kind.
 KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
 // Takes each group of one kind out of `marked` and appends it to
