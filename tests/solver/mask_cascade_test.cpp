@@ -69,10 +69,12 @@ void draw_rules(std::mt19937& random, const CascadeRules& rules) {
 std::string board_differences(const MaskBoard& got, const Overlay& runes) {
     const MaskBoard want = MaskBoard::of(runes);
     std::string text;
-    if (std::memcmp(got.kinds.of, want.kinds.of, sizeof got.kinds.of) != 0) text += "kinds differ\n";
+    const KindMasks got_kinds = got.kinds();
+    const KindMasks want_kinds = want.kinds();
+    if (std::memcmp(got_kinds.of, want_kinds.of, sizeof got_kinds.of) != 0) text += "kinds differ\n";
     if (got.inert != want.inert) text += "other runes differ\n";
     CellMask occupied = want.inert;
-    for (const CellMask kind : want.kinds.of) occupied |= kind;
+    for (const CellMask kind : want_kinds.of) occupied |= kind;
     if ((got.reserved & occupied) != (want.reserved & occupied)) text += "reserved runes differ\n";
     return text;
 }
@@ -92,13 +94,13 @@ TEST_P(MaskCascade, AgreesWithTheRunesLayerByLayer) {
         Overlay runes = random_board(random, rules);
         const std::string start = board_text::to_text(runes);
         MaskBoard masks = MaskBoard::of(runes);
-        const ComboWeights weights = ComboWeights::of(g_game_settings);
+        const LayerRules layer_rules = LayerRules::of(g_game_settings);
         for (std::uint8_t index = 0;; ++index) {
             MatchResult want;
             want.layer = index;
             strategy.matches(want, board, runes);
             MaskLayer got;
-            masks.detect(got, index, weights);
+            masks.detect(got, index, layer_rules);
             MatchResult listed;
             listed.matches = got.matches;
             ASSERT_EQ(combos_text(listed), combos_text(want)) << "board " << n << start;

@@ -15,7 +15,7 @@
 namespace qn {
 
 struct MaskBoard;
-struct ComboWeights;
+struct LayerRules;
 
 // The route planner: a beam search over dragging routes, each scored by
 // simulating its whole cascade under the current strategy. Serves one
@@ -95,7 +95,7 @@ private:
     // normal strategy without bonuses, runes falling down, the layout's size.
     bool cascades_over_masks(const GameBoard& board, const Overlay& overlay) const;
     // The same scoring as evaluate_cascade, played over masks.
-    void evaluate_cascade(MaskBoard& masks, const ComboWeights& weights, RouteOutcome& outcome) const;
+    void evaluate_cascade(MaskBoard& masks, const LayerRules& rules, RouteOutcome& outcome) const;
     Solution start_solution(const GameBoard& board, std::uint64_t index) const;
 
     struct PRIVATE;

@@ -38,11 +38,26 @@ constexpr std::uint8_t gather_byte_bits(std::uint64_t bytes) {
     return static_cast<std::uint8_t>((bytes * 0x0102040810204080ull) >> 56);
 }
 
+// One byte field of every rune of a column, row r in byte r.
+template <typename Field>
+std::uint64_t column_bytes(const Rune (&column)[kMaxRows], Field Rune::*field) {
+    std::uint64_t bytes = 0;
+    for (int row = 0; row < kMaxRows; ++row) {
+        bytes |= std::uint64_t{static_cast<std::uint8_t>(column[row].*field)} << (8 * row);
+    }
+    return bytes;
+}
+
 // The kinds of one column of runes, row r in byte r.
-inline std::uint64_t column_kinds(const Rune (&column)[kMaxRows]) {
-    std::uint64_t kinds = 0;
-    for (int row = 0; row < kMaxRows; ++row) kinds |= std::uint64_t{static_cast<std::uint8_t>(column[row].type)} << (8 * row);
-    return kinds;
+inline std::uint64_t column_kinds(const Rune (&column)[kMaxRows]) { return column_bytes(column, &Rune::type); }
+
+// Per byte of `bytes`: 1 where the byte is `value`, else 0.
+constexpr std::uint64_t bytes_equal(std::uint64_t bytes, std::uint8_t value) {
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const std::uint64_t differ = bytes ^ (value * 0x0101010101010101ull);
+    // High bit of each byte: set where the byte is not zero, without carries between bytes.
+    const std::uint64_t nonzero = ((differ & kLow7) + kLow7) | differ;
+    return ~nonzero >> 7 & 0x0101010101010101ull;
 }
 
 // Calls `visit` with the index of every cell in `mask`, lowest first.

@@ -33,7 +33,7 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
     const bool over_masks =
         !frontier.solutions.empty() && cascades_over_masks(board, frontier.solutions.front().overlay);
     MaskBoard parent_masks;
-    const ComboWeights weights = ComboWeights::of(settings);
+    const LayerRules rules = LayerRules::of(settings);
     for (std::size_t p = 0; p < frontier.solutions.size(); ++p) {
         Solution& parent = frontier.solutions[p];
         if (parent.done) continue;
@@ -60,7 +60,7 @@ void VHAlgorithmContent::expand(const GameBoard& board, SolveState& frontier, bo
                 if (!changed && !parent.dirs.empty()) {
                     child.outcome = {parent.solved, parent.weight, parent.combo_times, parent.matches};
                 } else {
-                    evaluate_cascade(masks, weights, child.outcome);
+                    evaluate_cascade(masks, rules, child.outcome);
                     ++evaluated;
                 }
             } else {

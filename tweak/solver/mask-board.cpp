@@ -1,9 +1,9 @@
 #include "tweak/solver/mask-board.h"
 
 #include "tweak/model/settings.h"
-#include "tweak/solver/strategy.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qn {
 namespace {
@@ -11,14 +11,29 @@ namespace {
 constexpr int kHeart = static_cast<int>(RuneType::Heart);
 
 // Calls `visit` on every mask of the board that moves with the runes.
-// Moving runes leaves an empty mask empty, so the two masks that most
-// boards leave empty are skipped then.
-template <typename Board, typename Visit>
-void for_each_mask(Board& board, Visit visit) {
-    for (int t = kHeart; t < board.kinds.end; ++t) visit(board.kinds.of[t]);
+// Moving runes leaves an empty mask empty, so the masks that most boards
+// leave empty are skipped then.
+template <typename Visit>
+void for_each_mask(MaskBoard& board, Visit visit) {
+    for (int b = 0; b < board.used_planes; ++b) visit(board.planes[b]);
+    visit(board.matching);
     if (board.inert != 0) visit(board.inert);
     if (board.reserved != 0) visit(board.reserved);
 }
+
+// Rows [0, r) of every column of the storage, by r.
+constexpr auto kRowsAbove = [] {
+    std::array<CellMask, kMaxRows + 1> rows{};
+    for (int r = 0; r <= kMaxRows; ++r) rows[r] = row_band(kMaxCols, 0, r);
+    return rows;
+}();
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr int kLastMatching = kRuneTypeCount - 1;
+
+// The cells of a column whose bytes are set (1 in their low bit), as a mask at column `x`.
+CellMask column_cells(std::uint64_t bytes, int x) { return CellMask{gather_byte_bits(bytes & kLowBits)} << (x * kMaxRows); }
 
 } // namespace
 
@@ -26,19 +41,50 @@ MaskBoard MaskBoard::of(const Overlay& overlay) {
     MaskBoard board;
     board.cols = std::min<int>(overlay.cols, kMaxCols);
     board.rows = std::min<int>(overlay.rows, kMaxRows);
-    board.kinds = runes_by_kind(overlay);
-    CellMask matching = 0;
-    for (int t = kHeart; t < board.kinds.end; ++t) matching |= board.kinds.of[t];
+    CellMask occupied = 0;
     for (int x = 0; x < board.cols; ++x) {
-        for (int y = 0; y < board.rows; ++y) {
-            const Rune& rune = overlay.runes[x][y];
-            const CellMask cell = cell_bit(x, y);
-            if (rune.type != RuneType::None && (matching & cell) == 0) board.inert |= cell;
-            if (rune.priority == PriorityType::Reserve) board.reserved |= cell;
-        }
+        const std::uint64_t kinds = column_kinds(overlay.runes[x]);
+        // Byte-wise, on the low seven bits, so that no subtraction borrows
+        // from the next byte; kinds of 128 and up never match.
+        const std::uint64_t low = kinds & ~kHighBits;
+        const std::uint64_t from_heart = (low | kHighBits) - kHeart * kLowBits; // the kind - Heart where it matches
+        const std::uint64_t up_to_last = ((kLastMatching | 0x80) * kLowBits - low) & kHighBits;
+        board.matching |= column_cells((from_heart & up_to_last & ~kinds) >> 7, x);
+        for (int b = 0; b < kPlanes; ++b) board.planes[b] |= column_cells(from_heart >> b, x);
+        occupied |= column_cells(~bytes_equal(kinds, static_cast<std::uint8_t>(RuneType::None)), x);
+        const std::uint64_t priorities = column_bytes(overlay.runes[x], &Rune::priority);
+        board.reserved |= column_cells(bytes_equal(priorities, static_cast<std::uint8_t>(PriorityType::Reserve)), x);
     }
+    const CellMask cells = row_band(board.cols, 0, board.rows);
+    board.matching &= cells;
+    board.inert = occupied & cells & ~board.matching;
+    board.reserved &= cells;
+    for (CellMask& plane : board.planes) plane &= board.matching;
+    for (int b = 0; b < kPlanes; ++b) {
+        if (board.planes[b] != 0) board.used_planes = b + 1;
+    }
+    board.end = std::min(kHeart + (1 << board.used_planes), kRuneTypeCount);
     return board;
 }
+
+KindMasks MaskBoard::split(CellMask cells) const {
+    // Halved by each plane in turn: entry i ends as the cells of kind Heart + i.
+    CellMask by_offset[1 << kPlanes];
+    by_offset[0] = cells & matching;
+    for (int b = 0; b < used_planes; ++b) {
+        const int count = 1 << b;
+        for (int i = 0; i < count; ++i) {
+            by_offset[i + count] = by_offset[i] & planes[b];
+            by_offset[i] &= ~planes[b];
+        }
+    }
+    KindMasks kinds;
+    kinds.end = end;
+    for (int t = kHeart; t < end; ++t) kinds.of[t] = by_offset[t - kHeart];
+    return kinds;
+}
+
+KindMasks MaskBoard::kinds() const { return split(matching); }
 
 bool MaskBoard::swap_cells(int a, int b) {
     CellMask changed = 0;
@@ -50,35 +96,41 @@ bool MaskBoard::swap_cells(int a, int b) {
     return changed != 0;
 }
 
-void MaskBoard::detect(MaskLayer& layer, std::uint8_t index, const ComboWeights& weights) const {
+void MaskBoard::detect(MaskLayer& layer, std::uint8_t index, const LayerRules& rules) const {
     layer.matches.clear();
     layer.score = 0;
-    const CellMask run = run_cells(kinds, cols, rows, true, true);
+    // Two matching runes are alike where no plane tells them apart.
+    CellMask differ_right = 0, differ_down = 0;
+    for (int b = 0; b < used_planes; ++b) {
+        differ_right |= planes[b] ^ planes[b] >> kMaxRows;
+        differ_down |= planes[b] ^ planes[b] >> 1;
+    }
+    const Likeness alike{matching & matching >> kMaxRows & ~differ_right, matching & matching >> 1 & ~differ_down};
+    const CellMask pairing = rules.pairs ? pairing_cells(kinds()) : 0;
+    const CellMask run = run_cells(alike, pairing, cols, rows, true, true);
     layer.dissolved = run;
     if (run == 0) return;
-    KindMasks marked;
-    marked.end = kinds.end;
-    for (int t = kHeart; t < kinds.end; ++t) marked.of[t] = kinds.of[t] & run;
+    KindMasks marked = split(run);
     layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
     if (layer.matches.empty()) return;
-    weights.layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
+    rules.layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
 }
 
 void MaskBoard::collapse(const MaskLayer& layer) {
-    for (int t = kHeart; t < kinds.end; ++t) kinds.of[t] &= ~layer.dissolved;
-    CellMask occupied = inert;
-    for (int t = kHeart; t < kinds.end; ++t) occupied |= kinds.of[t];
+    matching &= ~layer.dissolved;
+    for (int b = 0; b < used_planes; ++b) planes[b] &= ~layer.dissolved;
+    CellMask occupied = matching | inert;
     // Row by row from the top: the rows above are already closed up, so a
     // gap with a rune right above it takes one step of all the runes above.
+    const CellMask board_columns = row_band(cols, 0, kMaxRows);
     for (int r = 1; r < rows; ++r) {
-        const CellMask gaps = row_band(cols, r, r + 1) & ~occupied & occupied << 1;
+        const CellMask gaps = (kRowsAbove[r + 1] & ~kRowsAbove[r]) & board_columns & ~occupied & occupied << 1;
         if (gaps == 0) continue;
         const CellMask columns = (gaps >> r) * 0xff;
-        const CellMask above = columns & row_band(kMaxCols, 0, r);
-        const CellMask moving = columns & row_band(kMaxCols, 0, r + 1);
-        const auto fall = [&](CellMask& mask) { mask = (mask & ~moving) | (mask & above) << 1; };
-        for_each_mask(*this, fall);
-        fall(occupied);
+        const CellMask above = columns & kRowsAbove[r];
+        const CellMask moving = columns & kRowsAbove[r + 1];
+        for_each_mask(*this, [&](CellMask& mask) { mask = (mask & ~moving) | (mask & above) << 1; });
+        occupied = matching | inert;
     }
 }
 

@@ -25,7 +25,7 @@ KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
 
 // The groups of `marked` as combos of the result; the cells of groups
 // dropped for being small leave the fill.
-void flood_fill(MatchResult& result, const Overlay& overlay, const KindMasks& marked, bool drop_small_groups) {
+void flood_fill(MatchResult& result, const Overlay& overlay, KindMasks marked, bool drop_small_groups) {
     const CellMask dropped = flood_groups(result.matches, result.layer, board_cols(overlay), board_rows(overlay),
                                           marked, drop_small_groups);
     for_each_cell(dropped, [&](int cell) { flat(result)[cell] = kNone; });
@@ -186,7 +186,7 @@ CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, Kin
 
 // Seeds in storage order (column by column) among the board's cells; a
 // group takes the cells of its kind that no earlier group took.
-CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks& marked,
                       bool drop_small_groups) {
     const CellMask board = row_band(cols, 0, rows);
     CellMask seeds = 0;

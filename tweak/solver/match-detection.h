@@ -54,7 +54,7 @@ KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows,
 // Takes each group of one kind out of `marked` and appends it to
 // `matches` as a combo of `layer`; returns the cells of the groups under
 // three that were dropped instead (with `drop_small_groups` only).
-CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks marked,
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks& marked,
                       bool drop_small_groups);
 
 } // namespace qn

@@ -1,5 +1,5 @@
 #include "tweak/model/settings.h"
-#include "tweak/solver/combo-weights.h"
+#include "tweak/solver/layer-rules.h"
 #include "tweak/solver/match-detection.h"
 #include "tweak/solver/strategy.h"
 

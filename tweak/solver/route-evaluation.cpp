@@ -163,7 +163,7 @@ void VHAlgorithmContent::evaluate_solution(const GameBoard& board, Solution& sol
     RouteOutcome outcome;
     if (cascades_over_masks(board, solution.overlay)) {
         MaskBoard masks = MaskBoard::of(solution.overlay);
-        evaluate_cascade(masks, ComboWeights::of(g_game_settings), outcome);
+        evaluate_cascade(masks, LayerRules::of(g_game_settings), outcome);
     } else {
         Overlay overlay = solution.overlay;
         evaluate_cascade(board, overlay, outcome);
@@ -205,12 +205,12 @@ bool VHAlgorithmContent::cascades_over_masks(const GameBoard& board, const Overl
            overlay.rows == std::min<int>(settings.layout.rows, kMaxRows);
 }
 
-void VHAlgorithmContent::evaluate_cascade(MaskBoard& masks, const ComboWeights& weights, RouteOutcome& outcome) const {
+void VHAlgorithmContent::evaluate_cascade(MaskBoard& masks, const LayerRules& rules, RouteOutcome& outcome) const {
     MaskLayer layer;
     play_cascade(
         outcome,
         [&](std::uint8_t index, bool& solved) -> const MaskLayer& {
-            masks.detect(layer, index, weights);
+            masks.detect(layer, index, rules);
             solved = true;
             return layer;
         },

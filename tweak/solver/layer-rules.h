@@ -36,15 +36,16 @@ bool score_layer(const MatchList& matches, int cells, float& score, Weigh weigh)
     return true;
 }
 
-// The normal strategy's combo weights by size and kind, read from the
-// settings once for many layers instead of once for each combo.
-struct ComboWeights {
+// What detecting and scoring a layer as the normal strategy does reads of
+// the settings, read once for many layers instead of once for each.
+struct LayerRules {
     static constexpr int kSizes = 9; // combos of 8 cells and more weigh alike
 
     double weight[kSizes][kRuneTypeCount] = {};
     std::uint16_t spoiling[kSizes] = {}; // bit t: a combo of kind t and this size spoils the layer
+    bool pairs = false; // some kind dissolves in pairs
 
-    static ComboWeights of(const GameSettings& settings);
+    static LayerRules of(const GameSettings& settings);
 
     bool layer_score(const MatchList& matches, int cells, float& score) const {
         return score_layer(matches, cells, score, [this](const Match& match, double& w) {
