@@ -1,11 +1,13 @@
 #include "setting_pages_fixture.h"
 
+#include "qn/platform/ui/screen.h"
 #include "qn/platform/ui/segmented_control.h"
 #include "tweak/interface/composite-row.h"
 #include "tweak/interface/switch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +26,16 @@ struct NormalSwitch {
 
 #define FLAG(expression) [](GameSettings& s) -> bool& { return s.expression; }
 
+// The centre of a switch's cell on the page.
+double cell_x(int cell) {
+    return cell % 2 * 130 + 65;
+}
+double cell_y(int cell) {
+    return cell / 2 * 37.5 + 18.75;
+}
+
 class NormalPage : public SettingPagesTest, public ::testing::WithParamInterface<NormalSwitch> {
 protected:
-    static double cell_x(int cell) { return cell % 2 * 130 + 65; }
-    static double cell_y(int cell) { return cell / 2 * 37.5 + 18.75; }
     QNSwitch& cell_switch(int cell) { return at<QNSwitch>(cell_x(cell), cell_y(cell)); }
 };
 
@@ -70,6 +78,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 #undef FLAG
+
+// Every title reads whole in each language: a title cut at the end of its
+// text area (0.85 of the switch's width; the status box stands beyond it)
+// leaves ink in the area's last column of pixels.
+class NormalPageTitles : public SettingPagesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // How many pixels of the screen's column at `x` darker than the panel
+    // lie between `top` and `bottom` (screen points).
+    static int ink_in_column(const cv::Mat& screen, double x, double top, double bottom, double scale) {
+        int ink = 0;
+        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y) {
+            const cv::Vec4b p = screen.at<cv::Vec4b>(y, static_cast<int>(x * scale));
+            if (p[0] < 200 && p[1] < 200 && p[2] < 200) ++ink;
+        }
+        return ink;
+    }
+};
+
+TEST_P(NormalPageTitles, EndInsideTheirTextArea) {
+    start(GameType::TOS, Dictionary{{"KeyLanguage", std::string(GetParam())}});
+    open("NormalSettingView");
+    const cv::Mat screen = shell().screenshot();
+    const double scale = screen.cols / ui::main_screen_bounds().width;
+    const double pixel = 1 / scale;
+    for (int cell = 0; cell < 14; ++cell) {
+        const QNSwitch& shown = at<QNSwitch>(cell_x(cell), cell_y(cell));
+        const double w = shown.bounds().width;
+        const double h = shown.bounds().height;
+        const ui::Rect area = shown.convert_rect_to({0.05 * w, 0.2 * h, 0.8 * w, 0.6 * h}, nullptr);
+        const double top = area.y;
+        const double bottom = area.y + area.height;
+        EXPECT_GT(ink_in_column(screen, area.x + 2 * pixel, top, bottom, scale) +
+                      ink_in_column(screen, area.x + 3 * pixel, top, bottom, scale),
+                  0)
+            << shown.title() << ": drawn from the left of its area";
+        EXPECT_EQ(ink_in_column(screen, area.x + area.width - pixel, top, bottom, scale), 0)
+            << shown.title() << ": cut at the end of its area";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NormalPageTitles, ::testing::Values("en", "zh-Hant", "zh-Hans", "ja"),
+                         [](const auto& param_info) {
+                             std::string name = param_info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 struct AvoidTrail {
     const char* name;
