@@ -6,6 +6,7 @@
 #include "emulator/installed-apps.h"
 #include "emulator/qn-device/script.h"
 #include "qn/core/device.h"
+#include "qn/platform/ui/screen.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/interface/setting-view-container.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qn::test {
 
@@ -112,6 +114,26 @@ protected:
     }
 
     void pass(double seconds) { world().time.advance(seconds); }
+
+    // The first and last screen columns, in points, where text shows within
+    // `rect` of `view` (pixels darker than the panel's greys); nothing when
+    // no text shows there.
+    std::optional<std::pair<double, double>> ink_span(const ui::View& view, const ui::Rect& rect) {
+        const cv::Mat screen = shell().screenshot();
+        const double scale = screen.cols / ui::main_screen_bounds().width;
+        const ui::Rect seen = view.convert_rect_to(rect, nullptr);
+        std::optional<std::pair<double, double>> span;
+        for (int x = static_cast<int>(seen.x * scale); x < static_cast<int>((seen.x + seen.width) * scale); ++x) {
+            for (int y = static_cast<int>(seen.y * scale); y < static_cast<int>((seen.y + seen.height) * scale); ++y) {
+                const cv::Vec4b p = screen.at<cv::Vec4b>(y, x);
+                if (p[0] >= 200 && p[1] >= 200 && p[2] >= 200) continue;
+                const double at = x / scale;
+                span = span ? std::pair{span->first, at} : std::pair{at, at};
+                break;
+            }
+        }
+        return span;
+    }
 
     static const std::shared_ptr<SettingViewContainer>& container() { return handler().bridge().setting(); }
     static std::string name_on_view() { return container()->setting() ? container()->setting()->name() : ""; }

@@ -1,6 +1,5 @@
 #include "setting_pages_fixture.h"
 
-#include "qn/platform/ui/screen.h"
 #include "qn/platform/ui/segmented_control.h"
 #include "tweak/interface/composite-row.h"
 #include "tweak/interface/switch.h"
@@ -79,42 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef FLAG
 
-// Every title reads whole in each language: a title cut at the end of its
-// text area (0.85 of the switch's width; the status box stands beyond it)
-// leaves ink in the area's last column of pixels.
-class NormalPageTitles : public SettingPagesTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    // How many pixels of the screen's column at `x` darker than the panel
-    // lie between `top` and `bottom` (screen points).
-    static int ink_in_column(const cv::Mat& screen, double x, double top, double bottom, double scale) {
-        int ink = 0;
-        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y) {
-            const cv::Vec4b p = screen.at<cv::Vec4b>(y, static_cast<int>(x * scale));
-            if (p[0] < 200 && p[1] < 200 && p[2] < 200) ++ink;
-        }
-        return ink;
-    }
-};
+// Every title reads whole in each language: it starts at the left of its
+// text area and ends inside it, short of the status box beyond.
+class NormalPageTitles : public SettingPagesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(NormalPageTitles, EndInsideTheirTextArea) {
     start(GameType::TOS, Dictionary{{"KeyLanguage", std::string(GetParam())}});
     open("NormalSettingView");
-    const cv::Mat screen = shell().screenshot();
-    const double scale = screen.cols / ui::main_screen_bounds().width;
-    const double pixel = 1 / scale;
+    const double pixel = 1 / ui::main_screen_scale();
     for (int cell = 0; cell < 14; ++cell) {
         const QNSwitch& shown = at<QNSwitch>(cell_x(cell), cell_y(cell));
         const double w = shown.bounds().width;
         const double h = shown.bounds().height;
-        const ui::Rect area = shown.convert_rect_to({0.05 * w, 0.2 * h, 0.8 * w, 0.6 * h}, nullptr);
-        const double top = area.y;
-        const double bottom = area.y + area.height;
-        EXPECT_GT(ink_in_column(screen, area.x + 2 * pixel, top, bottom, scale) +
-                      ink_in_column(screen, area.x + 3 * pixel, top, bottom, scale),
-                  0)
-            << shown.title() << ": drawn from the left of its area";
-        EXPECT_EQ(ink_in_column(screen, area.x + area.width - pixel, top, bottom, scale), 0)
-            << shown.title() << ": cut at the end of its area";
+        // A title cut at the end of its area shows ink in the area's last column.
+        const ui::Rect area{0.05 * w, 0.2 * h, 0.8 * w, 0.6 * h};
+        const auto span = ink_span(shown, area);
+        ASSERT_TRUE(span) << shown.title() << ": not drawn";
+        const ui::Rect seen = shown.convert_rect_to(area, nullptr);
+        EXPECT_LE(span->first, seen.x + 3 * pixel) << shown.title() << ": drawn from the left of its area";
+        EXPECT_LT(span->second, seen.x + seen.width - 2 * pixel) << shown.title() << ": cut at the end of its area";
     }
 }
 
@@ -263,6 +245,26 @@ TEST_F(WeightPage, ShowsEachColoursRuleAndStoresTheTappedOnes) {
     EXPECT_EQ(g_game_settings.attack_pattern[kHeart + 2], AttackPatternType::Aligned5);
     EXPECT_EQ(g_game_settings.rune_priority[kHeart + 1], PriorityType::Priority);
     EXPECT_EQ(g_game_settings.rune_priority[kHeart + 5], PriorityType::Normal);
+}
+
+// A pattern longer than its box is drawn whole, smaller: wider on screen
+// than a pattern that fits.
+TEST_F(WeightPage, ALongPatternShowsWholeInItsBox) {
+    start();
+    g_game_settings.attack_pattern[kHeart] = AttackPatternType::Aligned5;
+    g_game_settings.attack_pattern[kHeart + 1] = AttackPatternType::Row8;
+    open("WeightSettingView");
+    const auto pattern_ink = [this](int row) {
+        const QNCompositeRow& shown = at<QNCompositeRow>(20, row_y(row));
+        const double h = shown.bounds().height;
+        // Inside the box's outline.
+        return ink_span(shown, {51, 0.3 * h, 58, 0.4 * h});
+    };
+    const auto fits = pattern_ink(0);
+    const auto longer = pattern_ink(1);
+    ASSERT_TRUE(fits && longer);
+    EXPECT_EQ(at<QNCompositeRow>(20, row_y(1)).pattern(), "8 aligned row");
+    EXPECT_GT(longer->second - longer->first, fits->second - fits->first + 5) << "\"8 aligned row\" cut to \"8 aligned\"";
 }
 
 struct QuickButton {
