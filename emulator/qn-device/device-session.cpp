@@ -94,10 +94,12 @@ std::string summary_line(const Summary& summary) {
 bool DeviceSession::FingerWatch::dispatch(const platform::hid::DigitizerEvent& event) {
     {
         std::lock_guard lock(mutex_);
-        down_ = finger_touching(event);
-        if (down_) {
-            const platform::Screen screen = platform::device().screen();
-            points_.push_back({event.x * screen.width, event.y * screen.height});
+        if (unnoted_ != std::this_thread::get_id()) {
+            down_ = finger_touching(event);
+            if (down_) {
+                const platform::Screen screen = platform::device().screen();
+                points_.push_back({event.x * screen.width, event.y * screen.height});
+            }
         }
     }
     return screen_.dispatch(event);
@@ -107,6 +109,16 @@ std::vector<Point> DeviceSession::FingerWatch::take(bool& down) {
     std::lock_guard lock(mutex_);
     down = down_;
     return std::exchange(points_, {});
+}
+
+DeviceSession::FingerWatch::Unnoted::Unnoted(FingerWatch& watch) : watch_(watch) {
+    std::lock_guard lock(watch_.mutex_);
+    watch_.unnoted_ = std::this_thread::get_id();
+}
+
+DeviceSession::FingerWatch::Unnoted::~Unnoted() {
+    std::lock_guard lock(watch_.mutex_);
+    watch_.unnoted_.reset();
 }
 
 void DeviceSession::PlanTimes::write(std::string_view line) {
@@ -148,7 +160,8 @@ std::vector<std::string> DeviceSession::PlanTimes::take_logged() {
 
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
-      installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}) {}
+      installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}),
+      actions_(shell, [](double seconds) { fundamental::system::sleep(seconds); }) {}
 
 DeviceSession::~DeviceSession() {
     fundamental::Debug::instance().set_enable(false);
@@ -239,6 +252,7 @@ bool DeviceSession::poll() {
         }
         take_entry(entry);
     }
+    press_unanswered_alert_button();
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -338,12 +352,21 @@ void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
     }
 }
 
-// As the platform reports a press on the alert's button, then closes it.
+// As the user does: a tap on the button's title, once the alert shows it.
 void DeviceSession::press_alert_button(int index) {
+    unanswered_ = index;
+    press_unanswered_alert_button();
+}
+
+void DeviceSession::press_unanswered_alert_button() {
+    if (!unanswered_) return;
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
-    if (!alert) return;
-    alert->clicked_button(*alert->obj(), index);
-    alert->obj()->dismiss_with_clicked_button(index, false);
+    if (!alert) {
+        unanswered_.reset();
+        return;
+    }
+    const FingerWatch::Unnoted own_finger(finger_);
+    if (actions_.tap_title(alert->obj()->button_title(*unanswered_))) unanswered_.reset();
 }
 
 void DeviceSession::write_frame(const std::string& name) {

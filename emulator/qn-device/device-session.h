@@ -2,6 +2,7 @@
 
 #include "emulator/emulated-device.h"
 #include "emulator/puzzle-game.h"
+#include "emulator/qn-device/device-actions.h"
 #include "emulator/scenario.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
@@ -13,8 +14,6 @@
 
 #include <boost/signals2/connection.hpp>
 
-#include <boost/signals2/connection.hpp>
-
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -22,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,12 +111,25 @@ private:
         }
         // The points since the last call, and whether a finger is down now.
         std::vector<Point> take(bool& down);
+        // While it lives, the calling thread's fingers pass unnoted: the
+        // session's own taps are not the system's.
+        class Unnoted {
+        public:
+            explicit Unnoted(FingerWatch& watch);
+            ~Unnoted();
+            Unnoted(const Unnoted&) = delete;
+            Unnoted& operator=(const Unnoted&) = delete;
+
+        private:
+            FingerWatch& watch_;
+        };
 
     private:
         platform::hid::EventSystem& screen_;
         std::mutex mutex_;
         std::vector<Point> points_;
         bool down_ = false;
+        std::optional<std::thread::id> unnoted_;
     };
 
     // The system's log lines, kept only for the planner's timing and the
@@ -143,6 +156,7 @@ private:
     void take_entry(const UIHandlerBridge::Entry& entry);
     void answer_alert(const UIHandlerBridge::Entry& entry);
     void press_alert_button(int index);
+    void press_unanswered_alert_button();
     void write_frame(const std::string& name);
     void end_loop();
 
@@ -153,6 +167,11 @@ private:
     FingerWatch finger_;
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
+    // The person's hands for answering alerts; time passes on the main
+    // queue's clock while a finger is down.
+    DeviceActions actions_;
+    // The button of the alert up to press once its title shows on screen.
+    std::optional<int> unanswered_;
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 

@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -73,9 +74,23 @@ Size layout_size(PangoLayout* layout) {
     return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
 }
 
+// Text is laid out with the font's own metrics, neither rounded to whole
+// device pixels nor to whole points, so that what is measured in points is
+// what any scale draws: rounded, a small title is off by a point every few
+// characters, and differently at each scale.
+void use_design_metrics(PangoContext* context) {
+    pango_context_set_round_glyph_positions(context, FALSE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
 Layout measuring_layout() {
     const Context context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-    return Layout(pango_layout_new(static_cast<PangoContext*>(context.get())));
+    auto* pango = static_cast<PangoContext*>(context.get());
+    use_design_metrics(pango);
+    return Layout(pango_layout_new(pango));
 }
 
 PangoAlignment pango_alignment(TextAlignment alignment) {
@@ -98,7 +113,9 @@ void show_text(cairo_t* cairo, std::string_view text, Rect rect, const Font& fon
     cairo_clip(cairo);
     cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, colour.alpha);
 
-    const Layout layout(pango_cairo_create_layout(cairo));
+    const Context context(pango_cairo_create_context(cairo));
+    use_design_metrics(static_cast<PangoContext*>(context.get()));
+    const Layout layout(pango_layout_new(static_cast<PangoContext*>(context.get())));
     auto* pango = static_cast<PangoLayout*>(layout.get());
     lay_out(pango, text, font, rect.width, mode);
     pango_layout_set_alignment(pango, pango_alignment(alignment));
@@ -142,6 +159,13 @@ Size measure_text(std::string_view text, const Font& font, Size constraint, Line
     if (constraint.width > 0 && size.width > constraint.width) size.width = constraint.width;
     if (constraint.height > 0 && size.height > constraint.height) size.height = constraint.height;
     return size;
+}
+
+Font font_fitting_width(std::string_view text, const Font& font, double width, double minimum_size) {
+    Font fitted = font;
+    while (fitted.size > minimum_size && measure_text(text, fitted).width > width)
+        fitted.size = std::max(minimum_size, fitted.size - 0.5);
+    return fitted;
 }
 
 void draw_text(std::string_view text, Rect rect, const Font& font, Colour colour, LineBreak mode,

@@ -23,6 +23,10 @@ Size string_size_with_attributes(const std::string& text, const Font& font, Size
     return platform::graphics::measure_text(text, font, constraint, mode);
 }
 
+Font font_fitting_width(const std::string& text, const Font& font, double width, double minimum_size) {
+    return platform::graphics::font_fitting_width(text, font, width, minimum_size);
+}
+
 void draw_string(const std::string& text, Rect rect, const Font& font, Colour colour) {
     draw_string_with_attributes(text, rect, font, colour, LineBreak::word_wrap, TextAlignment::center);
 }

@@ -26,6 +26,8 @@ bool image_average_color(const cv::Mat& image, std::uint8_t& red, std::uint8_t& 
 Size string_size_with_font(const std::string& text, const Font& font);
 // The size of the text wrapped into `constraint` with `mode`.
 Size string_size_with_attributes(const std::string& text, const Font& font, Size constraint, LineBreak mode);
+// `font` shrunk until the text fits `width` on one line, down to `minimum_size`.
+Font font_fitting_width(const std::string& text, const Font& font, double width, double minimum_size);
 
 // Into the current drawing context: wrapped at word boundaries, centred.
 void draw_string(const std::string& text, Rect rect, const Font& font, Colour colour);

@@ -101,4 +101,36 @@ TEST(DrawString, WithoutAContextNothingIsDrawn) {
     draw::draw_string("nowhere", Rect{0, 0, 100, 20}, kFont, kWhite);
 }
 
+struct Fitting {
+    const char* name;
+    const char* text;
+    double width;
+    double expected_size;
+};
+
+class FontFittingWidth : public ::testing::TestWithParam<Fitting> {};
+
+// A text that fits keeps its size; a longer one shrinks until it fits, but
+// never below the minimum.
+TEST_P(FontFittingWidth, ShrinksToTheWidthDownToTheMinimum) {
+    const draw::Font fitted = draw::font_fitting_width(GetParam().text, kFont, GetParam().width, 8);
+    if (GetParam().expected_size > 0) {
+        EXPECT_EQ(fitted.size, GetParam().expected_size);
+    } else {
+        EXPECT_LT(fitted.size, kFont.size);
+        EXPECT_GT(fitted.size, 8);
+        EXPECT_LE(draw::string_size_with_font(GetParam().text, fitted).width, GetParam().width);
+        draw::Font larger = fitted;
+        larger.size += 0.5;
+        EXPECT_GT(draw::string_size_with_font(GetParam().text, larger).width, GetParam().width);
+    }
+    EXPECT_EQ(fitted.family, kFont.family);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontFittingWidth,
+                         ::testing::Values(Fitting{"fits", "Combo", 200, 16}, Fitting{"empty", "", 10, 16},
+                                           Fitting{"shrinks", "Only Count First Combo", 150, 0},
+                                           Fitting{"stops_at_the_minimum", "Only Count First Combo", 20, 8}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 } // namespace

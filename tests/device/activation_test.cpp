@@ -1,3 +1,5 @@
+#include "interface_fixture.h"
+
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/script.h"
 #include "emulator/render/screenshot-render.h"
@@ -5,10 +7,6 @@
 #include "qn/fundamental/link-names.h"
 #include "qn/platform/notification_center.h"
 #include "qn/platform/services.h"
-#include "qn/platform/virtual/environment.h"
-#include "qn/platform/virtual/temporary_device_root.h"
-#include "tests/runtime/overlay_watch.h"
-#include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/qnvarnholt.h"
@@ -17,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,30 +22,14 @@ namespace {
 
 using namespace qn;
 using namespace qn::emulator;
-using Dictionary = QNPreferences::Dictionary;
-using Watch = qn::testing::OverlayWatch;
-
-// The controller and the loop keep the queues they were first built on:
-// one clock for all tests.
-platform::simulated::Environment& world() {
-    static platform::simulated::Environment environment;
-    return environment;
-}
 
 // The home screen with a game in front and the preference file written.
-class Activation : public ::testing::Test {
+class Activation : public qn::test::InterfaceTest {
 protected:
-    void SetUp() override { world(); }
-
-    void TearDown() override { Watch::put_interface_away(world().time); }
-
     void start(GameType game, Dictionary preferences = {}, std::uint8_t screen_class = 5,
                std::string system_version = "9.3.2") {
-        root.emplace();
-        device.emplace(DeviceConfig{.screen_class = screen_class, .system_version = system_version, .seed = 3});
-        ASSERT_TRUE(shell().launch(game));
-        app_preference().setContent(std::move(preferences));
-        app_preference().reset(false);
+        start_device(DeviceConfig{.screen_class = screen_class, .system_version = system_version, .seed = 3}, game,
+                     std::move(preferences));
     }
 
     // A person's actions on the device's screen.
@@ -58,17 +39,6 @@ protected:
         ScriptRunner runner(shell(), [](double seconds) { world().time.advance(seconds); });
         return runner.run(actions);
     }
-
-    bool on_screen(const std::string& title) {
-        return shell().windows().locate_title(title).has_value();
-    }
-
-    static UIHandler& handler() { return UIHandler::instance(); }
-    DeviceShell& shell() { return device->shell; }
-
-    std::optional<platform::simulated::TemporaryDeviceRoot> root;
-    std::optional<EmulatedDevice> device;
-    Watch watch;
 };
 
 TEST_F(Activation, ShowsTheSettingScreenOverTheGameAndASecondActivationChangesNothing) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "interface_fixture.h"
+
 #include "emulator/emulated-device.h"
 #include "emulator/installed-apps.h"
 #include "emulator/qn-device/script.h"
 #include "qn/core/device.h"
-#include "qn/platform/virtual/environment.h"
-#include "qn/platform/virtual/temporary_device_root.h"
-#include "tests/runtime/overlay_watch.h"
+#include "qn/platform/ui/screen.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/interface/setting-view-container.h"
@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qn::test {
 
@@ -30,37 +31,23 @@ namespace ui = platform::ui;
 // opened by activation, paged on its page indicator, its controls tapped where they
 // show, closed with "Cancel". What a page shows is read from the control
 // under a point of the page.
-class SettingPagesTest : public ::testing::Test {
+class SettingPagesTest : public InterfaceTest {
 protected:
-    using Dictionary = QNPreferences::Dictionary;
-    using Watch = qn::testing::OverlayWatch;
-
-    static platform::simulated::Environment& world() {
-        static platform::simulated::Environment environment;
-        return environment;
-    }
-
     static void SetUpTestSuite() {
-        world();
+        InterfaceTest::SetUpTestSuite();
         registerSettingPages();
     }
 
     void SetUp() override { g_game_settings = GameSettings{}; }
 
-    void TearDown() override { Watch::put_interface_away(world().time); }
-
     // The game in front of a fresh device, the texts in English unless the
     // preferences say otherwise.
     void start(GameType game = GameType::TOS, Dictionary preferences = {}, std::uint8_t screen_class = 5) {
-        root.emplace();
-        device.emplace(DeviceConfig{.screen_class = screen_class, .seed = 3});
-        ASSERT_TRUE(shell().launch(game));
+        preferences.try_emplace("KeyLanguage", std::string("en"));
+        start_device(DeviceConfig{.screen_class = screen_class, .seed = 3}, game, std::move(preferences));
         // The controller, made once before any device, looked for the
         // system's bundle before there was one: it finds it now.
         core::Device::instance().set_bundle_path(kSystemBundle);
-        preferences.try_emplace("KeyLanguage", std::string("en"));
-        app_preference().setContent(std::move(preferences));
-        app_preference().reset(false);
     }
 
     // Activation, then the page indicator until `page` is on view.
@@ -126,18 +113,31 @@ protected:
         return *found;
     }
 
-    bool on_screen(const std::string& title) { return shell().windows().locate_title(title).has_value(); }
     void pass(double seconds) { world().time.advance(seconds); }
 
-    static UIHandler& handler() { return UIHandler::instance(); }
+    // The first and last screen columns, in points, where text shows within
+    // `rect` of `view` (pixels darker than the panel's greys); nothing when
+    // no text shows there.
+    std::optional<std::pair<double, double>> ink_span(const ui::View& view, const ui::Rect& rect) {
+        const cv::Mat screen = shell().screenshot();
+        const double scale = screen.cols / ui::main_screen_bounds().width;
+        const ui::Rect seen = view.convert_rect_to(rect, nullptr);
+        std::optional<std::pair<double, double>> span;
+        for (int x = static_cast<int>(seen.x * scale); x < static_cast<int>((seen.x + seen.width) * scale); ++x) {
+            for (int y = static_cast<int>(seen.y * scale); y < static_cast<int>((seen.y + seen.height) * scale); ++y) {
+                const cv::Vec4b p = screen.at<cv::Vec4b>(y, x);
+                if (p[0] >= 200 && p[1] >= 200 && p[2] >= 200) continue;
+                const double at = x / scale;
+                span = span ? std::pair{span->first, at} : std::pair{at, at};
+                break;
+            }
+        }
+        return span;
+    }
+
     static const std::shared_ptr<SettingViewContainer>& container() { return handler().bridge().setting(); }
     static std::string name_on_view() { return container()->setting() ? container()->setting()->name() : ""; }
     static ui::View::Ref page_view() { return container()->setting()->view(); }
-    DeviceShell& shell() { return device->shell; }
-
-    std::optional<platform::simulated::TemporaryDeviceRoot> root;
-    std::optional<EmulatedDevice> device;
-    Watch watch;
 
 private:
     Point to_screen(ui::Point point) {

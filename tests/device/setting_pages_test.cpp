@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +25,16 @@ struct NormalSwitch {
 
 #define FLAG(expression) [](GameSettings& s) -> bool& { return s.expression; }
 
+// The centre of a switch's cell on the page.
+double cell_x(int cell) {
+    return cell % 2 * 130 + 65;
+}
+double cell_y(int cell) {
+    return cell / 2 * 37.5 + 18.75;
+}
+
 class NormalPage : public SettingPagesTest, public ::testing::WithParamInterface<NormalSwitch> {
 protected:
-    static double cell_x(int cell) { return cell % 2 * 130 + 65; }
-    static double cell_y(int cell) { return cell / 2 * 37.5 + 18.75; }
     QNSwitch& cell_switch(int cell) { return at<QNSwitch>(cell_x(cell), cell_y(cell)); }
 };
 
@@ -70,6 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 #undef FLAG
+
+// Every title reads whole in each language: it starts at the left of its
+// text area and ends inside it, short of the status box beyond.
+class NormalPageTitles : public SettingPagesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NormalPageTitles, EndInsideTheirTextArea) {
+    start(GameType::TOS, Dictionary{{"KeyLanguage", std::string(GetParam())}});
+    open("NormalSettingView");
+    const double pixel = 1 / ui::main_screen_scale();
+    for (int cell = 0; cell < 14; ++cell) {
+        const QNSwitch& shown = at<QNSwitch>(cell_x(cell), cell_y(cell));
+        const double w = shown.bounds().width;
+        const double h = shown.bounds().height;
+        // A title cut at the end of its area shows ink in the area's last column.
+        const ui::Rect area{0.05 * w, 0.2 * h, 0.8 * w, 0.6 * h};
+        const auto span = ink_span(shown, area);
+        ASSERT_TRUE(span) << shown.title() << ": not drawn";
+        const ui::Rect seen = shown.convert_rect_to(area, nullptr);
+        EXPECT_LE(span->first, seen.x + 3 * pixel) << shown.title() << ": drawn from the left of its area";
+        EXPECT_LT(span->second, seen.x + seen.width - 2 * pixel) << shown.title() << ": cut at the end of its area";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NormalPageTitles, ::testing::Values("en", "zh-Hant", "zh-Hans", "ja"),
+                         [](const auto& param_info) {
+                             std::string name = param_info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 struct AvoidTrail {
     const char* name;
@@ -209,6 +245,26 @@ TEST_F(WeightPage, ShowsEachColoursRuleAndStoresTheTappedOnes) {
     EXPECT_EQ(g_game_settings.attack_pattern[kHeart + 2], AttackPatternType::Aligned5);
     EXPECT_EQ(g_game_settings.rune_priority[kHeart + 1], PriorityType::Priority);
     EXPECT_EQ(g_game_settings.rune_priority[kHeart + 5], PriorityType::Normal);
+}
+
+// A pattern longer than its box is drawn whole, smaller: wider on screen
+// than a pattern that fits.
+TEST_F(WeightPage, ALongPatternShowsWholeInItsBox) {
+    start();
+    g_game_settings.attack_pattern[kHeart] = AttackPatternType::Aligned5;
+    g_game_settings.attack_pattern[kHeart + 1] = AttackPatternType::Row8;
+    open("WeightSettingView");
+    const auto pattern_ink = [this](int row) {
+        const QNCompositeRow& shown = at<QNCompositeRow>(20, row_y(row));
+        const double h = shown.bounds().height;
+        // Inside the box's outline.
+        return ink_span(shown, {51, 0.3 * h, 58, 0.4 * h});
+    };
+    const auto fits = pattern_ink(0);
+    const auto longer = pattern_ink(1);
+    ASSERT_TRUE(fits && longer);
+    EXPECT_EQ(at<QNCompositeRow>(20, row_y(1)).pattern(), "8 aligned row");
+    EXPECT_GT(longer->second - longer->first, fits->second - fits->first + 5) << "\"8 aligned row\" cut to \"8 aligned\"";
 }
 
 struct QuickButton {

@@ -9,7 +9,8 @@ const qn::platform::ui::Colour& QNLayoutCommon::classBlueColor() {
 
 void drawCentredString(const std::string& text, const qn::platform::ui::Rect& area,
                        const qn::platform::graphics::Font& font, const qn::platform::ui::Colour& colour) {
-    const double height = qn::cocoa::draw::string_size_with_font(text, font).height;
-    qn::cocoa::draw::draw_string(text, {area.x, area.y + (area.height - height) / 2, area.width, height}, font,
-                                 colour);
+    namespace draw = qn::cocoa::draw;
+    const draw::Font fitted = draw::font_fitting_width(text, font, area.width, QNLayoutCommon::kMinimumTitleSize);
+    const double height = draw::string_size_with_font(text, fitted).height;
+    draw::draw_string(text, {area.x, area.y + (area.height - height) / 2, area.width, height}, fitted, colour);
 }

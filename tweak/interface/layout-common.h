@@ -10,6 +10,9 @@ class QNLayoutCommon {
 public:
     // The accent: titles of enabled buttons, a plain switch that is on.
     static const qn::platform::ui::Colour& classBlueColor();
+    // The smallest size a control's title shrinks to when its text is longer
+    // than its room; still read at a glance on a phone's screen.
+    static constexpr double kMinimumTitleSize = 6.5;
 };
 
 // The platform's named colours the controls draw with.
@@ -21,6 +24,7 @@ inline constexpr platform::ui::Colour light_grey{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
 inline constexpr platform::ui::Colour green{0, 1, 0, 1};
 } // namespace qn::interface::colour
 
-// One line of text centred in `area` both ways, into the view being drawn.
+// One line of text centred in `area` both ways, into the view being drawn;
+// a longer text is drawn smaller, down to the minimum title size, to fit.
 void drawCentredString(const std::string& text, const qn::platform::ui::Rect& area,
                        const qn::platform::graphics::Font& font, const qn::platform::ui::Colour& colour);

@@ -35,7 +35,8 @@ void QNSwitch::drawStatusBox(ui::GraphicsContext& context) const {
 void QNSwitch::draw(ui::GraphicsContext& context, const Rect&) {
     const double w = bounds().width;
     const double h = bounds().height;
-    const draw::Font font = ui::system_font(10);
+    const draw::Font font = draw::font_fitting_width(title_, ui::system_font(10), 0.8 * w,
+                                                       QNLayoutCommon::kMinimumTitleSize);
     const double text_height =
         draw::string_size_with_attributes(title_, font, {0.8 * w, h}, draw::LineBreak::clip).height;
     const Rect text{0.05 * w, (h - text_height) / 2, 0.8 * w, h};

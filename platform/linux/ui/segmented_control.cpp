@@ -9,6 +9,8 @@ namespace qn::platform::ui {
 namespace {
 
 constexpr double kCornerRadius = 4;
+// The smallest size a title shrinks to before it is cut short.
+constexpr double kMinimumTitleSize = 6.5;
 
 } // namespace
 
@@ -130,8 +132,10 @@ void SegmentedControl::draw(GraphicsContext& context, const Rect&) {
             context.fill_rect(segment);
         }
         const bool selected = i == selected_;
-        const graphics::Font font = title_font(selected);
         const std::string& text = titles_[static_cast<std::size_t>(i)];
+        const graphics::Font natural = title_font(selected);
+        const graphics::Font font = graphics::font_fitting_width(text, natural, segment.width - 4,
+                                                                 std::min(natural.size, kMinimumTitleSize));
         const graphics::Size size = graphics::measure_text(text, font);
         context.draw_text(text, {segment.x + 2, segment.y + (segment.height - size.height) / 2, segment.width - 4,
                                  size.height},

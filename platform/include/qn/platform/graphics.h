@@ -70,6 +70,9 @@ cv::Mat* current_drawing_context();
 Size measure_text(std::string_view text, const Font& font);
 // The size of the text wrapped or cut to fit `constraint` with `mode`.
 Size measure_text(std::string_view text, const Font& font, Size constraint, LineBreak mode);
+// `font` made smaller in half-point steps until the text fits `width` on one
+// line, but never below `minimum_size`: a text that fits keeps its size.
+Font font_fitting_width(std::string_view text, const Font& font, double width, double minimum_size);
 // Draws into the current drawing context, clipped to `rect` and starting at
 // its top; nothing without a current context.
 void draw_text(std::string_view text, Rect rect, const Font& font, Colour colour, LineBreak mode,

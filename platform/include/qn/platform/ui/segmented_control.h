@@ -17,7 +17,9 @@ struct TextAttributes {
 // Segments side by side, at most one selected (-1: none). A touch lifted
 // on a segment other than the selected one selects it and sends
 // value_changed; lifting on the selected segment changes nothing. Setting
-// the selected index from code sends nothing.
+// the selected index from code sends nothing. A title wider than its
+// segment is drawn smaller, down to 6.5 points, and cut short with an
+// ellipsis only below that.
 class SegmentedControl : public Control {
 public:
     static constexpr int kNoSegment = -1;
