@@ -1,6 +1,7 @@
 #include "tweak/solver/mask-board.h"
 
 #include "tweak/model/settings.h"
+#include "tweak/solver/flood-fill.h"
 
 #include <algorithm>
 #include <array>
@@ -67,24 +68,18 @@ MaskBoard MaskBoard::of(const Overlay& overlay) {
     return board;
 }
 
-KindMasks MaskBoard::split(CellMask cells) const {
-    // Halved by each plane in turn: entry i ends as the cells of kind Heart + i.
-    CellMask by_offset[1 << kPlanes];
-    by_offset[0] = cells & matching;
-    for (int b = 0; b < used_planes; ++b) {
-        const int count = 1 << b;
-        for (int i = 0; i < count; ++i) {
-            by_offset[i + count] = by_offset[i] & planes[b];
-            by_offset[i] &= ~planes[b];
-        }
-    }
-    KindMasks kinds;
-    kinds.end = end;
-    for (int t = kHeart; t < end; ++t) kinds.of[t] = by_offset[t - kHeart];
-    return kinds;
+CellMask MaskBoard::kind_cells(int offset) const {
+    CellMask cells = matching;
+    for (int b = 0; b < used_planes; ++b) cells &= (offset >> b & 1) != 0 ? planes[b] : ~planes[b];
+    return cells;
 }
 
-KindMasks MaskBoard::kinds() const { return split(matching); }
+KindMasks MaskBoard::kinds() const {
+    KindMasks kinds;
+    kinds.end = end;
+    for (int t = kHeart; t < end; ++t) kinds.of[t] = kind_cells(t - kHeart);
+    return kinds;
+}
 
 bool MaskBoard::swap_cells(int a, int b) {
     CellMask changed = 0;
@@ -110,8 +105,12 @@ void MaskBoard::detect(MaskLayer& layer, std::uint8_t index, const LayerRules& r
     const CellMask run = run_cells(alike, pairing, cols, rows, true, true);
     layer.dissolved = run;
     if (run == 0) return;
-    KindMasks marked = split(run);
-    layer.dissolved &= ~flood_groups(layer.matches, index, cols, rows, marked, g_game_settings.tos.boundary_revolution);
+    const auto kind_of = [this, run](CellMask seed) {
+        int offset = 0;
+        for (int b = 0; b < used_planes; ++b) offset |= ((planes[b] & seed) != 0) << b;
+        return SeedKind{kHeart + offset, kind_cells(offset) & run};
+    };
+    layer.dissolved &= ~flood_seeds(layer.matches, index, cols, rows, run, g_game_settings.tos.boundary_revolution, kind_of);
     if (layer.matches.empty()) return;
     rules.layer_score(layer.matches, cell_count(layer.dissolved & ~reserved), layer.score);
 }

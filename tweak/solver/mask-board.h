@@ -37,8 +37,8 @@ struct MaskBoard {
     static MaskBoard of(const Overlay& overlay);
     // The cells of each matching kind.
     KindMasks kinds() const;
-    // The matching runes among `cells`, by kind.
-    KindMasks split(CellMask cells) const;
+    // The runes of kind Heart + `offset`.
+    CellMask kind_cells(int offset) const;
     // The runes of two cells of the storage trade places; false when they
     // are alike in every mask, so that the board stays as it was.
     bool swap_cells(int a, int b);

@@ -2,6 +2,7 @@
 
 #include "tweak/model/settings.h"
 #include "tweak/solver/cell-mask.h"
+#include "tweak/solver/flood-fill.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,7 +26,7 @@ KindMasks runs(const Overlay& overlay, bool along_rows, bool along_cols) {
 
 // The groups of `marked` as combos of the result; the cells of groups
 // dropped for being small leave the fill.
-void flood_fill(MatchResult& result, const Overlay& overlay, KindMasks marked, bool drop_small_groups) {
+void flood_fill(MatchResult& result, const Overlay& overlay, const KindMasks& marked, bool drop_small_groups) {
     const CellMask dropped = flood_groups(result.matches, result.layer, board_cols(overlay), board_rows(overlay),
                                           marked, drop_small_groups);
     for_each_cell(dropped, [&](int cell) { flat(result)[cell] = kNone; });
@@ -124,82 +125,15 @@ KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows,
     return marked;
 }
 
-namespace {
-
-// The group of `pool` around `seed`. Steps to the left and up go from any
-// cell, to the right and down only where `may_go_*` allow; `bounded`
-// says no step can leave the pool's board, so the masks need not be read.
-template <bool bounded>
-CellMask grow_group(CellMask seed, CellMask pool, CellMask may_go_up, CellMask may_go_down, CellMask may_go_right) {
-    CellMask group = seed;
-    for (;;) {
-        const CellMask grown =
-            bounded ? (group | group >> 1 | group << 1 | group >> kMaxRows | group << kMaxRows) & pool
-                    : (group | (group & may_go_up) >> 1 | (group & may_go_down) << 1 | group >> kMaxRows |
-                       (group & may_go_right) << kMaxRows) &
-                          pool;
-        if (grown == group) return group;
-        group = grown;
-    }
-}
-
-// Whether `pool` is one straight line of cells from its lowest cell
-// `seed`, down a column or along a row: then it is one group, grown in
-// no steps. Only on a bounded board: its empty last storage row ends
-// every column, and its cells lie below bit 55, so that nothing overflows.
-bool is_straight_line(CellMask pool, CellMask seed) {
-    const CellMask past_column = pool + seed; // the carry runs through a line down the column
-    const CellMask past_row = pool * 0xff + seed; // seed << 8n for a line of n cells along the row
-    return (past_column & pool) == 0 || (past_row & (past_row - 1)) == 0;
-}
-
-template <bool bounded>
-CellMask flood_seeds(MatchList& matches, std::uint8_t layer, CellMask seeds, KindMasks& marked, bool drop_small_groups) {
-    const GameLayout& layout = g_game_settings.layout;
-    const int last_col = std::min<int>(layout.cols, kMaxCols) - 1;
-    const int last_row = std::min<int>(layout.rows, kMaxRows) - 1;
-    const CellMask may_go_right = row_band(last_col, 0, kMaxRows);
-    const CellMask may_go_down = row_band(kMaxCols, 0, last_row);
-    const CellMask may_go_up = row_band(kMaxCols, 1, kMaxRows);
-    CellMask dropped = 0;
-    while (seeds != 0) {
-        const CellMask seed = seeds & -seeds;
-        int t = kHeart;
-        while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
-        CellMask& pool = marked.of[t]; // its cells are all seeds: none lies below this one
-        const CellMask group = bounded && is_straight_line(pool, seed)
-                                   ? pool
-                                   : grow_group<bounded>(seed, pool, may_go_up, may_go_down, may_go_right);
-        pool &= ~group;
-        seeds &= ~group;
-        const int count = cell_count(group);
-        if (drop_small_groups && count < 3) {
-            dropped |= group;
-            continue;
-        }
-        matches.push_back({layer, static_cast<RuneType>(t), static_cast<std::uint8_t>(count)});
-    }
-    return dropped;
-}
-
-} // namespace
-
-// Seeds in storage order (column by column) among the board's cells; a
-// group takes the cells of its kind that no earlier group took.
-CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks& marked,
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, const KindMasks& marked,
                       bool drop_small_groups) {
-    const CellMask board = row_band(cols, 0, rows);
     CellMask seeds = 0;
     for (int t = kHeart; t < marked.end; ++t) seeds |= marked.of[t];
-    seeds &= board;
-    // On a board of the layout's size no group leaves the board; short of
-    // the storage's last row, a step off it lands on no cell of any pool.
-    const GameLayout& layout = g_game_settings.layout;
-    if (rows < kMaxRows && layout.cols == cols && layout.rows == rows) {
-        for (int t = kHeart; t < marked.end; ++t) marked.of[t] &= board;
-        return flood_seeds<true>(matches, layer, seeds, marked, drop_small_groups);
-    }
-    return flood_seeds<false>(matches, layer, seeds, marked, drop_small_groups);
+    return flood_seeds(matches, layer, cols, rows, seeds, drop_small_groups, [&](CellMask seed) {
+        int t = kHeart;
+        while ((marked.of[t] & seed) == 0) ++t; // kinds do not share cells
+        return SeedKind{t, marked.of[t]};
+    });
 }
 
 void overlay_fill_match_horizontal(MatchResult& result, const Overlay& overlay) {

@@ -51,10 +51,10 @@ CellMask pairing_cells(const KindMasks& kinds);
 CellMask run_cells(const Likeness& alike, CellMask pairing, int cols, int rows, bool along_rows, bool along_cols);
 // The same cells, by kind.
 KindMasks kind_runs(const KindMasks& kinds, int cols, int rows, bool along_rows, bool along_cols);
-// Takes each group of one kind out of `marked` and appends it to
-// `matches` as a combo of `layer`; returns the cells of the groups under
-// three that were dropped instead (with `drop_small_groups` only).
-CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, KindMasks& marked,
+// Each group of one kind in `marked` as a combo of `layer` appended to
+// `matches`; returns the cells of the groups under three that were
+// dropped instead (with `drop_small_groups` only).
+CellMask flood_groups(MatchList& matches, std::uint8_t layer, int cols, int rows, const KindMasks& marked,
                       bool drop_small_groups);
 
 } // namespace qn
