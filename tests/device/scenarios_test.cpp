@@ -34,16 +34,19 @@ struct Case {
     bool stopped_for_job;
 };
 
+// The Dragonary Craft cases come last: after such a plan the main loop,
+// which lives as long as the process, waits out a few passes, so a case
+// run after one in the same process would not choose on its first pass.
 const Case kCases[] = {
     {Scenario::normal, "Normal planning...", false},
     {Scenario::question, "Question planning...", false},
     {Scenario::dialog, "Dialog planning...", false},
     {Scenario::boundary, "Boundary break planning...", true},
+    {Scenario::weathered, "Normal planning...", false},
+    {Scenario::frozen, "Normal planning...", false},
     {Scenario::dragonary_connection, "DC Connection planning...", true},
     {Scenario::dragonary_destruction, "DC Spell of Destruction planning...", true},
     {Scenario::dragonary_transposition, "DC Seal of Transposition planning...", true},
-    {Scenario::weathered, "Normal planning...", false},
-    {Scenario::frozen, "Normal planning...", false},
 };
 
 // Messages name the scenario.
