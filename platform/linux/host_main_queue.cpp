@@ -17,11 +17,10 @@ HostMainQueue::~HostMainQueue() {
     wake_.notify_all();
     thread_.join();
     // Dropping the tasks that never ran answers the callers waiting for them.
-    std::map<Key, Task> unrun;
+    DueTasks<TimePoint> unrun;
     {
         std::lock_guard lock(mutex_);
-        unrun.swap(pending_);
-        due_by_id_.clear();
+        unrun = pending_.take_all();
     }
 }
 
@@ -37,8 +36,7 @@ TaskId HostMainQueue::post_after(std::uint64_t delay_nanoseconds, Task task) {
     const TaskId id = next_id_++;
     // After shutdown the task is dropped unrun, as at shutdown.
     if (stopping_) return id;
-    pending_.emplace(Key{due, id}, std::move(task));
-    due_by_id_.emplace(id, due);
+    pending_.add(due, id, std::move(task));
     // Under the lock, so a shutdown that follows cannot end the queue
     // between the posting and the wake-up.
     wake_.notify_all();
@@ -47,11 +45,7 @@ TaskId HostMainQueue::post_after(std::uint64_t delay_nanoseconds, Task task) {
 
 bool HostMainQueue::cancel(TaskId id) {
     std::lock_guard lock(mutex_);
-    const auto found = due_by_id_.find(id);
-    if (found == due_by_id_.end()) return false;
-    pending_.erase(Key{found->second, id});
-    due_by_id_.erase(found);
-    return true;
+    return pending_.cancel(id);
 }
 
 void HostMainQueue::run_and_wait(const Task& task) {
@@ -89,15 +83,12 @@ void HostMainQueue::drain() {
             wake_.wait(lock);
             continue;
         }
-        const auto first = pending_.begin();
-        if (const TimePoint due = first->first.first; due > std::chrono::steady_clock::now()) {
-            // By value: a cancel during the wait frees the entry.
+        // By value: a cancel during the wait frees the entry.
+        if (const TimePoint due = pending_.next_due(); due > std::chrono::steady_clock::now()) {
             wake_.wait_until(lock, due);
             continue;
         }
-        Task task = std::move(first->second);
-        due_by_id_.erase(first->first.second);
-        pending_.erase(first);
+        Task task = pending_.take_first();
         lock.unlock();
         task();
         lock.lock();

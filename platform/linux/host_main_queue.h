@@ -1,13 +1,12 @@
 #pragma once
 
+#include "qn/platform/due_tasks.h"
 #include "qn/platform/main_queue.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 namespace qn::platform::linux_host {
 
@@ -26,15 +25,12 @@ public:
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
-    // Ordered by due time, then by the order of posting.
-    using Key = std::pair<TimePoint, TaskId>;
 
     void drain();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::map<Key, Task> pending_;
-    std::map<TaskId, TimePoint> due_by_id_;
+    DueTasks<TimePoint> pending_;
     TaskId next_id_ = 1;
     bool stopping_ = false;
     std::thread thread_;

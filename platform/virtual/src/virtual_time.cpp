@@ -60,19 +60,14 @@ TaskId VirtualTime::post_locked(std::uint64_t delay_nanoseconds, Task task) {
     const std::uint64_t due =
         delay_nanoseconds > std::numeric_limits<std::uint64_t>::max() - now_ ? std::numeric_limits<std::uint64_t>::max()
                                                                               : now_ + delay_nanoseconds;
-    pending_.emplace(Key{due, id}, std::move(task));
-    due_by_id_.emplace(id, due);
+    pending_.add(due, id, std::move(task));
     changed_.notify_all();
     return id;
 }
 
 bool VirtualTime::cancel(TaskId id) {
     std::lock_guard lock(mutex_);
-    const auto found = due_by_id_.find(id);
-    if (found == due_by_id_.end()) return false;
-    pending_.erase(Key{found->second, id});
-    due_by_id_.erase(found);
-    return true;
+    return pending_.cancel(id);
 }
 
 void VirtualTime::run_and_wait(const Task& task) {
@@ -176,7 +171,7 @@ bool VirtualTime::calling_thread_busy() const {
 }
 
 bool VirtualTime::has_ready_locked() const {
-    return !pending_.empty() && pending_.begin()->first.first <= now_;
+    return !pending_.empty() && pending_.next_due() <= now_;
 }
 
 void VirtualTime::move_to_locked(std::uint64_t when) {
@@ -192,7 +187,7 @@ void VirtualTime::move_to_locked(std::uint64_t when) {
 
 std::uint64_t VirtualTime::next_event_locked(bool& found) const {
     found = !pending_.empty();
-    std::uint64_t next = found ? pending_.begin()->first.first : 0;
+    std::uint64_t next = found ? pending_.next_due() : 0;
     for (const Sleeper& sleeper : sleepers_) {
         if (sleeper.woken) continue;
         if (!found || sleeper.wake < next) next = sleeper.wake;
@@ -212,10 +207,7 @@ bool VirtualTime::drive(std::uint64_t limit, const std::function<bool()>* done) 
     std::unique_lock lock(mutex_);
     for (;;) {
         while (has_ready_locked()) {
-            const auto first = pending_.begin();
-            Task task = std::move(first->second);
-            due_by_id_.erase(first->first.second);
-            pending_.erase(first);
+            Task task = pending_.take_first();
             lock.unlock();
             task();
             lock.lock();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "qn/platform/clock.h"
+#include "qn/platform/due_tasks.h"
 #include "qn/platform/main_queue.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -76,7 +76,6 @@ public:
     void release_busy();
 
 private:
-    using Key = std::pair<std::uint64_t, TaskId>; // due time, order of posting
     struct Sleeper {
         std::uint64_t wake;
         bool busy_before;
@@ -96,8 +95,7 @@ private:
     const std::thread::id main_thread_;
     const WallTime wall_at_start_;
     std::uint64_t now_ = 0;
-    std::map<Key, Task> pending_;
-    std::map<TaskId, std::uint64_t> due_by_id_;
+    DueTasks<std::uint64_t> pending_;
     TaskId next_id_ = 1;
     std::list<Sleeper> sleepers_;
     int busy_ = 0;
