@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/board-geometry.h"
 #include "emulator/emulated-device.h"
 #include "emulator/finger-events.h"
 #include "qn/platform/hid_events.h"
@@ -23,6 +24,20 @@ protected:
     platform::simulated::Environment environment;
     platform::simulated::TemporaryDeviceRoot root;
     std::optional<EmulatedDevice> device;
+};
+
+// TOS in front on a seeded device, with where its board lies.
+class TosTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        start({.seed = 47});
+        shell().launch(GameType::TOS);
+        game = shell().front_game();
+        geometry = *game->geometry();
+    }
+
+    std::shared_ptr<EmulatedGame> game;
+    BoardGeometry geometry;
 };
 
 enum class Phase { began, moved, ended };

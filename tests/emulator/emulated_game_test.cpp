@@ -8,20 +8,13 @@ namespace {
 
 using namespace qn;
 using namespace qn::emulator;
-using qn::emulator::testing::DeviceTest;
+using qn::emulator::testing::TosTest;
 using qn::emulator::testing::Phase;
 using qn::emulator::testing::text;
 using qn::emulator::testing::touch;
 
-class GameTest : public DeviceTest {
+class GameTest : public TosTest {
 protected:
-    void SetUp() override {
-        start({.seed = 47});
-        shell().launch(GameType::TOS);
-        game = shell().front_game();
-        geometry = *game->geometry();
-    }
-
     Point centre(Cell cell) const { return geometry.centre(cell); }
 
     // The board with the rune of the first cell carried along the others.
@@ -29,9 +22,6 @@ protected:
         for (std::size_t i = 1; i < path.size(); ++i) std::swap(board.at(path[i - 1]), board.at(path[i]));
         return board;
     }
-
-    std::shared_ptr<EmulatedGame> game;
-    BoardGeometry geometry;
 };
 
 TEST_F(GameTest, TheBoardLiesWhereRecognitionLooks) {

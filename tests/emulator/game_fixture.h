@@ -8,8 +8,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qn::emulator::testing {
+
+// The six colours of a TOS board.
+inline const std::vector<RuneType> kSixKinds{RuneType::Heart, RuneType::Water, RuneType::Fire,
+                                             RuneType::Wood,  RuneType::Light, RuneType::Dark};
 
 // A board in the board text form, "I" for an empty cell; fails the test
 // on bad text.

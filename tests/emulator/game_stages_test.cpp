@@ -12,10 +12,8 @@ namespace {
 using namespace qn;
 using namespace qn::emulator;
 using qn::emulator::testing::grid;
+using qn::emulator::testing::kSixKinds;
 using qn::emulator::testing::text;
-
-const std::vector<RuneType> kSixKinds{RuneType::Heart, RuneType::Water, RuneType::Fire,
-                                      RuneType::Wood,  RuneType::Light, RuneType::Dark};
 
 void settle(PuzzleGame& game) {
     for (int step = 0; step < 1000 && !game.at_rest(); ++step) game.advance(0.05);

@@ -24,13 +24,10 @@ public:
 
 // TOS in front under a pass-through overlay of the home screen holding a
 // red button over cell (1, 0) of the board.
-class OverlayTest : public DeviceTest {
+class OverlayTest : public TosTest {
 protected:
     void SetUp() override {
-        start({.seed = 47});
-        shell().launch(GameType::TOS);
-        game = shell().front_game();
-        geometry = *game->geometry();
+        TosTest::SetUp();
         overlay = std::make_shared<PassThroughWindow>(ui::main_screen_bounds());
         overlay->set_level(ui::window_level::status_bar - 10);
         // Over cell (1, 0) of the board.
@@ -43,8 +40,6 @@ protected:
         environment.time.advance(0);
     }
 
-    std::shared_ptr<EmulatedGame> game;
-    BoardGeometry geometry;
     std::shared_ptr<PassThroughWindow> overlay;
     std::shared_ptr<ui::Button> button;
     int presses = 0;

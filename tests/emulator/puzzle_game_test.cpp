@@ -10,10 +10,8 @@ namespace {
 using namespace qn;
 using namespace qn::emulator;
 using qn::emulator::testing::grid;
+using qn::emulator::testing::kSixKinds;
 using qn::emulator::testing::text;
-
-const std::vector<RuneType> kSixKinds{RuneType::Heart, RuneType::Water, RuneType::Fire,
-                                      RuneType::Wood,  RuneType::Light, RuneType::Dark};
 
 // Drags the rune of the first cell through the others and lets go.
 void drag(PuzzleGame& game, const std::vector<Cell>& path) {
