@@ -153,6 +153,32 @@ TEST_F(SettingsPaneTest, DictionaryFileNamesBecomePlistPaths) {
     }
 }
 
+TEST_F(SettingsPaneTest, TheBannerShowsOnlyInTheSettingsAppsWrapperView) {
+    QNVarnholtController elsewhere;
+    const auto host = shown_window();
+    host->add_subview(elsewhere.view());
+    elsewhere.viewDidAppear(true);
+    EXPECT_FALSE(elsewhere.AdmobBanner());
+
+    open();
+    const auto& pane = static_cast<QNVarnholtController&>(*settings.pane());
+    ASSERT_TRUE(pane.AdmobBanner());
+    const auto banner = pane.AdmobBanner();
+    EXPECT_EQ(banner->superview(), settings.pane()->view()->superview()) << "at the wrapper's foot";
+    settings.pane()->viewWillDisappear(true);
+    EXPECT_FALSE(pane.AdmobBanner());
+    EXPECT_FALSE(banner->superview());
+}
+
+TEST_F(SettingsPaneTest, ARowSetThroughThePaneStoresNothing) {
+    const PSSpecifier row(plist::Dictionary{{"key", "KeyGesture"},
+                                            {"defaults", "com.norvel.QNVarnholt"},
+                                            {"set", "setValue:forSpecifier:"}});
+    QNVarnholtController pane;
+    pane.set_preference_value(plist::Value(std::int64_t{2}), row);
+    EXPECT_FALSE(preference_file().contains("KeyGesture"));
+}
+
 TEST_F(SettingsPaneTest, LeavingThePaneTakesItsWindowAway) {
     open();
     settings.back();

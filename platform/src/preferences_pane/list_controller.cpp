@@ -109,6 +109,12 @@ std::optional<plist::Value> PSListController::value_for(const PSSpecifier& speci
 }
 
 void PSListController::set_preference_value(const plist::Value& value, const PSSpecifier& specifier) {
+    const std::string setter = specifier.text("set");
+    if (!setter.empty()) {
+        const auto found = target_->setters_.find(setter);
+        if (found != target_->setters_.end()) found->second(value, specifier);
+        return;
+    }
     const std::string key = specifier.text("key");
     if (key.empty() || specifier.text("defaults").empty()) return;
     // The framework rewrites the whole file with the one key changed.
@@ -130,6 +136,10 @@ bool PSListController::perform(const std::string& name, const PSSpecifier& speci
 
 void PSListController::add_getter(std::string name, Getter getter) {
     getters_[std::move(name)] = std::move(getter);
+}
+
+void PSListController::add_setter(std::string name, Setter setter) {
+    setters_[std::move(name)] = std::move(setter);
 }
 
 void PSListController::add_action(std::string name, Action action) {
