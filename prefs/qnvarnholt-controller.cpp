@@ -21,8 +21,8 @@ const std::string k_url_app_facebook = "fb://profile/100000000000000";
 const std::string k_url_blog = "https://qnvarnholt.example/";
 const std::string k_url_cydia_source = "cydia://sources/repo.qnvarnholt.example";
 
-// The pane's two ad units of the first network, taken by turns by the
-// second; made-up placeholders no network knows.
+// The pane's two ad units of the first network, for odd and for even
+// seconds; made-up placeholders no network knows.
 constexpr const char* kAdmobUnits[2] = {"ca-app-pub-0000000000000000/0000000p01",
                                         "ca-app-pub-0000000000000000/0000000p02"};
 constexpr ads::AdSize kPadBanner{468, 60};
