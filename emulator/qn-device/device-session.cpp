@@ -334,7 +334,10 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
         ended_by_session_ = false;
         rest_since_ = now();
     }
-    if (text == kLoopStopped || text == kNotInGame) loop_ticking_ = false;
+    if (text == kLoopStopped || text == kNotInGame) {
+        loop_ticking_ = false;
+        rest_since_ = now();
+    }
     if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
 }
 
