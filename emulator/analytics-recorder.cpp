@@ -40,7 +40,8 @@ struct AnalyticsRecorder::State {
     void write() {
         const auto file = platform::host_path(kFile);
         if (!file || queued.empty()) return;
-        std::filesystem::create_directories(file->parent_path());
+        std::error_code error;
+        std::filesystem::create_directories(file->parent_path(), error);
         std::ofstream out(*file, std::ios::app);
         for (const std::string& line : queued) {
             out << line << '\n';
@@ -85,7 +86,11 @@ AnalyticsRecorder::AnalyticsRecorder(Listener listener) : state_(std::make_share
 }
 
 AnalyticsRecorder::~AnalyticsRecorder() {
-    if (state_->pending) platform::main_queue().cancel(*state_->pending);
+    // On the main queue, where the delayed write would run.
+    platform::main_queue().run_and_wait([&] {
+        if (state_->pending) platform::main_queue().cancel(*state_->pending);
+        state_->write();
+    });
 }
 
 void AnalyticsRecorder::set_track_uncaught_exceptions(bool) {}
@@ -104,6 +109,15 @@ void AnalyticsRecorder::set_default_tracker(std::shared_ptr<platform::analytics:
 
 void AnalyticsRecorder::dispatch() {
     state_->write();
+}
+
+bool AnalyticsRecorder::make_folder(std::string& error) {
+    const auto file = platform::host_path(kFile);
+    if (!file) return true;
+    std::error_code made;
+    std::filesystem::create_directories(file->parent_path(), made);
+    if (made) error = "cannot make the analytics folder " + file->parent_path().string() + ": " + made.message();
+    return !made;
 }
 
 } // namespace qn::emulator

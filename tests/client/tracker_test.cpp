@@ -61,6 +61,20 @@ TEST_F(TrackerTest, EventsGoOutInABatchAtTheDispatchInterval) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+TEST_F(TrackerTest, HitsStillQueuedAreWrittenWhenTheRecorderGoes) {
+    {
+        AnalyticsRecorder leaving;
+        leaving.tracker("UA-00000000-1")->send(qn::platform::analytics::screen_view());
+        env.time.advance(5);
+        EXPECT_TRUE(recorded().empty()) << "the batch is not due yet";
+    }
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["t"], "screenview");
+    env.time.advance(20);
+    EXPECT_EQ(recorded().size(), 1u) << "the batch that was due is not written again";
+}
+
 TEST_F(TrackerTest, AnEmptyScreenNameClearsTheScreenButStillSendsAView) {
     tracker.init("UA-00000000-1", "2.9.31");
     tracker.screen("SettingView");

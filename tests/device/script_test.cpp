@@ -57,7 +57,7 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
         const char* script;
         const char* error;
     };
-    for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"}, Case{"wait -1\n", "line 1: wait needs seconds"},
+    for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"},
                           Case{"tap 1\n", "line 1: tap needs X Y"}, Case{"#\ntap 1 y\n", "line 2: tap needs X Y"},
                           Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"drag 1 2 3 4 5 0.5\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
@@ -70,7 +70,14 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"launch a b\n", "line 1: launch needs a bundle identifier"},
                           Case{"kill now\n", "line 1: kill takes nothing more"},
                           Case{"back 1\n", "line 1: back takes nothing more"},
-                          Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""}}) {
+                          Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""},
+                          // Refused as read, before any arithmetic on them.
+                          Case{"wait -1\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"wait 3601\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"drag 10 10 20 20 1e10\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"drag 10 10 1e10 20 30 30 1\n", "line 1: a point lies outside 0 to 10000"},
+                          Case{"tap -1 5\n", "line 1: a point lies outside 0 to 10000"},
+                          Case{"three-finger 5 10001\n", "line 1: a point lies outside 0 to 10000"}}) {
         std::vector<ScriptAction> actions;
         EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
     }

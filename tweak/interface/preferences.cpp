@@ -90,9 +90,9 @@ const std::array<Default, 27>& defaults() {
     return table;
 }
 
+// Asked only for the accessors' own keys.
 const Value& default_of(std::string_view name) {
-    const auto& table = defaults();
-    return std::find_if(table.begin(), table.end(), [&](const Default& entry) { return entry.key == name; })->value;
+    return *QNPreferences::defaultValue(name);
 }
 
 // Numbers, booleans included, read as numbers; any other type has no reading.
@@ -267,6 +267,12 @@ bool QNPreferences::reset(bool clear) {
 
 void QNPreferences::setDefaultValue(const Value& value, const std::string& name) {
     if (d->content) d->content->try_emplace(name, value);
+}
+
+const QNPreferences::Value* QNPreferences::defaultValue(std::string_view key) {
+    const auto& table = defaults();
+    const auto found = std::find_if(table.begin(), table.end(), [&](const Default& entry) { return entry.key == key; });
+    return found == table.end() ? nullptr : &found->value;
 }
 
 std::int64_t QNPreferences::gesture() const { return integer_at(d->content, key::Gesture); }

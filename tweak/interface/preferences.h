@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The user's preferences, kept in one property-list file that the tweak
 // library and the settings pane both read and write whole. Every accessor
@@ -43,6 +44,8 @@ public:
     bool reset(bool clear);
     // Sets `key` only when the dictionary has no entry for it.
     void setDefaultValue(const Value& value, const std::string& key);
+    // The default of a key reset() fills in; null for a key it knows not.
+    static const Value* defaultValue(std::string_view key);
 
     std::int64_t gesture() const;
     float mainloopTimer() const;
