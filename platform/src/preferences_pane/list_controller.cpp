@@ -1,6 +1,8 @@
 #include "qn/platform/preferences_pane/list_controller.h"
 
 #include "qn/platform/device.h"
+#include "qn/platform/device_files.h"
+#include "qn/platform/system_log.h"
 #include "qn/platform/services.h"
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/font.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace qn::platform::preferences_pane {
 namespace {
@@ -47,6 +50,13 @@ bool same_value(const plist::Value& a, const plist::Value& b) {
     };
     const auto x = number(a), y = number(b);
     return x && y ? *x == *y : a == b;
+}
+
+// Whether anything is at the device path, a link included.
+bool present(const std::string& device_path) {
+    const auto host = host_path(device_path);
+    std::error_code error;
+    return host && std::filesystem::exists(std::filesystem::symlink_status(*host, error));
 }
 
 bool truth(const std::optional<plist::Value>& value) {
@@ -111,12 +121,22 @@ std::optional<plist::Value> PSListController::value_for(const PSSpecifier& speci
 void PSListController::set_preference_value(const plist::Value& value, const PSSpecifier& specifier) {
     const std::string key = specifier.text("key");
     if (key.empty() || specifier.text("defaults").empty()) return;
-    // The framework rewrites the whole file with the one key changed.
-    auto file = plist::read_file(defaults_path(specifier));
+    // The framework rewrites the whole file with the one key changed; a file
+    // it cannot read as a dictionary is left alone rather than replaced by
+    // the one key.
+    const std::string path = defaults_path(specifier);
+    std::string error;
+    const auto file = plist::read_file(path, error);
     plist::Dictionary dictionary;
-    if (const auto* existing = file ? file->get_if<plist::Dictionary>() : nullptr) dictionary = *existing;
+    if (const auto* existing = file ? file->get_if<plist::Dictionary>() : nullptr) {
+        dictionary = *existing;
+    } else if (file || present(path)) {
+        system_log().write("preferences: " + key + " not stored; " + path + " is left alone: " +
+                           (file ? "it holds no dictionary" : error));
+        return;
+    }
     dictionary[key] = value;
-    plist::write_file(defaults_path(specifier), dictionary);
+    plist::write_file(path, dictionary);
 }
 
 bool PSListController::perform(const std::string& name, const PSSpecifier& specifier) {
