@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@ public:
     };
     using MonsterMap = std::map<std::uint64_t, Monster>;
 
+    // What the page shows at most, far beyond any floor of the game: the
+    // text is laid out on the main queue, and a save may hold anything.
+    // Past a cap the page ends with a line that names the caps.
+    static constexpr std::size_t kMaxWaves = 20;
+    static constexpr std::size_t kMaxEnemies = 20; // a wave
+    static constexpr std::size_t kMaxTextBytes = 16 * 1024;
+
     // Reads the monster table.
     GameInformationView();
 
@@ -40,7 +48,7 @@ public:
     static MonsterMap readMonsterTable(std::string_view table);
     // The waves of the cached battle data; nothing when there are none.
     static std::optional<nlohmann::json> readWaves(std::string_view cache);
-    // The page's text for the waves.
+    // The page's text for the waves, within the caps above.
     static std::string describe(const nlohmann::json& waves, const MonsterMap& names);
 
 private:
