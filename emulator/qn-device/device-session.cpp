@@ -1,5 +1,6 @@
 #include "emulator/qn-device/device-session.h"
 
+#include "emulator/qn-device/said-problems.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
@@ -142,10 +143,8 @@ std::vector<double> DeviceSession::PlanTimes::take() {
 }
 
 void DeviceSession::PlanTimes::report(std::string_view line) {
-    // Without the log's thread and time.
-    const std::size_t text = line.find(": ");
     std::lock_guard lock(mutex_);
-    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+    reports_.emplace_back(logged_text(line));
 }
 
 std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
@@ -366,7 +365,9 @@ void DeviceSession::press_unanswered_alert_button() {
         return;
     }
     const FingerWatch::Unnoted own_finger(finger_);
-    if (actions_.tap_title(alert->obj()->button_title(*unanswered_))) unanswered_.reset();
+    if (actions_.tap_title(alert->obj()->button_title(*unanswered_)) != DeviceActions::TitleTap::not_shown) {
+        unanswered_.reset();
+    }
 }
 
 void DeviceSession::write_frame(const std::string& name) {
