@@ -130,6 +130,25 @@ TEST_F(SettingsPaneTest, AnUnreadableFileThatCannotBePutAsideIsNeverWritten) {
     }
 }
 
+TEST_F(SettingsPaneTest, AnOversizedRowListCostsThePaneNothing) {
+    const auto rows = [](int count) {
+        plist::Array items;
+        for (int i = 0; i < count; ++i) items.emplace_back(plist::Dictionary{{"cell", "PSGroupCell"}});
+        return plist::Dictionary{{"items", items}};
+    };
+    const struct {
+        int rows;
+        std::size_t kept;
+    } cases[] = {{150, 150}, {300, 200}, {60000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(plist::write_file(std::string(SettingsApp::kPaneBundle) + "/settings.plist", rows(c.rows)));
+        open();
+        EXPECT_EQ(settings.pane()->specifiers().size(), c.kept);
+        settings.back();
+    }
+}
+
 TEST_F(SettingsPaneTest, LinksOpenTheirPagesAndTheAppLinkFallsBackToTheWeb) {
     open();
     tap_title("Follow on Facebook");

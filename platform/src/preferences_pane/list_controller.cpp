@@ -2,6 +2,7 @@
 
 #include "qn/platform/device.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 #include "qn/platform/system_log.h"
 #include "qn/platform/services.h"
 #include "qn/platform/ui/button.h"
@@ -10,11 +11,17 @@
 #include "qn/platform/ui/segmented_control.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 
 namespace qn::platform::preferences_pane {
 namespace {
+
+// A row list is a bundle's own short file: a larger one, or more rows, is
+// not taken, so that a broken bundle cannot cost the Settings app its memory.
+constexpr std::size_t kMaxRowListBytes = 256 * 1024;
+constexpr std::size_t kMaxRows = 200;
 
 constexpr double kRowHeight = 44;
 constexpr double kGroupHeight = 36;
@@ -86,12 +93,25 @@ std::vector<PSSpecifier> PSListController::loadSpecifiersFromPlistName(const std
                                                                        PSListController& target) {
     target_ = &target;
     std::vector<PSSpecifier> rows;
-    const auto list = plist::read_file(bundle_path_ + "/" + name + ".plist");
+    const std::string path = bundle_path_ + "/" + name + ".plist";
+    const auto host = host_path(path);
+    std::string error;
+    const auto bytes = host ? files::read_regular(*host, kMaxRowListBytes, files::Links::Follow, error) : std::nullopt;
+    if (!bytes) {
+        system_log().write("preferences: row list " + path + " not read: " + error);
+        return rows;
+    }
+    const auto list = plist::parse(*bytes);
     const auto* dictionary = list ? list->get_if<plist::Dictionary>() : nullptr;
     const auto items = dictionary ? dictionary->find("items") : plist::Dictionary::const_iterator();
     if (!dictionary || items == dictionary->end()) return rows;
     if (const auto* array = items->second.get_if<plist::Array>()) {
         for (const plist::Value& item : *array) {
+            if (rows.size() == kMaxRows) {
+                system_log().write("preferences: row list " + path + " holds more than " + std::to_string(kMaxRows) +
+                                   " rows; the rest are left out");
+                break;
+            }
             if (const auto* properties = item.get_if<plist::Dictionary>()) rows.emplace_back(*properties);
         }
     }
