@@ -74,8 +74,9 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
             log.report("save file %s is unreadable (%s); kept it as %s and starting a new one", save.c_str(),
                        error.c_str(), aside->c_str());
         }
-        const platform::plist::Dictionary fresh{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}};
-        if (!folder->write_atomically(name, platform::plist::to_xml(fresh), error)) {
+        const std::string fresh = platform::plist::to_xml(
+            platform::plist::Dictionary{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}});
+        if (!folder->write_atomically(name, fresh, error)) {
             log.report("cannot write the save file %s: %s", save.c_str(), error.c_str());
         }
     }
@@ -109,7 +110,8 @@ constexpr std::size_t kMaxInstalledFileBytes = std::size_t{1} << 30;
 bool install_into(const Folder& folder, const fs::path& host, const std::string& name, std::string& error) {
     std::error_code code;
     if (!fs::is_directory(host, code)) {
-        const auto bytes = platform::files::read_regular(host, kMaxInstalledFileBytes, platform::files::Links::Follow, error);
+        const auto bytes =
+            platform::files::read_regular(host, kMaxInstalledFileBytes, platform::files::Links::Follow, error);
         return bytes && folder.write_atomically(name, *bytes, error);
     }
     const auto inside = folder.folder(name, Folder::Missing::make, error);

@@ -108,7 +108,8 @@ std::optional<Folder> Folder::folder(std::string_view name, Missing missing, std
     return Folder(fd, shown);
 }
 
-std::optional<std::string> Folder::read_regular(std::string_view name, std::size_t max_bytes, std::string& error) const {
+std::optional<std::string> Folder::read_regular(std::string_view name, std::size_t max_bytes,
+                                                std::string& error) const {
     if (!names_one(name, error)) return std::nullopt;
     const std::string component(name);
     // Non-blocking, so that opening a pipe cannot hang before it is refused.

@@ -201,7 +201,8 @@ TEST_F(InformationPage, OpensOnASaveOfTwentyThousandEnemies) {
     start();
     auto save = platform::plist::read_file(tos_save());
     ASSERT_TRUE(save && save->get_if<platform::plist::Dictionary>());
-    (*save->get_if<platform::plist::Dictionary>())["MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES"] = empty_enemies(1, 20000);
+    auto& battle_data = (*save->get_if<platform::plist::Dictionary>())["MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES"];
+    battle_data = empty_enemies(1, 20000);
     ASSERT_TRUE(platform::plist::write_file(tos_save(), *save));
     open("GameInformationView");
     const std::string text = shown_text();

@@ -207,7 +207,8 @@ struct QNPreferences::PRIVATE {
             return true;
         }
         left_alone = why;
-        report_once(file + " and could not be put aside (" + error + "); using the defaults and leaving the file alone");
+        report_once(file + " and could not be put aside (" + error +
+                    "); using the defaults and leaving the file alone");
         return false;
     }
 
@@ -215,7 +216,8 @@ struct QNPreferences::PRIVATE {
     // aside, which may have become possible since.
     bool may_write() {
         if (!left_alone || !file_exists() || put_aside_unreadable_file(*left_alone)) return true;
-        report_once(std::string("preference file ") + kPath + " is left alone; the preferences were not written to it");
+        report_once(std::string("preference file ") + kPath +
+                    " is left alone; the preferences were not written to it");
         return false;
     }
 };

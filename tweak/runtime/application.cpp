@@ -103,9 +103,11 @@ std::optional<std::string> read_save(const SaveFiles& files, const std::string& 
 }
 
 bool may_replace(const SaveFiles& files, const std::string& name) {
-    const auto entry = files.folder.entry(name);
-    if (entry == platform::files::Folder::Entry::missing || entry == platform::files::Folder::Entry::regular) return true;
-    Debug::instance().report("save file refused: %s is a link or no regular file", (files.folder.path() / name).c_str());
+    using Entry = platform::files::Folder::Entry;
+    const Entry entry = files.folder.entry(name);
+    if (entry == Entry::missing || entry == Entry::regular) return true;
+    const fs::path path = files.folder.path() / name;
+    Debug::instance().report("save file refused: %s is a link or no regular file", path.c_str());
     return false;
 }
 
@@ -115,7 +117,8 @@ bool may_replace(const SaveFiles& files, const std::string& name) {
 bool looks_whole(const SaveFiles& files, const std::string& read, const std::string& bytes) {
     const bool whole =
         !bytes.empty() && (fs::path(files.file).extension() != ".plist" || platform::plist::parse(bytes));
-    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", (files.folder.path() / read).c_str());
+    const fs::path path = files.folder.path() / read;
+    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", path.c_str());
     return whole;
 }
 

@@ -60,7 +60,8 @@ struct WindowScreen::State {
         std::sort(shown.begin(), shown.end(), [this](const auto& a, const auto& b) {
             const bool a_system = a.second.pid == system_pid, b_system = b.second.pid == system_pid;
             if (a_system != b_system) return a_system;
-            if (a.second.content.level != b.second.content.level) return a.second.content.level > b.second.content.level;
+            const double a_level = a.second.content.level, b_level = b.second.content.level;
+            if (a_level != b_level) return a_level > b_level;
             return a.second.shown_order > b.second.shown_order;
         });
         return shown;

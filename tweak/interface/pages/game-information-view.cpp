@@ -79,7 +79,8 @@ std::optional<std::string> read_table(const std::string& device_path) {
     const std::optional<std::filesystem::path> path = qn::platform::host_path(device_path);
     if (!path) return std::nullopt;
     std::string error;
-    auto text = qn::platform::files::read_regular(*path, kMaxMonsterTableBytes, qn::platform::files::Links::Follow, error);
+    namespace files = qn::platform::files;
+    auto text = files::read_regular(*path, kMaxMonsterTableBytes, files::Links::Follow, error);
     if (!text) qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
     return text;
 }
