@@ -1,6 +1,7 @@
 // The game-information page opened on the emulated TOS while the game's
-// save holds battle data of 20,000 enemies in one wave (the enemies empty,
-// about 60 KB): the save read and parsed, the page's text built and drawn
+// save holds battle data of many enemies in one wave, the enemies empty:
+// 20,000 (about 60 KB), and 5,000,000 (15 MB, near the largest save the
+// system reads). The save read and parsed, the page's text built and drawn
 // once, as when the page comes into view. Single-threaded; the time per
 // iteration is the time to open the page.
 #include "emulator/emulated-device.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,8 +26,6 @@ using namespace qn;
 using namespace qn::emulator;
 namespace ui = qn::platform::ui;
 
-constexpr int kEnemies = 20000;
-
 std::string tos_save() {
     for (const InstalledApp& app : installed_apps(GameType::PAD))
         if (app.game == GameType::TOS) return save_file(app);
@@ -33,19 +33,19 @@ std::string tos_save() {
 }
 
 // The cache of the battle data: a 32-character header, then the waves.
-std::string one_wave_of_empty_enemies() {
+std::string one_wave_of_empty_enemies(std::int64_t enemies) {
     std::string cache = std::string(32, '#') + "[{\"enemies\":[";
-    for (int e = 0; e < kEnemies; ++e) cache += e ? ",{}" : "{}";
+    for (std::int64_t e = 0; e < enemies; ++e) cache += e ? ",{}" : "{}";
     return cache + "]}]";
 }
 
-void BM_OpenInformationPageOnTwentyThousandEnemies(benchmark::State& state) {
+void BM_OpenInformationPage(benchmark::State& state) {
     platform::simulated::Environment environment;
     platform::simulated::TemporaryDeviceRoot root;
     EmulatedDevice device;
     device.shell.launch(GameType::TOS);
     core::Device::instance().set_bundle_path(kSystemBundle);
-    const platform::plist::Dictionary save{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", one_wave_of_empty_enemies()}};
+    const platform::plist::Dictionary save{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", one_wave_of_empty_enemies(state.range(0))}};
     if (!platform::plist::write_file(tos_save(), save)) {
         state.SkipWithError("cannot write the save");
         return;
@@ -62,6 +62,6 @@ void BM_OpenInformationPageOnTwentyThousandEnemies(benchmark::State& state) {
     }
     core::Device::instance().set_bundle_path("");
 }
-BENCHMARK(BM_OpenInformationPageOnTwentyThousandEnemies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInformationPage)->ArgName("enemies")->Arg(20000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

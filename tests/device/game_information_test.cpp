@@ -135,6 +135,11 @@ TEST(InformationCaps, WavesEnemiesAndTextStopAtTheirCapsAndSaySo) {
         {"one enemy more", empty_enemies(1, enemies + 1), 1, enemies, true},
         {"twenty thousand enemies", empty_enemies(1, 20000), 1, enemies, true},
         {"names longer than the text may be", named_enemies, 1, 2, true},
+        {"battle data longer than is read",
+         kHeader + R"([{"enemies":[{"extras":{"HP":1},"notes":")" +
+             std::string(GameInformationView::kMaxCacheBytes, 'x') + R"("}]}])",
+         1, 1, true},
+        {"nesting deeper than any floor's", kHeader + std::string(100000, '[') + std::string(100000, ']'), 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/host_files.h"
+#include "tweak/interface/pages/capped-json-reader.h"
 #include "tweak/runtime/application.h"
 
 #include <boost/algorithm/string/trim.hpp>
@@ -158,23 +159,29 @@ GameInformationView::MonsterMap GameInformationView::readMonsterTable(std::strin
     return names;
 }
 
-std::optional<json> GameInformationView::readWaves(std::string_view cache) {
+std::optional<GameInformationView::Waves> GameInformationView::readWaves(std::string_view cache) {
     const std::size_t start = after_characters(cache, kCacheHeader);
     if (after_characters(cache, kShortestCache - 1) == std::string_view::npos) return std::nullopt;
-    try {
-        return json::parse(cache.substr(start));
-    } catch (const json::exception& error) {
-        qn::fundamental::Debug::instance().message(3, "%s", error.what());
+    const std::string_view text = cache.substr(start);
+    Waves waves;
+    std::string error;
+    const bool longer = text.size() > kMaxCacheBytes;
+    auto list = CappedJsonReader::read(text.substr(0, kMaxCacheBytes), longer, waves.cut, error);
+    if (!list) {
+        qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
         return std::nullopt;
     }
+    waves.list = std::move(*list);
+    return waves;
 }
 
-std::string GameInformationView::describe(const json& waves, const MonsterMap& names) {
+std::string GameInformationView::describe(const Waves& read, const MonsterMap& names) {
     std::ostringstream text;
+    const json& waves = read.list;
     if (!waves.is_array()) return {};
     // Laying out text costs more than its length: beyond what any floor
     // holds the page stops, and says so.
-    bool cut = waves.size() > kMaxWaves;
+    bool cut = read.cut || waves.size() > kMaxWaves;
     bool full = false;
     for (std::size_t i = 0; i < std::min(waves.size(), kMaxWaves) && !full; ++i) {
         // A wave of another shape is left out; the others keep their numbers.
