@@ -306,6 +306,14 @@ TEST_F(PreferencesTest, AFileLeftAloneIsNeverWrittenAndThatIsSaidOnce) {
     EXPECT_TRUE(preferences.reset(true));
     EXPECT_EQ(bytes_of(freed), garbage);
     EXPECT_EQ(stored(), plist::Value(every_default()));
+
+    // Left alone again, then removed: written afresh, it is the model's own.
+    store_bytes(garbage);
+    EXPECT_FALSE(preferences.reload());
+    std::filesystem::remove(host_file());
+    EXPECT_TRUE(preferences.reset(false));
+    EXPECT_TRUE(preferences.reset(false));
+    EXPECT_EQ(stored(), plist::Value(every_default()));
 }
 
 TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults) {

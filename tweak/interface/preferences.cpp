@@ -282,6 +282,7 @@ bool QNPreferences::reset(bool clear) {
     if (!d->may_write()) return false;
     std::string error;
     if (qn::platform::plist::write_file(kPath, Value(*d->content), error)) {
+        d->left_alone.reset();
         d->reported.clear();
         return true;
     }
