@@ -1,5 +1,6 @@
 #include "emulator/analytics-recorder.h"
 
+#include "qn/fundamental/debug.h"
 #include "qn/platform/clock.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/services.h"
@@ -7,13 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::emulator {
 
 using platform::analytics::Hit;
+using platform::files::Folder;
 
 struct AnalyticsRecorder::State {
     Listener listener;
@@ -37,18 +40,28 @@ struct AnalyticsRecorder::State {
         }
     }
 
+    // Hits that cannot be written are dropped; the reason is reported once,
+    // until a batch is written again.
     void write() {
-        const auto file = platform::host_path(kFile);
-        if (!file || queued.empty()) return;
-        std::error_code error;
-        std::filesystem::create_directories(file->parent_path(), error);
-        std::ofstream out(*file, std::ios::app);
-        for (const std::string& line : queued) {
-            out << line << '\n';
-            if (listener) listener(line);
+        if (queued.empty()) return;
+        std::string lines;
+        for (const std::string& line : queued) lines += line + '\n';
+        const std::filesystem::path file(kFile);
+        std::string error;
+        const auto folder = platform::device_folder(file.parent_path().string(), Folder::Missing::make, error);
+        if (folder && folder->append(file.filename().string(), lines, error)) {
+            failure.clear();
+            if (listener) {
+                for (const std::string& line : queued) listener(line);
+            }
+        } else if (std::exchange(failure, error) != error) {
+            fundamental::Debug::instance().report("analytics hits dropped: %s", error.c_str());
         }
         queued.clear();
     }
+
+    // The last reason hits were dropped; empty after a written batch.
+    std::string failure;
 
     // The delayed write must not outlive the recorder.
     std::weak_ptr<State> self;
@@ -112,12 +125,8 @@ void AnalyticsRecorder::dispatch() {
 }
 
 bool AnalyticsRecorder::make_folder(std::string& error) {
-    const auto file = platform::host_path(kFile);
-    if (!file) return true;
-    std::error_code made;
-    std::filesystem::create_directories(file->parent_path(), made);
-    if (made) error = "cannot make the analytics folder " + file->parent_path().string() + ": " + made.message();
-    return !made;
+    return platform::device_folder(std::filesystem::path(kFile).parent_path().string(), Folder::Missing::make, error)
+        .has_value();
 }
 
 } // namespace qn::emulator

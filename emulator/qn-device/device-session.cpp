@@ -1,5 +1,6 @@
 #include "emulator/qn-device/device-session.h"
 
+#include "emulator/qn-device/said-problems.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
@@ -138,10 +139,8 @@ std::vector<double> DeviceSession::PlanTimes::take() {
 }
 
 void DeviceSession::PlanTimes::report(std::string_view line) {
-    // Without the log's thread and time.
-    const std::size_t text = line.find(": ");
     std::lock_guard lock(mutex_);
-    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+    reports_.emplace_back(logged_text(line));
 }
 
 std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
@@ -388,7 +387,7 @@ void DeviceSession::answer_alert() {
     write_frame("alert-" + std::to_string(++alerts_answered_));
     const int button = alert->message().starts_with(kRouteConfirmation) ? 1 : 0;
     const FingerWatch::Unnoted own_finger(finger_);
-    if (!actions_.tap_title(alert->obj()->button_title(button))) {
+    if (actions_.tap_title(alert->obj()->button_title(button)) == DeviceActions::TitleTap::not_shown) {
         // Not drawn yet: looked at again a moment later.
         alert_seen_.reset();
     }

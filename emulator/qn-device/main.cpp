@@ -7,6 +7,7 @@
 #include "emulator/qn-device/interruption.h"
 #include "emulator/qn-device/options.h"
 #include "emulator/qn-device/persons-road.h"
+#include "emulator/qn-device/said-problems.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/host_files.h"
@@ -163,6 +164,10 @@ int run(const DeviceOptions& options) {
     config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     config.injection = true;
+    // Problems the device finds while it installs are said at once; the
+    // session says those found later.
+    SaidProblems installing(say);
+    const platform::ScopedServices reporting(platform::Services{.system_log = &installing});
     // What the device would report or open, as it happens.
     AnalyticsRecorder analytics([](const std::string& line) { say("analytics: " + line); });
     const platform::analytics::ScopedAnalytics recording(analytics);

@@ -180,7 +180,11 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         break;
     }
     case ScriptAction::Kind::tap_title:
-        if (!device_.tap_title(action.text)) return "nothing titled \"" + action.text + "\" on the screen";
+        switch (device_.tap_title(action.text)) {
+        case DeviceActions::TitleTap::reached: break;
+        case DeviceActions::TitleTap::not_shown: return "nothing titled \"" + action.text + "\" on the screen";
+        case DeviceActions::TitleTap::not_reached: return "the tap on \"" + action.text + "\" did not reach it";
+        }
         break;
     case ScriptAction::Kind::key: device_.press(action.button); break;
     case ScriptAction::Kind::three_finger: device_.three_finger_tap(action.from); break;

@@ -149,6 +149,15 @@ TEST_F(ScriptOnDevice, TapTitleFailsNamingTheTitleAndTheLine) {
     EXPECT_EQ(presses, 0) << "the script stops at the failing line";
 }
 
+TEST_F(ScriptOnDevice, TapTitleFailsWhenTheTapDoesNotReachTheControl) {
+    // A full-screen window over the button, which takes every touch.
+    const auto cover = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+    cover->set_level(ui::window_level::alert);
+    cover->show();
+    EXPECT_EQ(run("wait 0.1\ntap-title OK\n"), "line 2: the tap on \"OK\" did not reach it");
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(ScriptOnDevice, TapsOutsideTheWindowAndDragsReachTheGame) {
     const auto game = device.shell.front_game();
     const RuneGrid before = game->board();
