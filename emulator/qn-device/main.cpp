@@ -11,6 +11,7 @@
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/host_files.h"
+#include "qn/platform/device_files.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -149,6 +151,11 @@ int run(const DeviceOptions& options) {
             std::cerr << "qn-device: " << error << "\n";
             return tools::kBadInput;
         }
+    }
+    // Nothing of the device can be set up in a root that is no folder.
+    if (const auto root = platform::device_root(); std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
+        std::cerr << "qn-device: the device root " << root.string() << " is not a folder\n";
+        return tools::kBadInput;
     }
     // The built-in road, unless the loop starts at once or a person plays.
     const bool persons_road = !options.script && !options.direct && !options.window;

@@ -24,8 +24,12 @@ std::string walk_persons_road(DeviceActions& person) {
     // As the setting screen that opened titles its button.
     std::string title;
     platform::main_queue().run_and_wait([&] { title = LanguageManager::instance().getLocalString(KeyAuto); });
-    if (!person.tap_title(title)) {
+    switch (person.tap_title(title)) {
+    case DeviceActions::TitleTap::reached: return {};
+    case DeviceActions::TitleTap::not_shown:
         return "the built-in road found no \"" + title + "\" on the screen: the setting screen did not open over the game";
+    case DeviceActions::TitleTap::not_reached:
+        return "the built-in road's tap on \"" + title + "\" did not reach it: a window lay over the setting screen";
     }
     return {};
 }

@@ -150,7 +150,7 @@ TEST_F(EndToEndTest, APersonAnswersTheRouteConfirmationThatTheSessionLeftUp) {
     EXPECT_TRUE(session->rounds().empty());
 
     DeviceActions person(shell(), [](double seconds) { virtual_time().advance(seconds); });
-    ASSERT_TRUE(person.tap_title("OK"));
+    ASSERT_EQ(person.tap_title("OK"), DeviceActions::TitleTap::reached);
     ASSERT_TRUE(run_to_end(120));
     EXPECT_EQ(session->summary().rounds, 1);
 }
