@@ -4,12 +4,14 @@
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
 #include "qn/platform/image.h"
+#include "tools/arguments.h"
 #include "tools/qn-bundle/icons.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,9 +64,11 @@ int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = tools::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
+    if (arguments.size() != 2) {
         std::cerr << kUsage;
-        return 2;
+        return tools::kBadInput;
     }
-    return draw_bundle(argv[1], argv[2]);
+    return tools::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");
 }
