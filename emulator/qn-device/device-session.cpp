@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
 constexpr const char* kComboLine = "combo : ";
+// How the loop says an accepted route was not played, before its combo line.
+constexpr std::string_view kRouteWithdrawn = "Route withdrawn: ";
 // How a planned route asks to be confirmed.
 constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
@@ -187,6 +189,10 @@ std::string DeviceSession::begin(bool start_loop) {
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
         shown_.push_back({what, text});
+        // A route is announced while the loop lends its state to the main
+        // queue: the board it was planned for is read then.
+        const bool route = text.starts_with(kComboLine) || text.starts_with(kRouteConfirmation);
+        planned_.push_back(route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt);
     });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
@@ -196,11 +202,15 @@ std::string DeviceSession::begin(bool start_loop) {
     QNServer::instance().bind();
 
     // As the setting screen leaves things when it closes on "Auto".
-    g_game_settings.pad.pad_type = pad_type(game_->type());
-    controller.setup();
-    if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
-    g_game_settings.run_times = run_times(options_.rounds);
-    switch_on_for(options_.scenario, g_game_settings);
+    bool known_board = false;
+    Mainloop::instance().with_state([&] {
+        g_game_settings.pad.pad_type = pad_type(game_->type());
+        controller.setup();
+        known_board = g_game_settings.layout.valid;
+        g_game_settings.run_times = run_times(options_.rounds);
+        switch_on_for(options_.scenario, g_game_settings);
+    });
+    if (!known_board) return "the system knows no board of this game on this screen";
 
     // The planner reports its search time only in the log, the link's
     // handlers their calls.
@@ -245,12 +255,14 @@ bool DeviceSession::poll() {
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     // Answering an alert shows more, kept for the next poll.
-    for (const UIHandlerBridge::Entry& entry : std::exchange(shown_, {})) {
-        if (entry.what == UIHandlerBridge::Shown::BannerOpened) {
+    const std::vector<UIHandlerBridge::Entry> shown = std::exchange(shown_, {});
+    const std::vector<std::optional<Overlay>> planned = std::exchange(planned_, {});
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].what == UIHandlerBridge::Shown::BannerOpened) {
             say_("the client opened a banner's ad");
             continue;
         }
-        take_entry(entry);
+        take_entry(shown[i], planned[i]);
     }
     press_unanswered_alert_button();
 
@@ -299,7 +311,7 @@ void DeviceSession::end() {
 bool DeviceSession::at_rest() {
     poll();
     const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
-    return rested && !finger_down_ && !Mainloop::instance().busy();
+    return rested && !finger_down_ && Mainloop::instance().at_rest();
 }
 
 void DeviceSession::say_reports() {
@@ -307,18 +319,18 @@ void DeviceSession::say_reports() {
     for (const std::string& line : plan_times_.take_logged()) say_("the system logged " + line);
 }
 
-void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned) {
     const std::string& text = entry.text;
     if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
-        answer_alert(entry);
+        answer_alert(entry, planned);
         return;
     }
     // A combo line while the finger is down comes from replanning in the drag.
     if (text.starts_with(kComboLine) && !finger_down_) {
         Round round;
         round.combo_line = text;
-        round.planned = Mainloop::instance().board().overlay;
+        round.planned = planned.value_or(Overlay{});
         round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
         rounds_.push_back(std::move(round));
         say_("round " + std::to_string(rounds_.size()) + ": " + text);
@@ -326,6 +338,7 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
         return;
     }
     say_(text);
+    if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
     if (text == kDecoding) {
         if (!loop_started_) last_progress_ = now();
         loop_started_ = true;
@@ -336,12 +349,12 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
 
 // As the user does: a planned route is confirmed and counts as a round; a
 // planning alert whose text turned into anything else is closed.
-void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
+void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned) {
     if (entry.text.starts_with(kRouteConfirmation)) {
         Round round;
         const std::size_t combo = entry.text.find(kComboLine);
         if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
-        round.planned = Mainloop::instance().board().overlay;
+        round.planned = planned.value_or(Overlay{});
         round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
         say_("round " + std::to_string(rounds_.size() + 1) + ": " + round.combo_line + " (confirmed)");
         rounds_.push_back(std::move(round));
@@ -350,6 +363,16 @@ void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry) {
     } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
         press_alert_button(0);
     }
+}
+
+// The last round of that combo line still waiting for its replay is not
+// one: the loop withdrew its route. A confirmed round kept only the line's
+// count.
+void DeviceSession::forget_round(const std::string& combo_line) {
+    const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
+        return !round.turn && (combo_line == round.combo_line || combo_line.starts_with(round.combo_line + " "));
+    });
+    if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
 }
 
 // As the user does: a tap on the button's title, once the alert shows it.

@@ -153,8 +153,10 @@ private:
     std::string apply_preferences();
     void listen_to_hardware();
     void say_reports();
-    void take_entry(const UIHandlerBridge::Entry& entry);
-    void answer_alert(const UIHandlerBridge::Entry& entry);
+    // `planned`: the board of the route the entry announces, if it does.
+    void take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
+    void answer_alert(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
+    void forget_round(const std::string& combo_line);
     void press_alert_button(int index);
     void press_unanswered_alert_button();
     void write_frame(const std::string& name);
@@ -175,8 +177,10 @@ private:
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed since the last poll.
+    // What the overlay showed since the last poll, and for each the board
+    // of the route it announces.
     std::vector<UIHandlerBridge::Entry> shown_;
+    std::vector<std::optional<Overlay>> planned_;
     boost::signals2::scoped_connection watching_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;

@@ -11,6 +11,7 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
+#include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -51,23 +52,32 @@ void run_real_time(DeviceSession& session) {
     }
 }
 
-// Ends the loop and waits, in real time, until what it had under way is
-// over: nothing of it may run on while the program ends. Rest must hold a
-// moment, since a pass may be handed to the loop's work queue late.
-void end_loop_in_real_time(DeviceSession& session) {
-    constexpr double kSettledSeconds = 0.25;
-    constexpr double kLongestSeconds = 30;
-    platform::main_queue().run_and_wait([&] { session.end(); });
-    const double start = fundamental::time::absolute_time();
-    double rest_since = start;
+// Runs the device on the clock in use until `done` holds on the main queue,
+// or `seconds` have passed; whether it holds.
+bool run_until(platform::simulated::VirtualTime* time, const std::function<bool()>& done, double seconds) {
+    if (time) return time->run_until(done, seconds);
+    const double end = fundamental::time::absolute_time() + seconds;
     for (;;) {
-        bool at_rest = false;
-        platform::main_queue().run_and_wait([&] { at_rest = session.at_rest(); });
-        const double now = fundamental::time::absolute_time();
-        if (!at_rest) rest_since = now;
-        if (now - rest_since >= kSettledSeconds || now - start >= kLongestSeconds) return;
+        bool held = false;
+        platform::main_queue().run_and_wait([&] { held = done(); });
+        if (held) return true;
+        if (fundamental::time::absolute_time() >= end) return false;
         fundamental::system::sleep(0.02);
     }
+}
+
+// Lets what the loop has under way come to rest when `finish` is set, ends
+// the loop, and drains what it posted: nothing of it may run on once the
+// program ends, and no job of it may be left asleep on the clock.
+void come_to_rest(platform::simulated::VirtualTime* time, DeviceSession& session, bool finish) {
+    constexpr double kDrainSeconds = 60;
+    const auto at_rest = [&] { return session.at_rest(); };
+    if (finish) run_until(time, at_rest, DeviceSession::kStuckSeconds);
+    platform::main_queue().run_and_wait([&] { session.end(); });
+    if (run_until(time, at_rest, kDrainSeconds)) return;
+    // A pass waits for a screen that is still up: the person leaves it.
+    platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
+    run_until(time, at_rest, kDrainSeconds);
 }
 
 // Lets `seconds` pass with the session looked in on as in the runs above.
@@ -183,17 +193,19 @@ int run(const DeviceOptions& options) {
         const std::string source = options.script ? options.script->string() + ": " : std::string();
         if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
     }
+    platform::simulated::VirtualTime* const time = virtual_clock ? &virtual_clock->time : nullptr;
     if (window) {
         // The person goes on until the window is closed.
         window->run(runner);
-        end_loop_in_real_time(session);
-        say(window->frame_rate_line());
     } else {
         // A script's session ends with the script unless its actions started the loop.
         const bool wait_for_loop = script_error.empty() && (!options.script || session.loop_started());
-        if (wait_for_loop && virtual_clock) run_fast(virtual_clock->time, session);
-        if (wait_for_loop && !virtual_clock) run_real_time(session);
+        if (wait_for_loop && time) run_fast(*time, session);
+        if (wait_for_loop && !time) run_real_time(session);
     }
+    // Closing the window or a failed line ends what is under way at once.
+    come_to_rest(time, session, !window && script_error.empty());
+    if (window) say(window->frame_rate_line());
 
     const Summary summary = session.summary();
     say(summary_line(summary));

@@ -25,7 +25,6 @@ namespace qn {
 namespace {
 
 using fundamental::Debug;
-using fundamental::system::perform;
 using fundamental::system::sync_on_main_thread;
 
 constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
@@ -103,24 +102,28 @@ bool UIHandler::deactivate() {
 }
 
 void UIHandler::show_setting() {
-    if (g_app_settings.window_shown) return;
-    QNPreferences& preferences = app_preference();
-    preferences.reload();
-    LanguageManager::instance().initDictionary();
-    if (preferences.pauseGame()) d->suspend_guard = std::make_shared<jailbreak::SuspendGuard>();
-    if (core::Device::is_os_9_or_later()) jailbreak::System::instance().set_same_orientation();
-    g_app_settings.init();
-    GameBoardInit(GameType::NoGame);
-    if (g_game_settings.layout.valid) {
-        d->bridge.initSetting();
-        d->bridge.showSetting();
-        d->show_type = ShowType::Screen;
-        g_app_settings.window_shown = true;
-    } else {
-        show_unsupported_game();
-        d->unsupported_alert = true;
-    }
-    QNServer::instance().notify_client_activate();
+    Mainloop& loop = Mainloop::instance();
+    loop.with_state([this, &loop] {
+        if (g_app_settings.window_shown) return;
+        QNPreferences& preferences = app_preference();
+        preferences.reload();
+        LanguageManager::instance().initDictionary();
+        if (preferences.pauseGame()) d->suspend_guard = std::make_shared<jailbreak::SuspendGuard>();
+        if (core::Device::is_os_9_or_later()) jailbreak::System::instance().set_same_orientation();
+        g_app_settings.init();
+        GameBoardInit(GameType::NoGame);
+        if (g_game_settings.layout.valid) {
+            d->bridge.initSetting();
+            d->bridge.showSetting();
+            d->show_type = ShowType::Screen;
+            g_app_settings.window_shown = true;
+            loop.hold_state_for_screen();
+        } else {
+            show_unsupported_game();
+            d->unsupported_alert = true;
+        }
+        QNServer::instance().notify_client_activate();
+    });
 }
 
 void UIHandler::show_unsupported_game() {
@@ -137,37 +140,44 @@ void UIHandler::show_unsupported_game() {
 }
 
 void UIHandler::hide_setting() {
-    d->suspend_guard.reset();
-    d->bridge.releaseSetting();
-    if (const QNAlertView::Ref container = d->bridge.container()) {
-        container->dismiss();
-        container->setDelegate(nullptr);
-        d->bridge.setContainer(nullptr);
-    }
-    setup();
-    d->show_type = ShowType::Nothing;
-    g_app_settings.window_shown = false;
-    d->unsupported_alert = false;
-    QNServer::instance().notify_client_deactivate();
+    Mainloop& loop = Mainloop::instance();
+    loop.with_state([this, &loop] {
+        d->suspend_guard.reset();
+        d->bridge.releaseSetting();
+        if (const QNAlertView::Ref container = d->bridge.container()) {
+            container->dismiss();
+            container->setDelegate(nullptr);
+            d->bridge.setContainer(nullptr);
+        }
+        setup();
+        d->show_type = ShowType::Nothing;
+        g_app_settings.window_shown = false;
+        d->unsupported_alert = false;
+        loop.release_state_for_screen();
+        QNServer::instance().notify_client_deactivate();
+    });
 }
 
 void UIHandler::show_simulate() {
-    if (g_app_settings.window_shown) return;
-    d->bridge.initSimulate();
     Mainloop& loop = Mainloop::instance();
-    {
-        const ScopedGameSettings bracket;
-        g_game_settings.simulating = true;
-        loop.analysis();
-    }
-    GameBoard board = loop.board();
-    board.overlay.set_invalid_runestones_for_movable();
-    const std::shared_ptr<VHAlgorithmSimulate>& simulate = d->bridge.simulate();
-    simulate->simview()->setGameBoard(board);
-    simulate->setImage(GameBoardCrop(loop.screenshot(), true));
-    d->bridge.showSimulate();
-    d->show_type = ShowType::Screen;
-    g_app_settings.window_shown = true;
+    loop.with_state([this, &loop] {
+        if (g_app_settings.window_shown) return;
+        d->bridge.initSimulate();
+        {
+            const ScopedGameSettings bracket;
+            g_game_settings.simulating = true;
+            loop.analysis();
+        }
+        GameBoard board = loop.board();
+        board.overlay.set_invalid_runestones_for_movable();
+        const std::shared_ptr<VHAlgorithmSimulate>& simulate = d->bridge.simulate();
+        simulate->simview()->setGameBoard(board);
+        simulate->setImage(GameBoardCrop(loop.screenshot(), true));
+        d->bridge.showSimulate();
+        d->show_type = ShowType::Screen;
+        g_app_settings.window_shown = true;
+        loop.hold_state_for_screen();
+    });
 }
 
 void UIHandler::hide_simulate() {
@@ -179,6 +189,7 @@ void UIHandler::hide_simulate() {
     }
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
+    Mainloop::instance().release_state_for_screen();
 }
 
 void UIHandler::handle_home_button() {
@@ -208,7 +219,7 @@ void UIHandler::handle_volume_down() {
 
 void UIHandler::hide_setting_then(std::function<void()> then) {
     hide_setting();
-    perform(std::move(then), kAfterClosing);
+    Mainloop::instance().post(std::move(then), kAfterClosing);
 }
 
 void UIHandler::on_setting_press_cancel() {
@@ -220,8 +231,11 @@ void UIHandler::on_setting_press_start() {
 }
 
 void UIHandler::on_setting_press_start_continue() {
-    hide_setting();
-    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    Mainloop& loop = Mainloop::instance();
+    loop.with_state([this, &loop] {
+        hide_setting();
+        loop.start(g_game_settings.preferences.mainloop_timer);
+    });
 }
 
 void UIHandler::on_setting_press_active_qmenu() {
@@ -240,11 +254,13 @@ void UIHandler::on_setting_press_simulate() {
 }
 
 void UIHandler::on_simulate_press_go() {
-    g_game_settings.replan_at_route_end = false;
     Mainloop& loop = Mainloop::instance();
-    loop.set_solution(d->bridge.simulate()->simview()->solution());
-    hide_simulate();
-    loop.simulate(kSimulateReplayDelay);
+    loop.with_state([this, &loop] {
+        g_game_settings.replan_at_route_end = false;
+        loop.set_solution(d->bridge.simulate()->simview()->solution());
+        hide_simulate();
+        loop.simulate(kSimulateReplayDelay);
+    });
 }
 
 void UIHandler::on_simulate_press_close() {
@@ -371,6 +387,10 @@ void UIHandler::on_alert_press_cancelled() {
 }
 
 void UIHandler::setup() {
+    Mainloop::instance().with_state([this] { copy_preferences(); });
+}
+
+void UIHandler::copy_preferences() {
     Debug::instance().message(1, "%s", "setup");
     g_app_settings.init();
     GameBoardInit(GameType::NoGame);
