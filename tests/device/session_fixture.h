@@ -73,14 +73,15 @@ protected:
         g_game_settings = GameSettings{};
     }
 
-    // The game in front of a fresh device, the system started on "Auto".
-    void start(GameType game, int rounds = 5, Scenario scenario = Scenario::normal) {
+    // The game in front of a fresh device, the system started on "Auto"
+    // unless the person is to start it.
+    void start(GameType game, int rounds = 5, Scenario scenario = Scenario::normal, bool start_loop = true) {
         root.emplace();
         device.emplace(DeviceConfig{.seed = 11, .scenario = scenario});
         ASSERT_TRUE(shell().launch(game));
         first_entry = shown().size();
         session.emplace(shell(), SessionOptions{.rounds = rounds, .scenario = scenario}, [](const std::string&) {});
-        ASSERT_EQ(session->start(), "");
+        ASSERT_EQ(session->start(start_loop), "");
     }
 
     DeviceShell& shell() { return device->shell; }

@@ -154,27 +154,28 @@ void Mainloop::on_planning_ended() {
 void Mainloop::simulate(double delay) {
     with_state([this, delay] {
         d->simulating = true;
-        post([this] { with_state([this] { replay_or_withdraw(); }); }, delay);
+        // The route of now: a pass may plan another before the replay starts.
+        post([this, route = d->solution] { with_state([this, route] { replay_or_withdraw(route); }); }, delay);
         post([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
     });
 }
 
-void Mainloop::replay_or_withdraw() {
+void Mainloop::replay_or_withdraw(const Solution& route) {
     // A window over the game, or the game gone, would cut the replay at its first step.
     const bool playable = Application::instance().on_appliction() && !g_app_settings.window_shown;
-    if (playable && on_delay_simulate()) {
-        d->replaying = d->solution.combo_line_message();
+    if (playable && on_delay_simulate(route)) {
+        d->replaying = route.combo_line_message();
         return;
     }
-    withdraw(d->solution.combo_line_message());
+    withdraw(route.combo_line_message());
 }
 
 void Mainloop::withdraw(const std::string& combo_line) {
     tip(kStatusRouteWithdrawn + combo_line);
 }
 
-bool Mainloop::on_delay_simulate() {
-    const std::vector<Point> points = d->solution.mapping_to_screen();
+bool Mainloop::on_delay_simulate(const Solution& route) {
+    const std::vector<Point> points = route.mapping_to_screen();
     const GamePreferences& preferences = g_game_settings.preferences;
     if (points.size() >= 2) {
         return TouchSender::instance().simulate(points, static_cast<float>(preferences.max_duration),

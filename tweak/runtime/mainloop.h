@@ -111,12 +111,13 @@ private:
     void on_planning_path_success();
     void on_planning_interrupt();
     void on_planning_ended();
-    // Whether the replay started (nothing to replay counts as played).
-    bool on_delay_simulate();
+    // Replays `route`; whether the replay started (nothing to replay counts
+    // as played).
+    bool on_delay_simulate(const Solution& route);
     void on_delay_simulate_finish();
     // The route handed to simulate: replayed, or withdrawn when it cannot
     // be played now.
-    void replay_or_withdraw();
+    void replay_or_withdraw(const Solution& route);
     void withdraw(const std::string& combo_line);
 
     // TOS modes.
