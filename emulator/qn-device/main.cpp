@@ -11,6 +11,7 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
+#include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
@@ -66,18 +67,24 @@ bool run_until(platform::simulated::VirtualTime* time, const std::function<bool(
     }
 }
 
-// Lets what the loop has under way come to rest when `finish` is set, ends
-// the loop, and drains what it posted: nothing of it may run on once the
-// program ends, and no job of it may be left asleep on the clock.
+// Lets what the loop has under way come to rest when `finish` is set (its
+// last route played), ends the loop, and drains what it posted: nothing of
+// it may run on once the program ends, and no job of it may be left asleep
+// on the clock.
 void come_to_rest(platform::simulated::VirtualTime* time, DeviceSession& session, bool finish) {
     constexpr double kDrainSeconds = 60;
-    const auto at_rest = [&] { return session.at_rest(); };
-    if (finish) run_until(time, at_rest, DeviceSession::kStuckSeconds);
+    bool stuck = false;
+    platform::main_queue().run_and_wait([&] { stuck = session.summary().stuck; });
+    if (finish && !stuck) run_until(time, [&] { return session.at_rest(); }, DeviceSession::kStuckSeconds);
     platform::main_queue().run_and_wait([&] { session.end(); });
-    if (run_until(time, at_rest, kDrainSeconds)) return;
+    const auto drained = [&] {
+        session.poll();
+        return Mainloop::instance().at_rest();
+    };
+    if (run_until(time, drained, kDrainSeconds)) return;
     // A pass waits for a screen that is still up: the person leaves it.
     platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
-    run_until(time, at_rest, kDrainSeconds);
+    run_until(time, drained, kDrainSeconds);
 }
 
 // Lets `seconds` pass with the session looked in on as in the runs above.
