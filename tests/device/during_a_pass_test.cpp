@@ -155,6 +155,20 @@ TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) 
     EXPECT_EQ(shell().front_game()->turns().size(), turns + 1) << "the game played the simulator's route";
 }
 
+TEST_F(DuringAPass, TheQuickBarsSimulatorDuringAReplayOpensOnceTheRouteIsPlayed) {
+    start_tos();
+    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
+    ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
+    act("wait 0.3\n");
+    ASSERT_FALSE(Mainloop::instance().at_rest()) << "the route is being played";
+
+    act(kQuickBarSimulate);
+    EXPECT_FALSE(simulator()) << "not over a board on the move";
+    ASSERT_TRUE(keep_running_until([] { return simulator() != nullptr; }, 30));
+    ASSERT_TRUE(session->rounds().front().turn) << "the route was played to its end";
+    expect_the_whole_board_in_the_simulator();
+}
+
 TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithItsComboLine) {
     start_tos(true);
     const std::size_t from = shown().size();

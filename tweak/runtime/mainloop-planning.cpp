@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace qn {
 
@@ -187,6 +188,21 @@ bool Mainloop::on_delay_simulate(const Solution& route) {
 
 void Mainloop::on_delay_simulate_finish() {
     d->simulating = false;
+    replay_over();
+}
+
+void Mainloop::after_replay(std::function<void()> operation) {
+    if (d->simulating || d->touching) {
+        d->after_replay.push_back(std::move(operation));
+        return;
+    }
+    operation();
+}
+
+void Mainloop::replay_over() {
+    if (d->simulating || d->touching) return;
+    // Posted: the replay's last step may still be running.
+    for (auto& operation : std::exchange(d->after_replay, {})) post(std::move(operation), 0);
 }
 
 } // namespace qn

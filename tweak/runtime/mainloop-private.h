@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ struct Mainloop::PRIVATE {
     std::atomic<int> posted{0};
     // The combo line of the route the replay plays; main queue only.
     std::string replaying;
+    // What waits for the replay and its settling to be over; main queue only.
+    std::vector<std::function<void()>> after_replay;
     double last_screenshot_time = 0;
     cv::Mat screenshot;
     GameBoard board;

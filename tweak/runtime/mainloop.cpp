@@ -236,6 +236,7 @@ void Mainloop::on_ended_simulate(const Point&) {
     // A replay cut before the finger left its first point played nothing.
     if (TouchProcess::get().done == 0 && !d->replaying.empty()) withdraw(d->replaying);
     d->replaying.clear();
+    replay_over();
 }
 
 void Mainloop::on_alert_dimiss() {}

@@ -48,6 +48,9 @@ public:
     // Main queue: runs `command` after `delay` seconds; the loop counts it
     // as under way until then.
     void post(std::function<void()> command, double delay);
+    // Main queue: runs `operation` once no replay is scheduled, under way or
+    // settling: the board is at rest then.
+    void after_replay(std::function<void()> operation);
     // Main queue: nothing of the loop under way: no job waiting or running,
     // nothing it posted pending, no replay scheduled or running, nothing
     // waiting for the shared state.
@@ -118,6 +121,8 @@ private:
     // The route handed to simulate: replayed, or withdrawn when it cannot
     // be played now.
     void replay_or_withdraw(const Solution& route);
+    // Runs what waited for the replay once none is scheduled or under way.
+    void replay_over();
     void withdraw(const std::string& combo_line);
 
     // TOS modes.

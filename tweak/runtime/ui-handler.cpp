@@ -160,24 +160,28 @@ void UIHandler::hide_setting() {
 
 void UIHandler::show_simulate() {
     Mainloop& loop = Mainloop::instance();
-    loop.with_state([this, &loop] {
-        if (g_app_settings.window_shown) return;
-        d->bridge.initSimulate();
-        {
-            const ScopedGameSettings bracket;
-            g_game_settings.simulating = true;
-            loop.analysis();
-        }
-        GameBoard board = loop.board();
-        board.overlay.set_invalid_runestones_for_movable();
-        const std::shared_ptr<VHAlgorithmSimulate>& simulate = d->bridge.simulate();
-        simulate->simview()->setGameBoard(board);
-        simulate->setImage(GameBoardCrop(loop.screenshot(), true));
-        d->bridge.showSimulate();
-        d->show_type = ShowType::Screen;
-        g_app_settings.window_shown = true;
-        loop.hold_state_for_screen();
-    });
+    // The simulator reads the board at rest: a route under way is played first.
+    loop.after_replay([this, &loop] { loop.with_state([this, &loop] { open_simulator(); }); });
+}
+
+void UIHandler::open_simulator() {
+    if (g_app_settings.window_shown) return;
+    d->bridge.initSimulate();
+    Mainloop& loop = Mainloop::instance();
+    {
+        const ScopedGameSettings bracket;
+        g_game_settings.simulating = true;
+        loop.analysis();
+    }
+    GameBoard board = loop.board();
+    board.overlay.set_invalid_runestones_for_movable();
+    const std::shared_ptr<VHAlgorithmSimulate>& simulate = d->bridge.simulate();
+    simulate->simview()->setGameBoard(board);
+    simulate->setImage(GameBoardCrop(loop.screenshot(), true));
+    d->bridge.showSimulate();
+    d->show_type = ShowType::Screen;
+    g_app_settings.window_shown = true;
+    loop.hold_state_for_screen();
 }
 
 void UIHandler::hide_simulate() {

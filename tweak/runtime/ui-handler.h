@@ -107,6 +107,7 @@ private:
     void show_alert(const std::string& text, bool confirm);
     // Holding the loop's shared state.
     void copy_preferences();
+    void open_simulator();
     void show_unsupported_game();
     void activate_for(const char* trigger, std::int64_t gesture);
     // Closes the setting screen, then runs `then` after a second.
