@@ -309,9 +309,13 @@ void DeviceSession::end() {
 }
 
 bool DeviceSession::at_rest() {
+    const bool loop_rests = loop_at_rest();
+    return loop_rests && std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
+}
+
+bool DeviceSession::loop_at_rest() {
     poll();
-    const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
-    return rested && !finger_down_ && Mainloop::instance().at_rest();
+    return !finger_down_ && Mainloop::instance().at_rest();
 }
 
 void DeviceSession::say_reports() {

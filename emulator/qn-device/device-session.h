@@ -89,8 +89,10 @@ public:
     bool loop_started() const { return loop_started_; }
     // Main queue: ends the loop if it runs, as when the person leaves.
     void end();
-    // Main queue: whether nothing of the loop is under way: no pass worked
-    // on, no finger down, every replay come to rest.
+    // Main queue: whether nothing of the loop is under way: no pass queued
+    // or worked on, nothing it posted pending, no replay, no finger down.
+    bool loop_at_rest();
+    // Main queue: the loop at rest and the game's count in for every round.
     bool at_rest();
 
     const std::vector<Round>& rounds() const { return rounds_; }

@@ -11,7 +11,6 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
-#include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
@@ -77,10 +76,7 @@ void come_to_rest(platform::simulated::VirtualTime* time, DeviceSession& session
     platform::main_queue().run_and_wait([&] { stuck = session.summary().stuck; });
     if (finish && !stuck) run_until(time, [&] { return session.at_rest(); }, DeviceSession::kStuckSeconds);
     platform::main_queue().run_and_wait([&] { session.end(); });
-    const auto drained = [&] {
-        session.poll();
-        return Mainloop::instance().at_rest();
-    };
+    const auto drained = [&] { return session.loop_at_rest(); };
     if (run_until(time, drained, kDrainSeconds)) return;
     // A pass waits for a screen that is still up: the person leaves it.
     platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
