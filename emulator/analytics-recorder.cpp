@@ -1,5 +1,6 @@
 #include "emulator/analytics-recorder.h"
 
+#include "qn/fundamental/debug.h"
 #include "qn/platform/clock.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/services.h"
@@ -7,13 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::emulator {
 
 using platform::analytics::Hit;
+using platform::files::Folder;
 
 struct AnalyticsRecorder::State {
     Listener listener;
@@ -37,17 +40,28 @@ struct AnalyticsRecorder::State {
         }
     }
 
+    // Hits that cannot be written are dropped; the reason is reported once,
+    // until a batch is written again.
     void write() {
-        const auto file = platform::host_path(kFile);
-        if (!file || queued.empty()) return;
-        std::filesystem::create_directories(file->parent_path());
-        std::ofstream out(*file, std::ios::app);
-        for (const std::string& line : queued) {
-            out << line << '\n';
-            if (listener) listener(line);
+        if (queued.empty()) return;
+        std::string lines;
+        for (const std::string& line : queued) lines += line + '\n';
+        const std::filesystem::path file(kFile);
+        std::string error;
+        const auto folder = platform::device_folder(file.parent_path().string(), Folder::Missing::make, error);
+        if (folder && folder->append(file.filename().string(), lines, error)) {
+            failure.clear();
+            if (listener) {
+                for (const std::string& line : queued) listener(line);
+            }
+        } else if (std::exchange(failure, error) != error) {
+            fundamental::Debug::instance().report("analytics hits dropped: %s", error.c_str());
         }
         queued.clear();
     }
+
+    // The last reason hits were dropped; empty after a written batch.
+    std::string failure;
 
     // The delayed write must not outlive the recorder.
     std::weak_ptr<State> self;
@@ -85,7 +99,11 @@ AnalyticsRecorder::AnalyticsRecorder(Listener listener) : state_(std::make_share
 }
 
 AnalyticsRecorder::~AnalyticsRecorder() {
-    if (state_->pending) platform::main_queue().cancel(*state_->pending);
+    // On the main queue, where the delayed write would run.
+    platform::main_queue().run_and_wait([&] {
+        if (state_->pending) platform::main_queue().cancel(*state_->pending);
+        state_->write();
+    });
 }
 
 void AnalyticsRecorder::set_track_uncaught_exceptions(bool) {}
@@ -104,6 +122,11 @@ void AnalyticsRecorder::set_default_tracker(std::shared_ptr<platform::analytics:
 
 void AnalyticsRecorder::dispatch() {
     state_->write();
+}
+
+bool AnalyticsRecorder::make_folder(std::string& error) {
+    return platform::device_folder(std::filesystem::path(kFile).parent_path().string(), Folder::Missing::make, error)
+        .has_value();
 }
 
 } // namespace qn::emulator

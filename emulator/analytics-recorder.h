@@ -12,7 +12,8 @@ namespace qn::emulator {
 // The analytics client of the emulated device. Nothing leaves the machine:
 // each hit, with its tracker's fields and the time, becomes one JSON object
 // a line in kFile under the device root, written in batches at the
-// dispatch interval (at once for 0, only on dispatch() below 0) so a
+// dispatch interval (at once for 0, only on dispatch() below 0) and when
+// the recorder goes, as a tracker keeps its queue across a quit, so a
 // person can read what would have been reported. Main thread.
 class AnalyticsRecorder final : public platform::analytics::Analytics {
 public:
@@ -33,6 +34,8 @@ public:
 
     // Writes every queued hit now.
     void dispatch();
+    // Makes the folder of kFile; false, with the reason, when it cannot be.
+    bool make_folder(std::string& error);
 
 private:
     struct State;

@@ -169,7 +169,8 @@ private:
     int next_pid_ = 301;
     std::uint64_t launches_ = 0;
     std::uint64_t frames_ = 0;
-    platform::simulated::WindowScreen windows_;
+    // The home screen's windows lie above the apps'.
+    platform::simulated::WindowScreen windows_{kHomeScreenPid};
     GestureDispatch gestures_;
     std::mutex fingers_mutex_;
     // Fingers down, and whether a window has each.

@@ -6,11 +6,17 @@
 #include "qn/platform/host_files.h"
 #include "qn/platform/property_list.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace qn::emulator {
 namespace {
+
+namespace fs = std::filesystem;
+using platform::files::Folder;
 
 const std::string kContainers = "/var/mobile/Containers/Data/Application/";
 
@@ -39,43 +45,50 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
     const auto& floors = tos_floors();
     const Floor& floor = floors[seed % floors.size()];
     for (const InstalledApp& app : apps) {
-        if (const auto documents = platform::host_path(app.data_container + "/Documents")) {
-            std::error_code error;
-            std::filesystem::create_directories(*documents, error);
-            if (error) log.report("cannot make the data container %s: %s", documents->c_str(), error.message().c_str());
-        }
-        const std::string save = save_file(app);
-        if (save.empty()) continue;
         std::string error;
-        if (platform::plist::read_file(save, error)) continue;
+        if (!platform::device_folder(app.data_container + "/Documents", Folder::Missing::make, error)) {
+            log.report("cannot make the data container %s: %s", app.data_container.c_str(), error.c_str());
+        }
+        const fs::path save = save_file(app);
+        if (save.empty()) continue;
+        const auto folder = platform::device_folder(save.parent_path().string(), Folder::Missing::make, error);
+        if (!folder) {
+            log.report("cannot make the folder of the save file %s: %s", save.c_str(), error.c_str());
+            continue;
+        }
+        const std::string name = save.filename().string();
+        if (const auto bytes = folder->read_regular(name, platform::plist::kMaxFileBytes, error)) {
+            if (platform::plist::parse(*bytes)) continue;
+            error = (folder->path() / name).string() + ": no property list";
+        }
         // As the preference store does: a save that cannot be parsed is kept
         // aside before the fresh one replaces it.
-        const auto host = platform::host_path(save);
-        std::error_code missing;
-        if (host && std::filesystem::exists(std::filesystem::symlink_status(*host, missing))) {
+        if (folder->entry(name) != Folder::Entry::missing) {
             std::string reason;
-            const auto aside = platform::files::put_aside(*host, reason);
+            const auto aside = folder->put_aside(name, reason);
             if (!aside) {
                 log.report("save file %s is unreadable (%s) and could not be put aside (%s)", save.c_str(),
                            error.c_str(), reason.c_str());
                 continue;
             }
             log.report("save file %s is unreadable (%s); kept it as %s and starting a new one", save.c_str(),
-                       error.c_str(), aside->filename().c_str());
+                       error.c_str(), aside->c_str());
         }
-        const platform::plist::Dictionary fresh{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}};
-        if (!platform::plist::write_file(save, fresh, error)) {
+        const std::string fresh = platform::plist::to_xml(
+            platform::plist::Dictionary{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}});
+        if (!folder->write_atomically(name, fresh, error)) {
             log.report("cannot write the save file %s: %s", save.c_str(), error.c_str());
         }
     }
 }
 
 void install_bundle(const std::string& bundle, const std::string& identifier) {
-    if (const auto folder = platform::host_path(bundle)) {
-        std::error_code ignored;
-        std::filesystem::create_directories(*folder, ignored);
+    const std::string info = platform::plist::to_xml(platform::plist::Dictionary{{"CFBundleIdentifier", identifier}});
+    std::string error;
+    const auto folder = platform::device_folder(bundle, Folder::Missing::make, error);
+    if (!folder || !folder->write_atomically("Info.plist", info, error)) {
+        fundamental::Debug::instance().report("cannot install the bundle %s: %s", bundle.c_str(), error.c_str());
     }
-    platform::plist::write_file(bundle + "/Info.plist", platform::plist::Dictionary{{"CFBundleIdentifier", identifier}});
 }
 
 } // namespace qn::emulator
@@ -86,28 +99,52 @@ std::string app_bundle(const InstalledApp& app) {
     return "/var/containers/Bundle/Application/" + app.bundle_identifier + "/App.app";
 }
 
-void install_files(const std::filesystem::path& host, const std::string& device_path) {
-    namespace fs = std::filesystem;
-    const auto target = platform::host_path(device_path);
-    if (!target) throw std::runtime_error("the device has no place for " + device_path);
-    std::error_code error;
-    if (fs::is_directory(host, error)) {
-        fs::create_directories(*target, error);
-        for (const fs::directory_entry& entry : fs::directory_iterator(host, error)) {
-            install_files(entry.path(), device_path + "/" + entry.path().filename().string());
-        }
-    } else {
-        fs::create_directories(target->parent_path(), error);
-        const fs::path fresh = target->string() + ".new";
-        if (!error) fs::copy_file(host, fresh, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::rename(fresh, *target, error);
+namespace {
+
+// Nothing the build made is this large; anything larger is no build output.
+constexpr std::size_t kMaxInstalledFileBytes = std::size_t{1} << 30;
+
+// Copies the host file or folder to `name` in `folder`. Each file goes
+// through a fresh temporary renamed over the old one, never rewritten in
+// place: a library being replaced may be mapped.
+bool install_into(const Folder& folder, const fs::path& host, const std::string& name, std::string& error) {
+    std::error_code code;
+    if (!fs::is_directory(host, code)) {
+        const auto bytes =
+            platform::files::read_regular(host, kMaxInstalledFileBytes, platform::files::Links::Follow, error);
+        return bytes && folder.write_atomically(name, *bytes, error);
     }
-    if (error) throw std::runtime_error("cannot install " + host.string() + " into " + target->string() + ": " + error.message());
+    const auto inside = folder.folder(name, Folder::Missing::make, error);
+    if (!inside) return false;
+    for (fs::directory_iterator entry(host, code), end; !code && entry != end; entry.increment(code)) {
+        if (!install_into(*inside, entry->path(), entry->path().filename().string(), error)) return false;
+    }
+    if (code) error = host.string() + ": " + code.message();
+    return !code;
+}
+
+// The folder a device path of the system's package is in, made as needed.
+std::optional<Folder> owned_folder(const std::string& device_path, std::string& error) {
+    return platform::device_folder(fs::path(device_path).parent_path().string(), Folder::Missing::make, error);
+}
+
+} // namespace
+
+void install_files(const fs::path& host, const std::string& device_path) {
+    std::string error;
+    const auto folder = owned_folder(device_path, error);
+    if (!folder || !install_into(*folder, host, fs::path(device_path).filename().string(), error)) {
+        throw std::runtime_error("cannot install " + host.string() + " into " + device_path + ": " + error);
+    }
 }
 
 void install_system() {
-    std::error_code ignored;
-    if (const auto bundle = platform::host_path(kSystemBundle)) std::filesystem::remove_all(*bundle, ignored);
+    // The old bundle goes whole, so that no file of an older build stays.
+    std::string error;
+    const auto support = owned_folder(kSystemBundle, error);
+    if (!support || !support->remove_all(fs::path(kSystemBundle).filename().string(), error)) {
+        throw std::runtime_error(std::string("cannot remove the old ") + kSystemBundle + ": " + error);
+    }
     install_files(QN_RESOURCE_BUNDLE, kSystemBundle);
     install_files(QN_TWEAK_LIBRARY, kTweakLibrary);
     install_files(QN_CLIENT_LIBRARY, kClientLibrary);

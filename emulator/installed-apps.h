@@ -23,7 +23,7 @@ std::vector<InstalledApp> installed_apps(GameType pad_board);
 // Makes the apps' data containers under the device root and, for TOS, its
 // save file with the battle data of a floor picked by the seed, unless one
 // is there already. A save that cannot be parsed is put aside first; every
-// failure is reported.
+// failure is reported. No link below the device root is followed.
 void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);
 
 // Where the system's package puts its resource bundle on the device.
@@ -36,14 +36,16 @@ inline constexpr const char* kPaneBundle = "/Library/PreferenceBundles/QNVarnhol
 
 // Installs the system's package under the device root as the build made
 // it, replacing any older one: the resource bundle, the tweak and client
-// libraries and the settings pane's bundle.
+// libraries and the settings pane's bundle. Throws when it cannot.
 void install_system();
 
-// Copies a host file or folder to a device path. A file is replaced by a
-// rename, never rewritten: a library being replaced may be mapped.
+// Copies a host file or folder to a device path; throws when it cannot.
+// Each file is written under a fresh name made exclusively and renamed
+// over the old one, never rewritten: a library being replaced may be
+// mapped. No link below the device root is followed or written through.
 void install_files(const std::filesystem::path& host, const std::string& device_path);
 
-// A bundle with its identifier in Info.plist.
+// A bundle with its identifier in Info.plist; a failure is reported.
 void install_bundle(const std::string& bundle, const std::string& identifier);
 
 // Where the app's bundle is on the device.

@@ -50,16 +50,18 @@ void DeviceActions::drag(const std::vector<Point>& path, double seconds) {
     finger(FingerPhase::up, path.back());
 }
 
-bool DeviceActions::tap_title(const std::string& title) {
+DeviceActions::TitleTap DeviceActions::tap_title(const std::string& title) {
     std::optional<platform::ui::Point> centre;
+    bool reaches = false;
     // As drawn now, as a person sees it.
     platform::main_queue().run_and_wait([&] {
         platform::ui::Window::display_all();
         centre = shell_.windows().locate_title(title);
+        reaches = centre && shell_.windows().reaches_title(*centre, title);
     });
-    if (!centre) return false;
+    if (!centre) return TitleTap::not_shown;
     tap(Point(centre->x, centre->y));
-    return true;
+    return reaches ? TitleTap::reached : TitleTap::not_reached;
 }
 
 void DeviceActions::press(HardwareButton button) {

@@ -40,8 +40,10 @@ public:
     void tap(const Point& point);
     // Down at the first point, through the others in turn, lifted at the last.
     void drag(const std::vector<Point>& path, double seconds);
-    // Taps the topmost visible control or label reading `title`; false when none shows.
-    bool tap_title(const std::string& title);
+    // Taps the topmost visible control or label reading `title`, unless none
+    // shows; says whether the touch reached it, or whatever is over it took it.
+    enum class TitleTap { reached, not_shown, not_reached };
+    TitleTap tap_title(const std::string& title);
     void press(HardwareButton button);
     // Three fingers side by side around the point, down and lifted as a tap.
     void three_finger_tap(const Point& point);

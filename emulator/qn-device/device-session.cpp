@@ -1,9 +1,11 @@
 #include "emulator/qn-device/device-session.h"
 
+#include "emulator/qn-device/said-problems.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "qn/platform/main_queue.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/game-board-init.h"
@@ -16,12 +18,20 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <sstream>
+#include <string_view>
 
 namespace qn::emulator {
 namespace {
 
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
+// The controller's tips as the loop starts and stops.
+constexpr const char* kLoopStarted = "start mainloop";
+constexpr const char* kPassStarted = "start once";
+constexpr const char* kLoopStopped = "stop mainloop";
+// The planning alert before its message turns into the result.
+constexpr const char* kPlanning = "Planning...";
 constexpr const char* kComboLine = "combo : ";
 // How the loop says an accepted route was not played, before its combo line.
 constexpr std::string_view kRouteWithdrawn = "Route withdrawn: ";
@@ -33,6 +43,11 @@ constexpr std::string_view kSearchTiming = "soluaton : ";
 constexpr std::string_view kLinkHandler = "handle_client_";
 
 double now() { return fundamental::time::absolute_time(); }
+
+// "combo : N" of a combo line.
+std::string_view combo_count(std::string_view line) {
+    return line.substr(0, line.find(' ', std::string_view(kComboLine).size()));
+}
 
 // The PAD board the system is told to read, as the setting page sets it.
 std::uint8_t pad_type(GameType game) {
@@ -49,18 +64,6 @@ std::uint8_t run_times(int rounds) {
     const auto& counted = DeviceSession::kLoopRounds;
     const auto* found = std::find(std::begin(counted), std::end(counted), rounds);
     return found == std::end(counted) ? 0 : static_cast<std::uint8_t>(found - std::begin(counted) + 1);
-}
-
-// A preference value as typed on the command line.
-platform::plist::Value preference_value(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    std::int64_t integer = 0;
-    const char* end = text.data() + text.size();
-    if (auto [at, error] = std::from_chars(text.data(), end, integer); error == std::errc() && at == end) return integer;
-    double real = 0;
-    if (auto [at, error] = std::from_chars(text.data(), end, real); error == std::errc() && at == end) return real;
-    return text;
 }
 
 // What the user switches on in the setting pages for the screen shown.
@@ -144,10 +147,8 @@ std::vector<double> DeviceSession::PlanTimes::take() {
 }
 
 void DeviceSession::PlanTimes::report(std::string_view line) {
-    // Without the log's thread and time.
-    const std::size_t text = line.find(": ");
     std::lock_guard lock(mutex_);
-    reports_.emplace_back(text == std::string_view::npos ? line : line.substr(text + 2));
+    reports_.emplace_back(logged_text(line));
 }
 
 std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
@@ -191,9 +192,14 @@ std::string DeviceSession::begin(bool start_loop) {
         shown_.push_back({what, text});
         // A route is announced while the loop lends its state to the main
         // queue: the board it was planned for is read then.
-        const bool route = text.starts_with(kComboLine) || text.starts_with(kRouteConfirmation);
+        const bool confirmation = text.starts_with(kRouteConfirmation);
+        const bool route = confirmation || text.starts_with(kComboLine);
         planned_.push_back(route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt);
+        if (confirmation) confirmation_planned_ = planned_.back();
     });
+    // After the loop's own slot, which starts the replay.
+    Mainloop::instance();
+    confirming_ = controller.alert_confirm_signal.connect([this] { on_confirmed(); });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
@@ -219,9 +225,7 @@ std::string DeviceSession::begin(bool start_loop) {
     log.set_enable(true);
 
     last_progress_ = now();
-    if (!start_loop) return {};
-    loop_started_ = true;
-    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    if (start_loop) Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
     return {};
 }
 
@@ -229,10 +233,7 @@ std::string DeviceSession::apply_preferences() {
     if (options_.preferences.empty()) return {};
     QNPreferences& preferences = app_preference();
     auto content = preferences.content().value_or(QNPreferences::Dictionary{});
-    for (const auto& [key, value] : options_.preferences) {
-        if (!content.contains(key)) return "unknown preference " + key;
-        content[key] = preference_value(value);
-    }
+    for (const auto& [key, value] : options_.preferences) content[key] = value;
     // Into the file: the setting screen reads it again when it opens.
     preferences.setContent(std::move(content));
     preferences.reset(false);
@@ -254,7 +255,6 @@ bool DeviceSession::poll() {
     say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    // Answering an alert shows more, kept for the next poll.
     const std::vector<UIHandlerBridge::Entry> shown = std::exchange(shown_, {});
     const std::vector<std::optional<Overlay>> planned = std::exchange(planned_, {});
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -264,7 +264,8 @@ bool DeviceSession::poll() {
         }
         take_entry(shown[i], planned[i]);
     }
-    press_unanswered_alert_button();
+    watch_alert();
+    if (answer_due_ && now() >= *answer_due_) answer_alert();
 
     bool down = false;
     std::vector<Point> points = finger_.take(down);
@@ -273,31 +274,36 @@ bool DeviceSession::poll() {
         finger.insert(finger.end(), points.begin(), points.end());
     }
     finger_down_ = down;
+    take_turns();
+    return over();
+}
 
+void DeviceSession::take_turns() {
     const std::vector<TurnResult> turns = game_->turns();
     for (; turns_seen_ < turns.size(); ++turns_seen_) {
         const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) { return !round.turn; });
         if (waiting == rounds_.end()) continue; // not a move of the system's
         waiting->turn = turns[turns_seen_];
         const int number = static_cast<int>(waiting - rounds_.begin()) + 1;
-        say_("round " + std::to_string(number) + ": the game counted " + std::to_string(waiting->turn->combos()) +
+        say_("round " + std::to_string(number) + " played: the game counted " + std::to_string(waiting->turn->combos()) +
              " combos, " + std::to_string(waiting->turn->first_layer_combos()) + " in the first layer");
         write_frame("round-" + std::to_string(number));
         last_progress_ = now();
     }
+}
 
+bool DeviceSession::over() {
     if (!loop_started_) return false;
+    if (stuck_) return true; // said once: the window goes on polling a session that is over
     const int wanted = options_.rounds;
-    if (static_cast<int>(rounds_.size()) >= wanted && !loop_ended_ && !ended_by_session_ && run_times(wanted) == 0) {
+    if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= wanted && run_times(wanted) == 0) {
         end_loop();
     }
-    const bool rested = std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
-    if (loop_ended_ && rested) return true;
-    // Said once: the window goes on polling a session that is over.
-    if (stuck_) return true;
+    if (!resting()) rest_since_ = now();
+    if (!loop_ticking_ && now() - rest_since_ >= kRestSeconds) return true;
     if (now() - last_progress_ > kStuckSeconds) {
         stuck_ = true;
-        if (!loop_ended_ && !ended_by_session_) end_loop();
+        if (loop_ticking_ && !ended_by_session_) end_loop();
         say_("no progress for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s; ended the loop");
         return true;
     }
@@ -305,17 +311,26 @@ bool DeviceSession::poll() {
 }
 
 void DeviceSession::end() {
-    if (loop_started_ && !loop_ended_ && !ended_by_session_) end_loop();
+    if (loop_started_ && !ended_by_session_) end_loop();
 }
 
 bool DeviceSession::at_rest() {
-    const bool loop_rests = loop_at_rest();
-    return loop_rests && std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) { return round.turn.has_value(); });
+    poll();
+    return resting();
 }
 
 bool DeviceSession::loop_at_rest() {
     poll();
     return !finger_down_ && Mainloop::instance().at_rest();
+}
+
+bool DeviceSession::resting() {
+    // A replay into a game that has left the front never comes to rest.
+    const bool game_in_front = shell_.front_game() == game_;
+    const bool rested = !game_in_front || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
+        return round.turn.has_value();
+    });
+    return rested && !finger_down_ && !answer_due_ && Mainloop::instance().at_rest();
 }
 
 void DeviceSession::say_reports() {
@@ -327,73 +342,90 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry, const std::o
     const std::string& text = entry.text;
     if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
-        answer_alert(entry, planned);
         return;
     }
     // A combo line while the finger is down comes from replanning in the drag.
     if (text.starts_with(kComboLine) && !finger_down_) {
-        Round round;
-        round.combo_line = text;
-        round.planned = planned.value_or(Overlay{});
-        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
-        rounds_.push_back(std::move(round));
-        say_("round " + std::to_string(rounds_.size()) + ": " + text);
-        last_progress_ = now();
+        add_round(text, "", planned);
         return;
     }
     say_(text);
     if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
-    if (text == kDecoding) {
+    if (text == kLoopStarted || text == kPassStarted) {
+        // Counted from here: the first pass may wait a whole tick.
         if (!loop_started_) last_progress_ = now();
         loop_started_ = true;
-        write_frame("pass-" + std::to_string(++passes_));
+        loop_ticking_ = text == kLoopStarted;
+        ended_by_session_ = false;
+        rest_since_ = now();
     }
-    if (text == kNotInGame) loop_ended_ = true;
+    if (text == kLoopStopped || text == kNotInGame) {
+        loop_ticking_ = false;
+        rest_since_ = now();
+    }
+    if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
 }
 
-// As the user does: a planned route is confirmed and counts as a round; a
-// planning alert whose text turned into anything else is closed.
-void DeviceSession::answer_alert(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned) {
-    if (entry.text.starts_with(kRouteConfirmation)) {
-        Round round;
-        const std::size_t combo = entry.text.find(kComboLine);
-        if (combo != std::string::npos) round.combo_line = entry.text.substr(combo, entry.text.find('\n', combo) - combo);
-        round.planned = planned.value_or(Overlay{});
-        round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
-        say_("round " + std::to_string(rounds_.size() + 1) + ": " + round.combo_line + " (confirmed)");
-        rounds_.push_back(std::move(round));
-        last_progress_ = now();
-        press_alert_button(1);
-    } else if (entry.what == UIHandlerBridge::Shown::AlertText) {
-        press_alert_button(0);
-    }
+void DeviceSession::add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned) {
+    Round round;
+    round.combo_line = std::move(combo_line);
+    round.planned = planned.value_or(Overlay{});
+    round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
+    say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line + how);
+    rounds_.push_back(std::move(round));
+    last_progress_ = now();
 }
 
-// The last round of that combo line still waiting for its replay is not
-// one: the loop withdrew its route. A confirmed round kept only the line's
-// count.
+void DeviceSession::on_confirmed() {
+    const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
+    if (!alert) return;
+    const std::string text = alert->message();
+    if (!text.starts_with(kRouteConfirmation)) return;
+    // The route's own combo lines, after the board's estimate and the board.
+    const std::size_t combo = text.find(std::string("\n") + kComboLine);
+    std::istringstream lines(combo == std::string::npos ? std::string() : text.substr(combo + 1));
+    std::string line;
+    for (std::string word; lines >> word;) line += (line.empty() ? "" : " ") + word;
+    add_round(line, " (confirmed)", confirmation_planned_);
+}
+
+// The last round of that combo count still waiting for its replay is not
+// one: the loop withdrew its route.
 void DeviceSession::forget_round(const std::string& combo_line) {
     const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
-        return !round.turn && (combo_line == round.combo_line || combo_line.starts_with(round.combo_line + " "));
+        return !round.turn && combo_count(round.combo_line) == combo_count(combo_line);
     });
     if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
 }
 
-// As the user does: a tap on the button's title, once the alert shows it.
-void DeviceSession::press_alert_button(int index) {
-    unanswered_ = index;
-    press_unanswered_alert_button();
+void DeviceSession::watch_alert() {
+    if (!options_.answers_alerts) return;
+    const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
+    const std::string message = alert ? alert->message() : std::string();
+    if (alert == alert_seen_.lock() && message == message_seen_) return;
+    alert_seen_ = alert;
+    message_seen_ = message;
+    answer_due_.reset();
+    // The planning alert turns into the result; the user waits for it.
+    if (!alert || message == kPlanning) return;
+    answer_due_ = now() + kAlertSeconds;
+    // Nothing else need happen meanwhile for the session to look again.
+    platform::main_queue().post_after(static_cast<std::uint64_t>(kAlertSeconds * 1e9), [] {});
 }
 
-void DeviceSession::press_unanswered_alert_button() {
-    if (!unanswered_) return;
+// As the user does once the alert has been read: a planned route is
+// confirmed, any other alert closed.
+void DeviceSession::answer_alert() {
+    answer_due_.reset();
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
-    if (!alert) {
-        unanswered_.reset();
-        return;
-    }
+    if (!alert || alert != alert_seen_.lock()) return;
+    write_frame("alert-" + std::to_string(++alerts_answered_));
+    const int button = alert->message().starts_with(kRouteConfirmation) ? 1 : 0;
     const FingerWatch::Unnoted own_finger(finger_);
-    if (actions_.tap_title(alert->obj()->button_title(*unanswered_))) unanswered_.reset();
+    if (actions_.tap_title(alert->obj()->button_title(button)) == DeviceActions::TitleTap::not_shown) {
+        // Not drawn yet: looked at again a moment later.
+        alert_seen_.reset();
+    }
 }
 
 void DeviceSession::write_frame(const std::string& name) {

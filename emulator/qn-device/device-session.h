@@ -5,9 +5,11 @@
 #include "emulator/qn-device/device-actions.h"
 #include "emulator/scenario.h"
 #include "qn/platform/hid_events.h"
+#include "qn/platform/property_list.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
 #include "qn/struct/basic-types.h"
+#include "tweak/interface/alert-view.h"
 #include "tweak/model/overlay.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/system-listener.h"
@@ -31,26 +33,33 @@ struct SessionOptions {
     int rounds = 5;
     // A PNG of the screen at each pass and after each replay, when set.
     std::optional<std::filesystem::path> frames{};
-    // Preference keys and values written into the preference file.
-    std::vector<std::pair<std::string, std::string>> preferences{};
+    // Preference keys and values written into the preference file, each
+    // value of the type of its key's default.
+    std::vector<std::pair<std::string, platform::plist::Value>> preferences{};
     // The screen TOS shows: the session switches on, as the setting pages
     // would, what the system needs for it.
     Scenario scenario = Scenario::normal;
+    // Whether the session answers the overlay's alerts as the user would,
+    // once each has been on screen a while; otherwise a person does, and an
+    // alert nobody answers stays up.
+    bool answers_alerts = true;
 };
 
 // One accepted result and what the game made of its replay.
 struct Round {
+    // What the planner expects of the route, from the board as read.
     std::string combo_line;
     // The board the route was planned for.
     Overlay planned;
     // Where the finger went during the replay, in screen points.
     std::vector<Point> finger;
-    // Set once the game has come to rest after the replay.
+    // What the game counted, once it has come to rest after the replay.
     std::optional<TurnResult> turn;
     // The planner's own timing of the search; nothing when it was not heard.
     std::optional<double> plan_seconds;
 };
 
+// Over the rounds whose replay came to rest; the combos are the game's count.
 struct Summary {
     int rounds = 0;
     int combos = 0;
@@ -71,29 +80,37 @@ public:
     static constexpr int kLoopRounds[] = {5, 8, 13, 21, 34, 55, 89};
     // No new round for this long, on the clock in use, means the loop is stuck.
     static constexpr double kStuckSeconds = 120;
+    // Nothing of the loop under way for this long, once it was told to stop
+    // or its one pass ran, means it is over.
+    static constexpr double kRestSeconds = 1;
+    // How long the session lets an alert be seen before it answers.
+    static constexpr double kAlertSeconds = 1;
 
     // `say` receives every line to show the user.
     DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say);
     ~DeviceSession();
 
     // Main queue. Loads the preferences, sets the system up for the game in
-    // front and starts "Auto" unless `start_loop` is false (a script's
+    // front and starts "Auto" unless `start_loop` is false (a person's
     // actions start it then, if at all). Empty on success, else what is wrong.
     std::string start(bool start_loop = true);
     // Main queue: takes in what happened since the last call; true once the
-    // session is over (the rounds are done and the last replay has rested,
-    // the loop ended, or it was stuck and stopped). Never over while the
-    // loop has not run.
+    // session is over: the loop was started ("Auto" or "Once"), has stopped
+    // or played its one pass, and nothing of it has been under way for
+    // kRestSeconds; or it was stuck and stopped. Never over while the loop
+    // was not started.
     bool poll();
-    // Whether the loop has run a pass (or was started by the session).
+    // Whether the controller started the loop, or one pass of it.
     bool loop_started() const { return loop_started_; }
     // Main queue: ends the loop if it runs, as when the person leaves.
     void end();
-    // Main queue: whether nothing of the loop is under way: no pass queued
-    // or worked on, nothing it posted pending, no replay, no finger down.
-    bool loop_at_rest();
-    // Main queue: the loop at rest and the game's count in for every round.
+    // Main queue: whether nothing of the loop is under way: no pass worked
+    // on, no finger down, every replay into the game come to rest, no alert
+    // waiting for the session's answer.
     bool at_rest();
+    // Main queue: whether the loop has nothing queued, posted or replaying,
+    // and no finger is down.
+    bool loop_at_rest();
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;
@@ -157,10 +174,17 @@ private:
     void say_reports();
     // `planned`: the board of the route the entry announces, if it does.
     void take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
-    void answer_alert(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
+    void take_turns();
+    void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
     void forget_round(const std::string& combo_line);
-    void press_alert_button(int index);
-    void press_unanswered_alert_button();
+    // A route confirmation confirmed, by the session or a person.
+    void on_confirmed();
+    // Sees to the alert on screen: a new one, or a new message in it, is
+    // answered kAlertSeconds later, at a poll.
+    void watch_alert();
+    void answer_alert();
+    bool resting();
+    bool over();
     void write_frame(const std::string& name);
     void end_loop();
 
@@ -174,25 +198,34 @@ private:
     // The person's hands for answering alerts; time passes on the main
     // queue's clock while a finger is down.
     DeviceActions actions_;
-    // The button of the alert up to press once its title shows on screen.
-    std::optional<int> unanswered_;
+    // The alert and message the session last saw, and when it answers.
+    std::weak_ptr<QNAlertView> alert_seen_;
+    std::string message_seen_;
+    std::optional<double> answer_due_;
+    int alerts_answered_ = 0;
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
     // What the overlay showed since the last poll, and for each the board
-    // of the route it announces.
+    // of the route it announces; and that of the last route confirmation.
     std::vector<UIHandlerBridge::Entry> shown_;
     std::vector<std::optional<Overlay>> planned_;
+    std::optional<Overlay> confirmation_planned_;
     boost::signals2::scoped_connection watching_;
+    boost::signals2::scoped_connection confirming_;
     std::vector<Round> rounds_;
     std::size_t turns_seen_ = 0;
     int passes_ = 0;
     bool finger_down_ = false;
-    bool loop_ended_ = false;
+    // Started, as the controller's tips tell: "Auto" ticks until stopped,
+    // "Once" runs one pass.
+    bool loop_started_ = false;
+    bool loop_ticking_ = false;
     bool ended_by_session_ = false;
     bool stuck_ = false;
-    bool loop_started_ = false;
     double last_progress_ = 0;
+    // Since when nothing of the loop has been under way.
+    double rest_since_ = 0;
     std::optional<double> last_plan_seconds_;
 };
 

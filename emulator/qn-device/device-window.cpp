@@ -5,13 +5,17 @@
 #include "qn/platform/services.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace qn::emulator {
 namespace {
@@ -52,6 +56,21 @@ bool on_a_display() {
     return !unseen || (asked && SDL_strcmp(asked, driver) == 0);
 }
 
+// The libraries SDL loaded for the display, the OpenGL driver among them,
+// stay loaded until the process ends instead of going at SDL_Quit: what
+// they keep for good is then named by its library in a leak report.
+void keep_loaded_libraries() {
+    std::vector<std::string> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* names) {
+            auto& found = *static_cast<std::vector<std::string>*>(names);
+            if (info->dlpi_name && *info->dlpi_name) found.emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &loaded);
+    for (const std::string& library : loaded) ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 std::unique_ptr<DeviceWindow> DeviceWindow::open(DeviceShell& shell, WindowOptions options, Watch watch, Say say,
@@ -75,6 +94,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(DeviceShell& shell, WindowOptio
     std::unique_ptr<DeviceWindow> window(new DeviceWindow(shell, std::move(options), std::move(watch), std::move(say)));
     error = window->create();
     if (!error.empty()) return nullptr;
+    keep_loaded_libraries();
     return window;
 }
 

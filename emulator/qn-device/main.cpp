@@ -4,9 +4,14 @@
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
+#include "emulator/qn-device/interruption.h"
 #include "emulator/qn-device/options.h"
+#include "emulator/qn-device/persons-road.h"
+#include "emulator/qn-device/said-problems.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
+#include "qn/platform/host_files.h"
+#include "qn/platform/device_files.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
@@ -16,8 +21,9 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -29,6 +35,9 @@ namespace {
 using namespace qn;
 using namespace qn::emulator;
 
+// Far more lines than a person writes.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+
 void say(const std::string& line) {
     std::cout << line << std::endl;
 }
@@ -37,88 +46,84 @@ bool is_pad(GameType game) {
     return game == GameType::PAD || game == GameType::PADW || game == GameType::PAD7x6 || game == GameType::PAD5x4;
 }
 
-// Runs the session to its end on the virtual clock, which this thread drives.
-void run_fast(platform::simulated::VirtualTime& time, DeviceSession& session) {
-    while (!session.poll()) time.run_until([&] { return session.poll(); }, 5);
-}
+// Lets the device run until `done` holds, or `seconds` have passed;
+// whether it holds. `done` is asked on the main queue after each of its
+// tasks on the virtual clock, every 20 ms in real time.
+using RunUntil = std::function<bool(const std::function<bool()>& done, double seconds)>;
 
-// Runs the session to its end in real time, looking in on the main queue.
-void run_real_time(DeviceSession& session) {
-    for (;;) {
-        bool over = false;
-        platform::main_queue().run_and_wait([&] { over = session.poll(); });
-        if (over) return;
-        fundamental::system::sleep(0.02);
-    }
-}
-
-// Runs the device on the clock in use until `done` holds on the main queue,
-// or `seconds` have passed; whether it holds.
-bool run_until(platform::simulated::VirtualTime* time, const std::function<bool()>& done, double seconds) {
-    if (time) return time->run_until(done, seconds);
-    const double end = fundamental::time::absolute_time() + seconds;
-    for (;;) {
-        bool held = false;
-        platform::main_queue().run_and_wait([&] { held = done(); });
-        if (held) return true;
-        if (fundamental::time::absolute_time() >= end) return false;
-        fundamental::system::sleep(0.02);
-    }
-}
-
-// Lets what the loop has under way come to rest when `finish` is set (its
-// last route played), ends the loop, and drains what it posted: nothing of
-// it may run on once the program ends, and no job of it may be left asleep
-// on the clock.
-void come_to_rest(platform::simulated::VirtualTime* time, DeviceSession& session, bool finish) {
-    constexpr double kDrainSeconds = 60;
-    bool stuck = false;
-    platform::main_queue().run_and_wait([&] { stuck = session.summary().stuck; });
-    if (finish && !stuck) run_until(time, [&] { return session.at_rest(); }, DeviceSession::kStuckSeconds);
-    platform::main_queue().run_and_wait([&] { session.end(); });
-    const auto drained = [&] { return session.loop_at_rest(); };
-    if (run_until(time, drained, kDrainSeconds)) return;
-    // A pass waits for a screen that is still up: the person leaves it.
-    platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
-    run_until(time, drained, kDrainSeconds);
-}
-
-// Lets `seconds` pass with the session looked in on as in the runs above.
-std::function<void(double)> passing_time(platform::simulated::VirtualTime* time, DeviceSession& session) {
-    if (time) {
-        return [time, &session](double seconds) {
-            time->run_until(
-                [&] {
-                    session.poll();
-                    return false;
-                },
-                seconds);
-        };
-    }
-    return [&session](double seconds) {
+RunUntil running_until(platform::simulated::VirtualTime* time) {
+    if (time) return [time](const std::function<bool()>& done, double seconds) { return time->run_until(done, seconds); };
+    return [](const std::function<bool()>& done, double seconds) {
         const double end = fundamental::time::absolute_time() + seconds;
         for (;;) {
-            platform::main_queue().run_and_wait([&] { session.poll(); });
+            bool held = false;
+            platform::main_queue().run_and_wait([&] { held = done(); });
+            if (held) return true;
             const double left = end - fundamental::time::absolute_time();
-            if (left <= 0) return;
+            if (left <= 0) return false;
             fundamental::system::sleep(std::min(left, 0.02));
         }
     };
 }
 
-// Empty on success, else what is wrong with the script file.
-std::string read_script(const std::filesystem::path& path, std::vector<ScriptAction>& actions) {
-    std::ifstream in(path);
-    if (!in) return "cannot read the script " + path.string();
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string error = parse_script(text.str(), actions);
-    return error.empty() ? error : path.string() + ": " + error;
+// Runs the session to its end; Ctrl-C ends the loop first.
+void run_to_end(const RunUntil& run_until, DeviceSession& session) {
+    bool ending = false;
+    const auto over = [&] {
+        if (!ending && interruption::asked()) {
+            session.end();
+            ending = true;
+        }
+        return session.poll();
+    };
+    while (!run_until(over, DeviceSession::kStuckSeconds)) {}
 }
 
-// What a person does to start "Auto" once the game's launch banner has
-// gone: the gesture, then a tap on the setting screen once it is up.
-constexpr const char* kPersonsRoad = "wait 3.5\nactivator\nwait 1\ntap-title Auto\n";
+// Ends the loop and drains what it has queued or posted, on the clock in
+// use: nothing of it may run on once the program ends, and no job of it may
+// be left asleep on the clock.
+void drain_loop(const RunUntil& run_until, DeviceSession& session) {
+    constexpr double kDrainSeconds = 60;
+    platform::main_queue().run_and_wait([&] { session.end(); });
+    const auto drained = [&] { return session.loop_at_rest(); };
+    if (run_until(drained, kDrainSeconds)) return;
+    // A pass waits for a screen that is still up: the person leaves it.
+    platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
+    run_until(drained, kDrainSeconds);
+}
+
+// Lets `seconds` pass with the session looked in on; sooner over on Ctrl-C.
+std::function<void(double)> passing_time(const RunUntil& run_until, DeviceSession& session) {
+    return [run_until, &session](double seconds) {
+        run_until(
+            [&] {
+                session.poll();
+                return interruption::asked();
+            },
+            seconds);
+    };
+}
+
+// Whether the loop starts within a while of the person's last action: the
+// setting screen's buttons act a second after it has closed.
+bool loop_starts(const RunUntil& run_until, DeviceSession& session) {
+    constexpr double kStartSeconds = 2;
+    return run_until(
+        [&] {
+            session.poll();
+            return session.loop_started() || interruption::asked();
+        },
+        kStartSeconds) && session.loop_started();
+}
+
+// Empty on success, else what is wrong with the script file.
+std::string read_script(const std::filesystem::path& path, std::vector<ScriptAction>& actions) {
+    std::string error;
+    const auto text = platform::files::read_regular(path, kMaxScriptBytes, platform::files::Links::Follow, error);
+    if (!text) return "cannot read the script " + error;
+    error = parse_script(*text, actions);
+    return error.empty() ? error : path.string() + ": " + error;
+}
 
 // The window, when asked for, once it is open; null otherwise. Says why
 // not in `error`.
@@ -141,9 +146,14 @@ int run(const DeviceOptions& options) {
             std::cerr << "qn-device: " << error << "\n";
             return tools::kBadInput;
         }
-    } else if (!options.direct && !options.window) {
-        parse_script(kPersonsRoad, actions);
     }
+    // Nothing of the device can be set up in a root that is no folder.
+    if (const auto root = platform::device_root(); std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
+        std::cerr << "qn-device: the device root " << root.string() << " is not a folder\n";
+        return tools::kBadInput;
+    }
+    // The built-in road, unless the loop starts at once or a person plays.
+    const bool persons_road = !options.script && !options.direct && !options.window;
     std::optional<platform::simulated::Environment> virtual_clock;
     if (options.fast) virtual_clock.emplace();
 
@@ -156,10 +166,18 @@ int run(const DeviceOptions& options) {
     config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     config.injection = true;
+    // Problems the device finds while it installs are said at once; the
+    // session says those found later.
+    SaidProblems installing(say);
+    const platform::ScopedServices reporting(platform::Services{.system_log = &installing});
     // What the device would report or open, as it happens.
     AnalyticsRecorder analytics([](const std::string& line) { say("analytics: " + line); });
     const platform::analytics::ScopedAnalytics recording(analytics);
     EmulatedDevice device(config);
+    if (std::string error; !analytics.make_folder(error)) {
+        std::cerr << "qn-device: " << error << "\n";
+        return tools::kBadInput;
+    }
     device.shell.set_url_listener([](const std::string& url) { say("open URL " + url); });
 
     // The home screen starts with the assistant, then the game.
@@ -173,7 +191,10 @@ int run(const DeviceOptions& options) {
         std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
         return tools::kBadInput;
     }
-    DeviceSession session(device.shell, options.session, say);
+    SessionOptions session_options = options.session;
+    // Where a person plays, the person answers the alerts.
+    session_options.answers_alerts = !options.script && !options.window;
+    DeviceSession session(device.shell, std::move(session_options), say);
     std::string error;
     const std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
     if (options.window && !window) {
@@ -186,35 +207,38 @@ int run(const DeviceOptions& options) {
         std::cerr << "qn-device: " << error << "\n";
         return tools::kBadInput;
     }
-    std::function<void(double)> pass = passing_time(virtual_clock ? &virtual_clock->time : nullptr, session);
+    const RunUntil run_until = running_until(virtual_clock ? &virtual_clock->time : nullptr);
+    std::function<void(double)> pass = passing_time(run_until, session);
     // In the window time passes with the screen shown.
     if (window) pass = [&window](double seconds) { window->show_for(seconds); };
     ScriptRunner runner(device.shell, std::move(pass));
+    if (!options.window) interruption::listen();
     std::string script_error;
     if (!actions.empty()) {
-        script_error = runner.run(actions, [&window] { return !window || window->is_open(); });
+        script_error = runner.run(actions, [&window] { return (!window || window->is_open()) && !interruption::asked(); });
         const std::string source = options.script ? options.script->string() + ": " : std::string();
         if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
+    } else if (persons_road) {
+        script_error = walk_persons_road(runner.device());
+        if (!script_error.empty()) std::cerr << "qn-device: " << script_error << "\n";
     }
-    platform::simulated::VirtualTime* const time = virtual_clock ? &virtual_clock->time : nullptr;
     if (window) {
         // The person goes on until the window is closed.
         window->run(runner);
-    } else {
-        // A script's session ends with the script unless its actions started the loop.
-        const bool wait_for_loop = script_error.empty() && (!options.script || session.loop_started());
-        if (wait_for_loop && time) run_fast(*time, session);
-        if (wait_for_loop && !time) run_real_time(session);
+    } else if (session.loop_started() || (script_error.empty() && loop_starts(run_until, session))) {
+        // The run ends once the loop it started has stopped or played its
+        // pass; a failing line ends the loop first.
+        if (!script_error.empty()) platform::main_queue().run_and_wait([&] { session.end(); });
+        run_to_end(run_until, session);
     }
-    // Closing the window or a failed line ends what is under way at once.
-    come_to_rest(time, session, !window && script_error.empty());
+    drain_loop(run_until, session);
     if (window) say(window->frame_rate_line());
 
     const Summary summary = session.summary();
     say(summary_line(summary));
-    const bool played = options.script || options.window || !script_error.empty()
-                            ? script_error.empty()
-                            : summary.rounds == options.session.rounds;
+    // Only the built-in road, played to its end, promises the rounds.
+    const bool by_person = options.script || options.window || interruption::asked();
+    const bool played = script_error.empty() && (by_person || summary.rounds == options.session.rounds);
     return played && !summary.stuck ? tools::kDone : tools::kFoundFault;
 }
 
@@ -234,5 +258,11 @@ int main(int argc, char** argv) {
         std::cerr << "qn-device: " << error << "\n\n" << usage();
         return tools::kBadInput;
     }
-    return tools::finish(run(options), "qn-device");
+    try {
+        return tools::finish(run(options), "qn-device");
+    } catch (const std::exception& failure) {
+        // A device root the device cannot be set up in, or a file of it that is in the way.
+        std::cerr << "qn-device: " << failure.what() << "\n";
+        return tools::kBadInput;
+    }
 }

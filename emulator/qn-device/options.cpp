@@ -2,7 +2,10 @@
 
 #include "emulator/qn-device/device-window.h"
 
+#include "tweak/interface/preferences.h"
+
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace qn::emulator {
@@ -30,6 +33,31 @@ bool parse_fills(const std::string& text, double& first, double& second) {
     return first >= 0 && first <= 1 && second >= 0 && second <= 1;
 }
 
+// The value of `--pref KEY=TEXT`, of the type of the key's default; empty
+// `error` unless refused.
+platform::plist::Value preference_value(const std::string& key, const std::string& text, std::string& error) {
+    const platform::plist::Value* fallback = QNPreferences::defaultValue(key);
+    if (!fallback) {
+        error = "unknown preference " + key;
+        return {};
+    }
+    if (fallback->is<bool>()) {
+        if (text != "true" && text != "false") error = key + " takes true or false";
+        return text == "true";
+    }
+    if (fallback->is<std::int64_t>()) {
+        std::int64_t integer = 0;
+        if (!parse_number(text, integer)) error = key + " takes a whole number";
+        return integer;
+    }
+    if (fallback->is<double>()) {
+        double real = 0;
+        if (!parse_number(text, real) || !std::isfinite(real)) error = key + " takes a number";
+        return real;
+    }
+    return text;
+}
+
 } // namespace
 
 std::string usage() {
@@ -53,13 +81,17 @@ std::string usage() {
            "  --fast           runs on a virtual clock instead of real time\n"
            "  --seed N         the seed of the game's boards (default 1)\n"
            "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) in the preference\n"
-           "                   file\n"
+           "                   file; the value must be of the type of the key's default\n"
            "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
-           "                     wait S | tap X Y | drag X1 Y1 X2 Y2 S | tap-title TEXT | frame FILE.png\n"
+           "                     wait S | tap X Y | tap-title TEXT | frame FILE.png\n"
+           "                     drag X1 Y1 X2 Y2 [X Y ...] S (the finger turns at each further point)\n"
            "                     key home|volume-up|volume-down | three-finger X Y\n"
-           "                   in screen points and seconds, # starts a comment; the run ends\n"
-           "                   once the script is done and the loop, if it started, has stopped;\n"
-           "                     also activator | activator-abort (the gesture, and giving it up)\n"
+           "                     activator | activator-abort (the gesture, and giving it up)\n"
+           "                     launch BUNDLE-ID | kill (the front app) | settings | back\n"
+           "                   in screen points and seconds, # starts a comment; the person\n"
+           "                   answers alerts (tap-title OK), an unanswered one stays up; the\n"
+           "                   run ends once the script is done and the loop, if it started,\n"
+           "                   has stopped or played its one pass (\"Once\")\n"
            "  --direct         starts \"Auto\" at once, without the setting screen\n"
            "  --window         shows the screen in a desktop window, scaled to fit, in real\n"
            "                   time until it is closed: the mouse is a finger, and the keys\n"
@@ -73,9 +105,13 @@ std::string usage() {
            "  --ads FILLA,FILLB the share of banner requests the first and the second\n"
            "                   advertising network fill, each from 0 to 1 (default 1,1);\n"
            "                   the device serves plainly drawn sample ads and contacts nothing\n"
-           "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device);\n"
-           "the preferences are read from /var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist\n"
-           "under it, made with the defaults when missing.\n";
+           "Without --script or --window the session answers each alert as the user would,\n"
+           "once it has been on screen a second. Ctrl-C ends a run as closing the window does.\n"
+           "The device lives under $QN_DEVICE_ROOT (default ~/.local/share/qnvarnholt/device)\n"
+           "and keeps between runs what a phone keeps: the preferences (read from\n"
+           "/var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist under it, made with\n"
+           "the defaults when missing), the games' saves and backups, the analytics record.\n"
+           "Delete that folder to start from a fresh device.\n";
 }
 
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help) {
@@ -128,7 +164,11 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             const std::size_t equals = has_value ? arguments[i + 1].find('=') : std::string::npos;
             if (equals == std::string::npos || equals == 0) return "--pref needs KEY=VALUE";
             const std::string& pair = arguments[++i];
-            options.session.preferences.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+            std::string error;
+            const std::string key = pair.substr(0, equals);
+            platform::plist::Value value = preference_value(key, pair.substr(equals + 1), error);
+            if (!error.empty()) return "--pref " + pair + ": " + error;
+            options.session.preferences.emplace_back(key, std::move(value));
         } else {
             return "unknown option " + argument;
         }

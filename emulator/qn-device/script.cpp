@@ -46,6 +46,25 @@ bool numbers(const std::vector<std::string>& words, std::size_t count, std::vect
     return true;
 }
 
+// Points on no screen and times no person waits are refused as read, before
+// any arithmetic on them.
+constexpr double kFarthestPoint = 10000;
+constexpr double kLongestSeconds = 3600;
+
+// What is out of range among the first `coordinates` values, each a point's
+// coordinate, and the values after them, each seconds; empty when all fit.
+std::string out_of_range(const std::vector<double>& values, std::size_t coordinates) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i < coordinates && (values[i] < 0 || values[i] > kFarthestPoint)) {
+            return "a point lies outside 0 to " + std::to_string(static_cast<int>(kFarthestPoint));
+        }
+        if (i >= coordinates && (values[i] < 0 || values[i] > kLongestSeconds)) {
+            return "seconds lie outside 0 to " + std::to_string(static_cast<int>(kLongestSeconds));
+        }
+    }
+    return {};
+}
+
 std::optional<HardwareButton> button_named(const std::string& name) {
     if (name == "home") return HardwareButton::home;
     if (name == "volume-up") return HardwareButton::volume_up;
@@ -82,17 +101,20 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
         const std::string& name = words.front();
         std::vector<double> values;
         if (name == "wait") {
-            if (!numbers(words, 1, values) || values[0] < 0) return at_line(line_number, "wait needs seconds");
+            if (!numbers(words, 1, values)) return at_line(line_number, "wait needs seconds");
+            if (auto wrong = out_of_range(values, 0); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::wait;
             action.seconds = values[0];
         } else if (name == "tap") {
             if (!numbers(words, 2, values)) return at_line(line_number, "tap needs X Y");
+            if (auto wrong = out_of_range(values, 2); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::tap;
             action.from = Point(values[0], values[1]);
         } else if (name == "drag") {
             const std::size_t count = words.size() - 1;
-            if (count < 5 || count % 2 == 0 || !numbers(words, count, values) || values.back() < 0)
+            if (count < 5 || count % 2 == 0 || !numbers(words, count, values))
                 return at_line(line_number, "drag needs X1 Y1 X2 Y2 S");
+            if (auto wrong = out_of_range(values, count - 1); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::drag;
             action.from = Point(values[0], values[1]);
             for (std::size_t i = 2; i + 3 < count; i += 2) action.via.emplace_back(values[i], values[i + 1]);
@@ -120,6 +142,7 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             action.button = *button;
         } else if (name == "three-finger") {
             if (!numbers(words, 2, values)) return at_line(line_number, "three-finger needs X Y");
+            if (auto wrong = out_of_range(values, 2); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::three_finger;
             action.from = Point(values[0], values[1]);
         } else {
@@ -157,7 +180,11 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         break;
     }
     case ScriptAction::Kind::tap_title:
-        if (!device_.tap_title(action.text)) return "nothing titled \"" + action.text + "\" on the screen";
+        switch (device_.tap_title(action.text)) {
+        case DeviceActions::TitleTap::reached: break;
+        case DeviceActions::TitleTap::not_shown: return "nothing titled \"" + action.text + "\" on the screen";
+        case DeviceActions::TitleTap::not_reached: return "the tap on \"" + action.text + "\" did not reach it";
+        }
         break;
     case ScriptAction::Kind::key: device_.press(action.button); break;
     case ScriptAction::Kind::three_finger: device_.three_finger_tap(action.from); break;

@@ -33,8 +33,9 @@ namespace qn::emulator {
 //   kill                     the front app ended
 //   settings                 the Settings app opened on the system's pane
 //   back                     the pane left, the app before it in front again
-// Points are in screen points; words are separated by blanks; blank lines
-// and lines starting with # are skipped.
+// Points are in screen points, from 0 to 10000, and times from 0 to 3600
+// seconds: anything else is refused as read. Words are separated by
+// blanks; blank lines and lines starting with # are skipped.
 struct ScriptAction {
     enum class Kind {
         wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort, launch, kill, settings, back

@@ -129,7 +129,12 @@ bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
     if (bitmap.empty() || bitmap.type() != CV_8UC4) return false;
     cv::Mat bgr;
     cv::cvtColor(bitmap, bgr, cv::COLOR_RGBA2BGR);
-    return cv::imwrite(path.string(), bgr);
+    try {
+        return cv::imwrite(path.string(), bgr);
+    } catch (const cv::Exception&) {
+        // A name without a picture's extension, such as a folder's.
+        return false;
+    }
 }
 
 cv::Mat load_png(const std::filesystem::path& path, std::string& error) {

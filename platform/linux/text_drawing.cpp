@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 
 namespace qn::platform::graphics {
 namespace {
@@ -105,6 +106,21 @@ PangoAlignment pango_alignment(TextAlignment alignment) {
     return PANGO_ALIGN_LEFT;
 }
 
+// Under a scaled context Pango draws an empty line at a fraction of the
+// height it measures for it; a zero-width space makes the line as tall as
+// one with text, as the measurement has it.
+std::string with_full_height_empty_lines(std::string_view text) {
+    constexpr std::string_view kZeroWidthSpace = "\u200b";
+    std::string full;
+    full.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] == '\n')) full.append(kZeroWidthSpace);
+        full.push_back(text[i]);
+    }
+    if (!text.empty() && text.back() == '\n') full.append(kZeroWidthSpace);
+    return full;
+}
+
 // Draws the text clipped to `rect`, leaving the context's state as it was.
 void show_text(cairo_t* cairo, std::string_view text, Rect rect, const Font& font, Colour colour, LineBreak mode,
                TextAlignment alignment) {
@@ -117,7 +133,8 @@ void show_text(cairo_t* cairo, std::string_view text, Rect rect, const Font& fon
     use_design_metrics(static_cast<PangoContext*>(context.get()));
     const Layout layout(pango_layout_new(static_cast<PangoContext*>(context.get())));
     auto* pango = static_cast<PangoLayout*>(layout.get());
-    lay_out(pango, text, font, rect.width, mode);
+    const std::string shown = with_full_height_empty_lines(text);
+    lay_out(pango, shown, font, rect.width, mode);
     pango_layout_set_alignment(pango, pango_alignment(alignment));
     double x = rect.x;
     if (mode == LineBreak::clip) {

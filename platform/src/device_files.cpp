@@ -30,6 +30,16 @@ std::optional<std::filesystem::path> host_path(std::string_view device_path) {
     return device_root() / normal.relative_path();
 }
 
+std::optional<files::Folder> device_folder(std::string_view device_path, files::Folder::Missing missing,
+                                           std::string& error) {
+    if (device_path.empty() || device_path.front() != '/') {
+        error = std::string(device_path) + ": no device path";
+        return std::nullopt;
+    }
+    const std::filesystem::path normal = std::filesystem::path(device_path).lexically_normal();
+    return files::Folder::open(device_root(), normal.relative_path(), missing, error);
+}
+
 ScopedDeviceRoot::ScopedDeviceRoot(std::filesystem::path root) {
     std::lock_guard lock(root_mutex);
     previous_ = std::exchange(installed_root, std::move(root));

@@ -1,8 +1,10 @@
 #include "qn/platform/host_files.h"
 
+#include "file_descriptor.h"
+#include "qn/platform/host_folder.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <utility>
 
 namespace qn::platform::files {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -22,21 +23,44 @@ std::string system_reason(const fs::path& path) {
     return reason(path, std::strerror(errno));
 }
 
-// Closes on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+std::optional<std::string> read_open_file(int fd, const fs::path& path, std::size_t max_bytes, std::string& error) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = system_reason(path);
+        return std::nullopt;
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
+    if (!S_ISREG(status.st_mode)) {
+        error = reason(path, "is no regular file");
+        return std::nullopt;
+    }
+    const std::string too_large = "is larger than " + std::to_string(max_bytes) + " bytes";
+    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
+        error = reason(path, too_large);
+        return std::nullopt;
+    }
+    // Read up to one byte past the cap, in case the file grew since.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > max_bytes) {
+                error = reason(path, too_large);
+                return std::nullopt;
+            }
+            bytes.resize(std::min(bytes.size() * 2, max_bytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = system_reason(path);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -51,62 +75,28 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
-
 std::optional<std::string> read_regular(const fs::path& path, std::size_t max_bytes, Links links, std::string& error) {
     // Non-blocking, so that opening a pipe cannot hang before it is refused.
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     if (links == Links::Refuse) flags |= O_NOFOLLOW;
-    Descriptor file(::open(path.c_str(), flags));
+    const Descriptor file(::open(path.c_str(), flags));
     if (file.get() < 0) {
         error = errno == ELOOP && links == Links::Refuse ? reason(path, "is a symbolic link") : system_reason(path);
         return std::nullopt;
     }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        error = system_reason(path);
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = reason(path, "is no regular file");
-        return std::nullopt;
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
-        error = reason(path, "is larger than " + std::to_string(max_bytes) + " bytes");
-        return std::nullopt;
-    }
-    // Read up to one byte past the cap, in case the file grew since.
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > max_bytes) {
-                error = reason(path, "is larger than " + std::to_string(max_bytes) + " bytes");
-                return std::nullopt;
-            }
-            bytes.resize(std::min(bytes.size() * 2, max_bytes + 1));
-        }
-        const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = system_reason(path);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
-    }
-    bytes.resize(filled);
-    return bytes;
+    return read_open_file(file.get(), path, max_bytes, error);
 }
 
-StagedFile::StagedFile(fs::path target, fs::path temporary)
-    : target_(std::move(target)), temporary_(std::move(temporary)) {}
+StagedFile::StagedFile(int folder, fs::path shown, std::string target, std::string temporary)
+    : folder_(folder), shown_(std::move(shown)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
+    : folder_(std::exchange(other.folder_, -1)), shown_(std::move(other.shown_)), target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})) {}
 
 StagedFile::~StagedFile() {
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    if (folder_ >= 0) ::close(folder_);
 }
 
 std::optional<StagedFile> StagedFile::create(const fs::path& target, std::string_view bytes, std::string& error) {
@@ -114,28 +104,16 @@ std::optional<StagedFile> StagedFile::create(const fs::path& target, std::string
         error = reason(target, "names no file");
         return std::nullopt;
     }
-    // mkstemp creates with O_EXCL: an existing name, a link included, fails
-    // and the next random name is tried.
-    std::string temporary = target.string() + ".XXXXXX";
-    Descriptor file(::mkstemp(temporary.data()));
-    if (file.get() < 0) {
-        error = system_reason(target.parent_path().empty() ? fs::path(".") : target.parent_path());
-        return std::nullopt;
-    }
-    StagedFile staged(target, temporary);
-    // Readable by the other processes of the device, as a plain file there is.
-    if (::fchmod(file.get(), 0644) != 0 || !write_all(file.get(), bytes) || ::fsync(file.get()) != 0 ||
-        !file.close()) {
-        error = system_reason(temporary);
-        return std::nullopt;
-    }
-    return staged;
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const auto folder = Folder::open(parent, {}, Folder::Missing::fail, error);
+    if (!folder) return std::nullopt;
+    return folder->stage(target.filename().string(), bytes, error);
 }
 
 bool StagedFile::commit(std::string& error) {
     // A link at the target is replaced, never followed.
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error = system_reason(target_);
+    if (::renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) {
+        error = system_reason(shown_);
         return false;
     }
     temporary_.clear();
@@ -148,17 +126,12 @@ bool write_atomically(const fs::path& target, std::string_view bytes, std::strin
 }
 
 std::optional<fs::path> put_aside(const fs::path& file, std::string& error) {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        fs::path aside = file;
-        aside += attempt == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-        if (errno != EEXIST) {
-            error = system_reason(file);
-            return std::nullopt;
-        }
-    }
-    error = reason(file, "no free name to put it aside");
-    return std::nullopt;
+    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const auto folder = Folder::open(parent, {}, Folder::Missing::fail, error);
+    if (!folder) return std::nullopt;
+    const auto aside = folder->put_aside(file.filename().string(), error);
+    if (!aside) return std::nullopt;
+    return file.parent_path() / *aside;
 }
 
 } // namespace qn::platform::files

@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace qn::opencv {
 
@@ -28,14 +30,17 @@ std::string resource_path(const std::string& file_name) {
     return fundamental::string::appending_path_component(core::Device::resource(), file_name);
 }
 
-std::optional<std::string> read_device_file(const std::string& device_path) {
-    const auto host = platform::host_path(device_path);
-    std::error_code missing;
-    if (!host || !std::filesystem::exists(*host, missing)) return std::nullopt;
-    std::string error;
-    auto bytes = platform::files::read_regular(*host, ImageBinaryDeserializer::kMaxArchiveBytes, platform::files::Links::Follow, error);
-    if (!bytes) fundamental::Debug::instance().message(3, "%s", error.c_str());
-    return bytes;
+// An archive that is there but cannot be used is reported, each host file
+// once per process: every reader of it, on whichever thread, meets the same
+// fault.
+void report_unusable(const std::filesystem::path& host, const std::string& why) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> reported;
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(host).second) return;
+    }
+    fundamental::Debug::instance().report("image archive %s is unusable: %s", host.c_str(), why.c_str());
 }
 
 } // namespace
@@ -44,11 +49,26 @@ void ImageBinaryDeserializer::set_json_file(const std::string& file_name) {
     const std::string path = resource_path(file_name);
     fundamental::Debug::instance().message(3, "read from file %s", file_name.c_str());
     fundamental::Debug::instance().message(3, "resource path %s", path.c_str());
-    if (const auto text = read_device_file(path)) set_json(*text);
+    read_file(path);
 }
 
 void ImageBinaryDeserializer::set_json_decompress_file(const std::string& file_name) {
-    if (const auto text = read_device_file(resource_path(file_name))) set_json(*text);
+    read_file(resource_path(file_name));
+}
+
+void ImageBinaryDeserializer::read_file(const std::string& device_path) {
+    const auto host = platform::host_path(device_path);
+    std::error_code missing;
+    if (!host || !std::filesystem::exists(*host, missing)) return;
+    std::string error;
+    const auto text = platform::files::read_regular(*host, kMaxArchiveBytes, platform::files::Links::Follow, error);
+    if (!text) {
+        report_unusable(*host, error);
+    } else if (auto tree = parse_json(*text, error)) {
+        d->tree = std::move(tree);
+    } else {
+        report_unusable(*host, error);
+    }
 }
 
 void ImageBinaryDeserializer::set_json(const std::string& text) {

@@ -23,7 +23,8 @@ public:
     // Reads a file of the resource bundle's resource folder. A file that
     // cannot be read or parsed (no regular file, too large, no JSON, nested
     // deeper than kMaxJsonDepth) keeps the document read before (none at
-    // first); the reason is logged, for JSON with the parser's description.
+    // first); the reason, for JSON the parser's description, is reported
+    // once per file and process. A missing file is no fault.
     void set_json_file(const std::string& file_name);
     // The same without the two lines that name the file and its path.
     void set_json_decompress_file(const std::string& file_name);
@@ -35,6 +36,8 @@ public:
     std::vector<std::string> get(const std::string& key) const;
 
 private:
+    void read_file(const std::string& device_path);
+
     struct PRIVATE;
     std::unique_ptr<PRIVATE> d;
 };

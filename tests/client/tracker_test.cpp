@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +63,20 @@ TEST_F(TrackerTest, EventsGoOutInABatchAtTheDispatchInterval) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+TEST_F(TrackerTest, HitsStillQueuedAreWrittenWhenTheRecorderGoes) {
+    {
+        AnalyticsRecorder leaving;
+        leaving.tracker("UA-00000000-1")->send(qn::platform::analytics::screen_view());
+        env.time.advance(5);
+        EXPECT_TRUE(recorded().empty()) << "the batch is not due yet";
+    }
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["t"], "screenview");
+    env.time.advance(20);
+    EXPECT_EQ(recorded().size(), 1u) << "the batch that was due is not written again";
+}
+
 TEST_F(TrackerTest, AnEmptyScreenNameClearsTheScreenButStillSendsAView) {
     tracker.init("UA-00000000-1", "2.9.31");
     tracker.screen("SettingView");
@@ -86,6 +102,51 @@ TEST_F(TrackerTest, LabelledEventsAndExceptionsCarryTheirFields) {
     EXPECT_EQ(lines[1]["t"], "exception");
     EXPECT_EQ(lines[1]["exd"], "broken");
     EXPECT_EQ(lines[1]["exf"], "0");
+}
+
+TEST_F(TrackerTest, HitsNeverGoThroughALinkAndDroppedOnesAreReportedOnce) {
+    const std::filesystem::path file = root.host(AnalyticsRecorder::kFile);
+    const std::filesystem::path outside = root.host("/var/mobile/outside");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link as the file",
+         [&] {
+             std::filesystem::create_directories(file.parent_path());
+             std::filesystem::create_symlink(outside / "hits", file);
+         }},
+        {"a link as the folder", [&] { std::filesystem::create_symlink(outside, file.parent_path()); }},
+        {"a folder as the file", [&] { std::filesystem::create_directories(file); }},
+    };
+    const auto sender = recorder.tracker("UA-00000000-1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::remove_all(outside);
+        std::filesystem::create_directories(outside);
+        std::ofstream(outside / "hits") << "outside\n";
+        std::filesystem::create_directories(file.parent_path().parent_path());
+        c.make();
+        env.log.clear();
+        told.clear();
+
+        for (int batch = 0; batch < 2; ++batch) {
+            sender->send(qn::platform::analytics::screen_view());
+            recorder.dispatch();
+        }
+
+        std::ifstream kept(outside / "hits");
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, "outside");
+        EXPECT_FALSE(std::getline(kept, line));
+        EXPECT_TRUE(told.empty()) << "nothing said as recorded";
+        const auto lines = env.log.lines();
+        ASSERT_EQ(lines.size(), 1u) << "the dropped hits reported once";
+        EXPECT_NE(lines[0].find("analytics hits dropped: "), std::string::npos) << lines[0];
+    }
 }
 
 } // namespace

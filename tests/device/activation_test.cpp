@@ -65,6 +65,20 @@ TEST_F(Activation, CancelWithPauseGameLetsTheGameRunAgain) {
     EXPECT_FALSE(g_app_settings.window_shown);
 }
 
+TEST_F(Activation, AnAlertAnsweredOverTheSettingScreenLeavesTheGameStoppedUntilTheScreenCloses) {
+    start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
+    handler().activate();
+    handler().show_alert_message("Can't decode board");
+    // The alert's Cancel, above the setting screen's.
+    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    ASSERT_FALSE(Watch::alert_shown());
+    EXPECT_TRUE(on_screen("Auto")) << "the setting screen is still up";
+    EXPECT_TRUE(shell().front_game()->stopped());
+    EXPECT_EQ(act("tap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_FALSE(on_screen("Auto"));
+    EXPECT_FALSE(shell().front_game()->stopped());
+}
+
 TEST_F(Activation, AutoClosesTheScreenAndStartsTheLoop) {
     start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
     handler().activate();

@@ -53,7 +53,7 @@ protected:
     // TOS in front, the library in the home screen listening to the gesture;
     // the person starts the loop unless `start_loop`.
     void start_tos(bool start_loop = false) {
-        start(GameType::TOS, 5, Scenario::normal, start_loop);
+        start(GameType::TOS, SessionOptions{}, start_loop);
         virtual_time().advance(0);
         QNVarnholt::load();
     }

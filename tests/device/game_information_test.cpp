@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -92,6 +94,65 @@ INSTANTIATE_TEST_SUITE_P(
         WavesCase{"enemies_not_an_array", kHeader + R"([{"enemies":{}}])", "---------- Wave 1 ----------\n"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// ---- What the page shows at most.
+
+// `waves` waves of `enemies` empty enemies each, as the cache holds them.
+std::string empty_enemies(std::size_t waves, std::size_t enemies) {
+    std::string cache = kHeader + "[";
+    for (std::size_t w = 0; w < waves; ++w) {
+        cache += w ? ",{\"enemies\":[" : "{\"enemies\":[";
+        for (std::size_t e = 0; e < enemies; ++e) cache += e ? ",{}" : "{}";
+        cache += "]}";
+    }
+    return cache + "]";
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+TEST(InformationCaps, WavesEnemiesAndTextStopAtTheirCapsAndSaySo) {
+    const std::string long_name(3000, 'N');
+    const Names names{{1, {long_name, long_name}}};
+    std::string named_enemies = kHeader + R"([{"enemies":[)";
+    for (int e = 0; e < 5; ++e) named_enemies += e ? R"(,{"monsterId":1})" : R"({"monsterId":1})";
+    named_enemies += "]}]";
+    struct Case {
+        const char* name;
+        std::string cache;
+        std::size_t waves;
+        std::size_t enemies;
+        bool cut;
+    };
+    const std::size_t waves = GameInformationView::kMaxWaves;
+    const std::size_t enemies = GameInformationView::kMaxEnemies;
+    const std::vector<Case> cases = {
+        {"waves up to the cap", empty_enemies(waves, 1), waves, waves, false},
+        {"one wave more", empty_enemies(waves + 1, 1), waves, waves, true},
+        {"enemies up to the cap", empty_enemies(1, enemies), 1, enemies, false},
+        {"one enemy more", empty_enemies(1, enemies + 1), 1, enemies, true},
+        {"twenty thousand enemies", empty_enemies(1, 20000), 1, enemies, true},
+        {"names longer than the text may be", named_enemies, 1, 2, true},
+        {"battle data longer than is read",
+         kHeader + R"([{"enemies":[{"extras":{"HP":1},"notes":")" +
+             std::string(GameInformationView::kMaxCacheBytes, 'x') + R"("}]}])",
+         1, 1, true},
+        {"nesting deeper than any floor's", kHeader + std::string(100000, '[') + std::string(100000, ']'), 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = GameInformationView::readWaves(c.cache);
+        ASSERT_TRUE(parsed);
+        const std::string text = GameInformationView::describe(*parsed, names);
+        EXPECT_EQ(count(text, "---------- Wave "), c.waves);
+        EXPECT_EQ(count(text, "unknown\n") + count(text, long_name + "\n" + long_name), c.enemies);
+        EXPECT_EQ(text.ends_with("the rest is left out)\n"), c.cut) << text.substr(text.size() - 100);
+        EXPECT_LE(text.size(), GameInformationView::kMaxTextBytes + 200);
+    }
+}
+
 // ---- The page on the emulated TOS.
 
 class InformationPage : public SettingPagesTest {
@@ -139,6 +200,19 @@ TEST_F(InformationPage, OpensEmptyWithCorruptBattleData) {
     EXPECT_EQ(shown_text(), "");
     swipe(+1);
     EXPECT_EQ(name_on_view(), "AboutSettingView") << "the screen goes on";
+}
+
+TEST_F(InformationPage, OpensOnASaveOfTwentyThousandEnemies) {
+    start();
+    auto save = platform::plist::read_file(tos_save());
+    ASSERT_TRUE(save && save->get_if<platform::plist::Dictionary>());
+    auto& battle_data = (*save->get_if<platform::plist::Dictionary>())["MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES"];
+    battle_data = empty_enemies(1, 20000);
+    ASSERT_TRUE(platform::plist::write_file(tos_save(), *save));
+    open("GameInformationView");
+    const std::string text = shown_text();
+    EXPECT_TRUE(text.starts_with("---------- Wave 1 ----------\nunknown\n")) << text.substr(0, 100);
+    EXPECT_TRUE(text.ends_with("the rest is left out)\n"));
 }
 
 } // namespace

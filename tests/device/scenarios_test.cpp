@@ -1,11 +1,14 @@
 // Each TOS screen that picks a planning mode, played end to end on the
 // virtual clock: the mode the screen calls for, with its tip, and what the
 // game makes of what the system sends it.
+#include "emulator/qn-device/device-actions.h"
+#include "emulator/render/screenshot-render.h"
 #include "tests/device/session_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -111,6 +114,46 @@ INSTANTIATE_TEST_SUITE_P(Tos, Scenarios, ::testing::ValuesIn(kCases), [](const :
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
+
+// The boundary break's plan asks to be confirmed: the session, as the
+// user, confirms it once it has been on screen long enough for a frame to
+// show it; the round counts what was confirmed.
+TEST_F(EndToEndTest, TheSessionConfirmsTheBoundaryRouteAfterAFrameShowedIt) {
+    root.emplace();
+    const std::filesystem::path frames = root->folder() / "frames";
+    start(GameType::TOS, SessionOptions{.rounds = 1, .frames = frames, .scenario = Scenario::boundary});
+    ASSERT_TRUE(run_to_end(300));
+
+    ASSERT_EQ(session->summary().rounds, 1);
+    EXPECT_TRUE(session->rounds().front().combo_line.starts_with("combo : ")) << session->rounds().front().combo_line;
+    std::string error;
+    const cv::Mat shown = load_png(frames / "alert-1.png", error);
+    ASSERT_FALSE(shown.empty()) << error;
+    // Inside the alert's white panel, where the board shows coloured runes.
+    const cv::Vec4b panel = shown.at<cv::Vec4b>(340, 130);
+    EXPECT_GT(panel[0], 230);
+    EXPECT_EQ(panel[0], panel[1]);
+    EXPECT_EQ(panel[1], panel[2]);
+}
+
+// Where a person plays, the person answers: an alert nobody answers stays
+// up, and the person's "OK" confirms the route, counted as a round.
+TEST_F(EndToEndTest, APersonAnswersTheRouteConfirmationThatTheSessionLeftUp) {
+    start(GameType::TOS, SessionOptions{.rounds = 1, .scenario = Scenario::boundary, .answers_alerts = false});
+    const auto confirmation = [] {
+        const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
+        return alert && alert->message().starts_with("board max combo : ");
+    };
+    ASSERT_TRUE(run_until(confirmation, 60));
+    run_until([] { return false; }, 30);
+    ASSERT_TRUE(confirmation()) << "still up, unanswered";
+    EXPECT_TRUE(session->rounds().empty());
+
+    DeviceActions person(shell(), [](double seconds) { virtual_time().advance(seconds); });
+    ASSERT_EQ(person.tap_title("OK"), DeviceActions::TitleTap::reached);
+    ASSERT_TRUE(run_to_end(120));
+    EXPECT_EQ(session->summary().rounds, 1);
+}
 
 // The Dragonary Craft wait: the plan, then four passes that only wait, at
 // the quick tick.

@@ -57,7 +57,7 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
         const char* script;
         const char* error;
     };
-    for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"}, Case{"wait -1\n", "line 1: wait needs seconds"},
+    for (const Case& c : {Case{"wait\n", "line 1: wait needs seconds"},
                           Case{"tap 1\n", "line 1: tap needs X Y"}, Case{"#\ntap 1 y\n", "line 2: tap needs X Y"},
                           Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"drag 1 2 3 4 5 0.5\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
@@ -70,7 +70,14 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"launch a b\n", "line 1: launch needs a bundle identifier"},
                           Case{"kill now\n", "line 1: kill takes nothing more"},
                           Case{"back 1\n", "line 1: back takes nothing more"},
-                          Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""}}) {
+                          Case{"swipe 1 2\n", "line 1: unknown action \"swipe\""},
+                          // Refused as read, before any arithmetic on them.
+                          Case{"wait -1\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"wait 3601\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"drag 10 10 20 20 1e10\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"drag 10 10 1e10 20 30 30 1\n", "line 1: a point lies outside 0 to 10000"},
+                          Case{"tap -1 5\n", "line 1: a point lies outside 0 to 10000"},
+                          Case{"three-finger 5 10001\n", "line 1: a point lies outside 0 to 10000"}}) {
         std::vector<ScriptAction> actions;
         EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
     }
@@ -140,6 +147,15 @@ TEST_F(ScriptOnDevice, TapTitleFailsNamingTheTitleAndTheLine) {
     label->set_hidden(true);
     EXPECT_EQ(run("wait 0.1\n\ntap-title Auto\ntap-title OK\n"), "line 3: nothing titled \"Auto\" on the screen");
     EXPECT_EQ(presses, 0) << "the script stops at the failing line";
+}
+
+TEST_F(ScriptOnDevice, TapTitleFailsWhenTheTapDoesNotReachTheControl) {
+    // A full-screen window over the button, which takes every touch.
+    const auto cover = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+    cover->set_level(ui::window_level::alert);
+    cover->show();
+    EXPECT_EQ(run("wait 0.1\ntap-title OK\n"), "line 2: the tap on \"OK\" did not reach it");
+    EXPECT_EQ(presses, 0);
 }
 
 TEST_F(ScriptOnDevice, TapsOutsideTheWindowAndDragsReachTheGame) {

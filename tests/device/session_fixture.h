@@ -9,7 +9,6 @@
 #include "tests/runtime/overlay_watch.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/mainloop.h"
-#include "tests/runtime/overlay_watch.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -73,14 +72,17 @@ protected:
         g_game_settings = GameSettings{};
     }
 
-    // The game in front of a fresh device, the system started on "Auto"
-    // unless the person is to start it.
-    void start(GameType game, int rounds = 5, Scenario scenario = Scenario::normal, bool start_loop = true) {
-        root.emplace();
-        device.emplace(DeviceConfig{.seed = 11, .scenario = scenario});
+    // The game in front of a fresh device, the system started on "Auto".
+    void start(GameType game, int rounds = 5, Scenario scenario = Scenario::normal) {
+        start(game, SessionOptions{.rounds = rounds, .scenario = scenario});
+    }
+    // In the device root made beforehand, if any.
+    void start(GameType game, SessionOptions options, bool start_loop = true) {
+        if (!root) root.emplace();
+        device.emplace(DeviceConfig{.seed = 11, .scenario = options.scenario});
         ASSERT_TRUE(shell().launch(game));
         first_entry = shown().size();
-        session.emplace(shell(), SessionOptions{.rounds = rounds, .scenario = scenario}, [](const std::string&) {});
+        session.emplace(shell(), std::move(options), [](const std::string&) {});
         ASSERT_EQ(session->start(start_loop), "");
     }
 

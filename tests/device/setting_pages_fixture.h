@@ -41,10 +41,12 @@ protected:
     void SetUp() override { g_game_settings = GameSettings{}; }
 
     // The game in front of a fresh device, the texts in English unless the
-    // preferences say otherwise.
-    void start(GameType game = GameType::TOS, Dictionary preferences = {}, std::uint8_t screen_class = 5) {
+    // preferences say otherwise; the PAD app plays `pad_board`.
+    void start(GameType game = GameType::TOS, Dictionary preferences = {}, std::uint8_t screen_class = 5,
+               GameType pad_board = GameType::PAD) {
         preferences.try_emplace("KeyLanguage", std::string("en"));
-        start_device(DeviceConfig{.screen_class = screen_class, .seed = 3}, game, std::move(preferences));
+        start_device(DeviceConfig{.screen_class = screen_class, .pad_board = pad_board, .seed = 3}, game,
+                     std::move(preferences));
         // The controller, made once before any device, looked for the
         // system's bundle before there was one: it finds it now.
         core::Device::instance().set_bundle_path(kSystemBundle);

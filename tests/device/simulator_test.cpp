@@ -2,6 +2,7 @@
 
 #include "emulator/emulated-game.h"
 #include "emulator/finger-events.h"
+#include "qn/cocoa/draw.h"
 #include "qn/platform/services.h"
 #include "qn/platform/ui/screen.h"
 #include "tweak/interface/algorithm-simulate.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -24,6 +26,20 @@ protected:
     void open_simulator() {
         start();
         open("FunctionSettingView");
+        simulate();
+    }
+    // PAD on its 6 x 6 board, the board type chosen on the Game page.
+    void open_padw_simulator() {
+        start(GameType::PADW, {}, 5, GameType::PADW);
+        open("GameSettingView");
+        tap_title("PADW");
+        for (int swipes = 0; name_on_view() != "FunctionSettingView"; ++swipes) {
+            ASSERT_LT(swipes, 10);
+            swipe(+1);
+        }
+        simulate();
+    }
+    void simulate() {
         tap_title("Simulate");
         pass(1.5);
         ASSERT_TRUE(screen()) << "the simulator is up";
@@ -36,7 +52,7 @@ protected:
     // A point of a cell of the board view: its centre, or a fraction across it.
     static ui::Point cell(double col, double row, double fx = 0.5, double fy = 0.5) {
         const auto& info = board().info();
-        return {(col + fx) * info.rune_width, (row + fy) * info.rune_height};
+        return {info.frame.x + (col + fx) * info.rune_width, info.frame.y + (row + fy) * info.rune_height};
     }
 
     void finger(emulator::FingerPhase phase, ui::Point on_board) {
@@ -301,6 +317,94 @@ TEST_F(Simulator, CloseLeavesTheGameAlone) {
     EXPECT_FALSE(g_app_settings.window_shown);
     pass(5);
     EXPECT_TRUE(shell().front_game()->turns().empty());
+}
+
+TEST_F(Simulator, OnASixRowBoardATapOnTheLastRowPaintsItsCell) {
+    open_padw_simulator();
+    ASSERT_EQ(rows(), 6);
+    const ui::Rect view = board().bounds();
+    tap_title("9");
+    for (int c = 0; c < cols(); ++c) {
+        SCOPED_TRACE(c);
+        const ui::Point far_corner = cell(c, 5, 1, 1);
+        EXPECT_GE(cell(c, 5, 0, 0).x, 0);
+        EXPECT_LE(far_corner.x, view.width);
+        EXPECT_LE(far_corner.y, view.height);
+        finger(emulator::FingerPhase::down, cell(c, 5));
+        finger(emulator::FingerPhase::up, cell(c, 5));
+        EXPECT_EQ(board().gameBoard().overlay.runes[c][5].type, RuneType::Dark);
+    }
+    EXPECT_TRUE(screen()->swtPath()->enable()) << "no switch under the board";
+    EXPECT_TRUE(screen()->swtBackground()->enable());
+    EXPECT_FALSE(screen()->swtInvertedColor()->enable());
+}
+
+TEST_F(Simulator, OnASixRowBoardTheScreenshotsCellsLieUnderTheBoards) {
+    open_padw_simulator();
+    tap_title("Path");
+    const cv::Mat& crop = screen()->originImage();
+    ASSERT_FALSE(crop.empty());
+    // Beside the small runes the simulator draws: the picture's own, seen
+    // through the board view's light grey.
+    for (const auto& [c, r] : {std::pair{0, 0}, std::pair{5, 0}, std::pair{2, 3}, std::pair{0, 5}, std::pair{5, 5}}) {
+        for (const auto& [fx, fy] : {std::pair{0.2, 0.5}, std::pair{0.8, 0.5}, std::pair{0.5, 0.15}}) {
+            SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r) + " at " + std::to_string(fx) + "," +
+                         std::to_string(fy));
+            const cv::Vec4b picture = crop.at<cv::Vec4b>(static_cast<int>((r + fy) / rows() * crop.rows),
+                                                         static_cast<int>((c + fx) / cols() * crop.cols));
+            const cv::Vec4b shown = pixel(cell(c, r, fx, fy));
+            for (int k = 0; k < 3; ++k) {
+                const double expected = (0.9 * picture[k] + 0.1 * 255) * 0.8 + 0.2 * 0.85 * 255;
+                EXPECT_NEAR(shown[k], expected, 16) << "channel " << k;
+            }
+        }
+    }
+}
+
+TEST_F(Simulator, ALongWarnedRouteWithManyCombosStillShowsItsStepCount) {
+    open_simulator();
+    // Five rows of two runs of three: ten combos once the route is walked.
+    const std::uint8_t rows_of_types[5][2] = {{4, 5}, {6, 7}, {8, 9}, {4, 5}, {6, 7}};
+    for (std::uint8_t type = 4; type <= 9; ++type) {
+        tap_title(std::to_string(type));
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                if (rows_of_types[r][c / 3] != type) continue;
+                finger(emulator::FingerPhase::down, cell(c, r));
+                finger(emulator::FingerPhase::up, cell(c, r));
+            }
+        }
+        tap_title(std::to_string(type));
+    }
+    // Eighteen rounds of a square of four cells: 72 moves that leave the board as it was.
+    std::vector<ui::Point> rounds{cell(0, 0)};
+    for (int k = 0; k < 18; ++k) {
+        for (const ui::Point& point : {cell(1, 0), cell(1, 1), cell(0, 1), cell(0, 0)}) rounds.push_back(point);
+    }
+    drag(rounds);
+    ASSERT_EQ(solution().dirs.size(), 72u);
+    ASSERT_EQ(solution().combo(), 10u);
+
+    const std::string text = info_text();
+    EXPECT_EQ(text.rfind("(maybe not enough time) combo : 10 ", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(" step : 072")) << text;
+    EXPECT_NE(text.find("... "), std::string::npos) << "the list shortened: " << text;
+    const auto& label = *board().infoLabel();
+    EXPECT_GE(label.font().size, 6.5);
+    EXPECT_LE(qn::cocoa::draw::string_size_with_font(text, label.font()).width, label.bounds().width)
+        << "drawn whole, not cut";
+}
+
+TEST_F(Simulator, ContinuePlanningKeepsItsTitleOffTheBorder) {
+    open_simulator();
+    const std::shared_ptr<QNButton>& button = screen()->btnContinuePlanning();
+    const ui::Rect bounds = button->bounds();
+    // Inside the border, where only the title draws.
+    const auto ink = ink_span(*button, {1, 1, bounds.width - 2, bounds.height - 2});
+    ASSERT_TRUE(ink);
+    const ui::Rect shown = button->convert_rect_to(bounds, nullptr);
+    EXPECT_GE(ink->first - shown.x, 0.05 * shown.width - 0.5);
+    EXPECT_LE(ink->second - shown.x, 0.95 * shown.width + 0.5);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "emulator/device-screens.h"
 #include "qn/platform/property_list.h"
 #include "tests/emulator/device_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tweak/model/settings.h"
 
 #include <opencv2/core.hpp>
@@ -8,8 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,53 @@ TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReported) {
         return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
                line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
     }));
+}
+
+TEST_F(DeviceTest, InstallingNeverWritesOrRemovesThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path outside = root.host("/outside");
+    const fs::path library = root.host(kTweakLibrary);
+    const fs::path bundle = root.host(kSystemBundle);
+    const fs::path save = root.host(save_file(installed_apps(GameType::PAD).front()));
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        bool installs;
+    };
+    const std::vector<Case> cases = {
+        {"a link at the library's old temporary name",
+         [&] { fs::create_symlink(outside / "file", library.string() + ".new"); }, true},
+        {"a link as the library", [&] { fs::create_symlink(outside / "file", library); }, true},
+        {"a link as the bundle", [&] { fs::create_symlink(outside, bundle); }, true},
+        {"a link as a folder the bundle is in",
+         [&] {
+             fs::remove(bundle.parent_path());
+             fs::create_symlink(outside, bundle.parent_path());
+         },
+         false},
+        {"a link as the folder of the game's save", [&] { fs::create_symlink(outside, save.parent_path()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.reset();
+        for (const auto& entry : fs::directory_iterator(root.folder())) fs::remove_all(entry.path());
+        fs::create_directories(outside);
+        std::ofstream(outside / "file") << "outside";
+        fs::create_directories(library.parent_path());
+        fs::create_directories(bundle.parent_path());
+        fs::create_directories(save.parent_path().parent_path());
+        c.plant();
+
+        if (c.installs) {
+            start();
+            EXPECT_EQ(fs::symlink_status(library).type(), fs::file_type::regular);
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(bundle)));
+        } else {
+            EXPECT_THROW(start(), std::runtime_error);
+        }
+        EXPECT_EQ(test::read_all(outside / "file"), "outside");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1) << "nothing added there";
+    }
 }
 
 TEST_F(DeviceTest, TheFrontAppAsTheHomeScreenReportsIt) {

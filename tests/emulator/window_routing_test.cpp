@@ -52,6 +52,37 @@ TEST_F(WindowRouting, AHiddenOrKilledWindowTakesNoTouch) {
     EXPECT_FALSE(shell().windows().shows_windows());
 }
 
+TEST_F(WindowRouting, TheHomeScreensWindowsLieAboveAnAppsWindowsWhateverTheirLevels) {
+    // A game's full-screen banner window just below the alert level, green.
+    std::shared_ptr<ui::Window> banner;
+    {
+        platform::ScopedServices in_game(
+            platform::Services{.window_server = &shell().window_server(shell().pid_of("com.madhead.tos"))});
+        banner = std::make_shared<ui::Window>(ui::main_screen_bounds());
+    }
+    banner->set_level(ui::window_level::alert - 1);
+    banner->set_background_colour(ui::Colour{0, 1, 0, 1});
+    banner->show();
+    environment.time.advance(0);
+
+    const Point on_button = geometry.centre({1, 0});
+    const Point elsewhere = geometry.centre({4, 3});
+    const cv::Mat shown = shell().screenshot();
+    const auto colour = [&](const Point& point) {
+        const cv::Vec4b pixel = shown.at<cv::Vec4b>(static_cast<int>(point.y * 2), static_cast<int>(point.x * 2));
+        return cv::Vec3b(pixel[0], pixel[1], pixel[2]);
+    };
+    EXPECT_EQ(colour(on_button), cv::Vec3b(255, 0, 0)) << "the overlay's button over the banner";
+    EXPECT_EQ(colour(elsewhere), cv::Vec3b(0, 255, 0)) << "the banner over the game";
+
+    touch(Phase::began, on_button);
+    touch(Phase::ended, on_button);
+    EXPECT_EQ(presses, 1);
+    touch(Phase::began, elsewhere);
+    touch(Phase::ended, elsewhere);
+    EXPECT_TRUE(game->turns().empty()) << "the banner took the tap the overlay let through";
+}
+
 TEST_F(WindowRouting, ScreenshotsShowTheWindowsOverTheGame) {
     const Point on_button = geometry.centre({1, 0});
     const cv::Mat shown = shell().screenshot();

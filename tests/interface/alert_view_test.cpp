@@ -72,6 +72,15 @@ TEST_F(Presenter, ACancelOnlyAlertHasNoOkButton) {
     alert->dismissWithClickedButtonIndex(0, false);
 }
 
+TEST_F(Presenter, TheTagIsThePlatformAlertsTag) {
+    const auto alert = QNAlertView::onlyCancelStyle();
+    EXPECT_EQ(alert->tag(), 0);
+    alert->setTag(7);
+    EXPECT_EQ(alert->obj()->tag(), 7);
+    alert->obj()->set_tag(-3);
+    EXPECT_EQ(alert->tag(), -3);
+}
+
 struct Zoom {
     const char* name;
     ui::Size screen;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,12 @@ protected:
     void store_bytes(const std::string& bytes) const {
         std::filesystem::create_directories(host_file().parent_path());
         std::ofstream(host_file(), std::ios::binary) << bytes;
+    }
+    void take_every_name_to_put_it_aside() const {
+        for (int n = 1; n <= 100; ++n) {
+            auto taken = host_file();
+            std::ofstream(taken += n == 1 ? ".corrupt" : ".corrupt-" + std::to_string(n));
+        }
     }
     static std::string bytes_of(const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
@@ -245,19 +252,67 @@ TEST_F(PreferencesTest, AnUnreadableFileIsPutAsideLoggedAndReplacedByTheDefaults
 TEST_F(PreferencesTest, AnUnreadableFileThatCannotBePutAsideIsLeftAloneAndTheDefaultsApply) {
     const std::string garbage = "not a property list";
     store_bytes(garbage);
-    // Every name it could be kept under is taken.
-    for (int n = 1; n <= 100; ++n) {
-        auto taken = host_file();
-        std::ofstream(taken += n == 1 ? ".corrupt" : ".corrupt-" + std::to_string(n));
-    }
+    take_every_name_to_put_it_aside();
 
     EXPECT_FALSE(preferences.reload());
     EXPECT_EQ(preferences.content(), every_default());
     EXPECT_EQ(preferences.mainloopTimer(), 5.0f);
     EXPECT_EQ(bytes_of(host_file()), garbage);
     EXPECT_TRUE(log_mentions("could not be put aside"));
-    // The restore row may still replace it.
+}
+
+TEST_F(PreferencesTest, AFileLeftAloneIsNeverWrittenAndThatIsSaidOnce) {
+    const std::string garbage = "not a property list";
+    store_bytes(garbage);
+    take_every_name_to_put_it_aside();
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"a reload", [&] { preferences.reload(); }},
+        {"values set, as the command line sets them",
+         [&] {
+             auto content = *preferences.content();
+             content["KeyFillAD"] = true;
+             preferences.setContent(content);
+             preferences.reset(false);
+         }},
+        {"the restore row", [&] { preferences.reset(true); }},
+        {"a quick reload, then a write",
+         [&] {
+             preferences.qreload();
+             preferences.reset(false);
+         }},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.writer);
+            c.write();
+            EXPECT_EQ(bytes_of(host_file()), garbage);
+        }
+    }
+    const std::vector<std::string> lines = env.log.lines();
+    const auto told = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(told("leaving the file alone"), 1);
+    EXPECT_EQ(told("is left alone; the preferences were not written"), 1);
+
+    // Once a name is free the next write puts the file aside first.
+    auto freed = host_file();
+    std::filesystem::remove(freed += ".corrupt-7");
     EXPECT_TRUE(preferences.reset(true));
+    EXPECT_EQ(bytes_of(freed), garbage);
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+
+    // Left alone again, then removed: written afresh, it is the model's own.
+    store_bytes(garbage);
+    EXPECT_FALSE(preferences.reload());
+    std::filesystem::remove(host_file());
+    EXPECT_TRUE(preferences.reset(false));
+    EXPECT_TRUE(preferences.reset(false));
     EXPECT_EQ(stored(), plist::Value(every_default()));
 }
 

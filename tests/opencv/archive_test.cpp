@@ -133,6 +133,16 @@ TEST_F(ArchiveFileTest, InvalidFileKeepsTheDocumentAndLogsTheParserError) {
     EXPECT_EQ(texts().size(), 5u);
 }
 
+TEST_F(ArchiveFileTest, AnUnusableArchiveIsReportedOnceHoweverOftenItIsRead) {
+    write("tos.json", "{\"tos\": [");
+    for (int reader = 0; reader < 3; ++reader) {
+        qn::opencv::ImageBinaryDeserializer fresh;
+        fresh.set_json_decompress_file("tos.json");
+    }
+    EXPECT_THAT(texts(), ElementsAre(::testing::StartsWith(
+                             "image archive " + (root.host(kBundle) / "tos.json").string() + " is unusable: ")));
+}
+
 TEST_F(ArchiveFileTest, QuietLoaderReadsWithoutPathLines) {
     write("other.json", kArchive);
     archive.set_json_decompress_file("other.json");

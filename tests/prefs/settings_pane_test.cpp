@@ -2,10 +2,13 @@
 #include "prefs/qnvarnholt-controller.h"
 #include "qn/platform/property_list.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/file_bytes.h"
 #include "tests/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <typeinfo>
 
@@ -112,6 +115,40 @@ TEST_F(SettingsPaneTest, ASwitchRowTurnsItsKeyOnAndOff) {
     EXPECT_FALSE(shows("OFF"));
 }
 
+TEST_F(SettingsPaneTest, AnUnreadableFileThatCannotBePutAsideIsNeverWritten) {
+    const auto host = root.host(kPreferenceFile);
+    std::filesystem::create_directories(host.parent_path());
+    const std::string garbage = "<plist><dict><key>KeyGesture";
+    std::ofstream(host) << garbage;
+    for (int n = 1; n <= 100; ++n) std::ofstream(host.string() + (n == 1 ? ".corrupt" : ".corrupt-" + std::to_string(n)));
+
+    open();
+    for (const char* title : {"OFF", "Vol +", "Restore defaults"}) {
+        SCOPED_TRACE(title);
+        tap_title(title);
+        EXPECT_EQ(qn::test::read_all(host), garbage);
+    }
+}
+
+TEST_F(SettingsPaneTest, AnOversizedRowListCostsThePaneNothing) {
+    const auto rows = [](int count) {
+        plist::Array items;
+        for (int i = 0; i < count; ++i) items.emplace_back(plist::Dictionary{{"cell", "PSGroupCell"}});
+        return plist::Dictionary{{"items", items}};
+    };
+    const struct {
+        int rows;
+        std::size_t kept;
+    } cases[] = {{150, 150}, {300, 200}, {60000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(plist::write_file(std::string(SettingsApp::kPaneBundle) + "/settings.plist", rows(c.rows)));
+        open();
+        EXPECT_EQ(settings.pane()->specifiers().size(), c.kept);
+        settings.back();
+    }
+}
+
 TEST_F(SettingsPaneTest, LinksOpenTheirPagesAndTheAppLinkFallsBackToTheWeb) {
     open();
     tap_title("Follow on Facebook");
@@ -151,6 +188,32 @@ TEST_F(SettingsPaneTest, DictionaryFileNamesBecomePlistPaths) {
         EXPECT_EQ(QNVarnholtController::initDictionaryWithFile(file, true), c.content) << c.name;
         EXPECT_EQ(file, c.path);
     }
+}
+
+TEST_F(SettingsPaneTest, TheBannerShowsOnlyInTheSettingsAppsWrapperView) {
+    QNVarnholtController elsewhere;
+    const auto host = shown_window();
+    host->add_subview(elsewhere.view());
+    elsewhere.viewDidAppear(true);
+    EXPECT_FALSE(elsewhere.AdmobBanner());
+
+    open();
+    const auto& pane = static_cast<QNVarnholtController&>(*settings.pane());
+    ASSERT_TRUE(pane.AdmobBanner());
+    const auto banner = pane.AdmobBanner();
+    EXPECT_EQ(banner->superview(), settings.pane()->view()->superview()) << "at the wrapper's foot";
+    settings.pane()->viewWillDisappear(true);
+    EXPECT_FALSE(pane.AdmobBanner());
+    EXPECT_FALSE(banner->superview());
+}
+
+TEST_F(SettingsPaneTest, ARowSetThroughThePaneStoresNothing) {
+    const PSSpecifier row(plist::Dictionary{{"key", "KeyGesture"},
+                                            {"defaults", "com.norvel.QNVarnholt"},
+                                            {"set", "setValue:forSpecifier:"}});
+    QNVarnholtController pane;
+    pane.set_preference_value(plist::Value(std::int64_t{2}), row);
+    EXPECT_FALSE(preference_file().contains("KeyGesture"));
 }
 
 TEST_F(SettingsPaneTest, LeavingThePaneTakesItsWindowAway) {

@@ -223,6 +223,57 @@ TEST_F(ApplicationTest, RestoreThatCannotBeMadeKillsNothing) {
     }
 }
 
+TEST_F(ApplicationTest, ALinkedFolderBelowTheContainerIsNeverFollowed) {
+    const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+    const std::string planted = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 99}});
+    const std::filesystem::path outside = root.host("/var/mobile/outside");
+    struct Case {
+        const char* game;
+        std::string save;
+        std::string linked; // the folder below the container that is a link
+    };
+    const std::vector<Case> cases = {
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", "/Library/Preferences"},
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", "/Library"},
+        {"com.example.sango", "/Documents/001.bin", "/Documents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linked);
+        std::filesystem::remove_all(root.host(kContainer));
+        std::filesystem::remove_all(outside);
+        put_in_front(c.game);
+        // The folder the link leads to holds a save and a planted backup.
+        const std::filesystem::path save_outside = outside / std::filesystem::path(c.save).lexically_relative(c.linked);
+        std::filesystem::create_directories(save_outside.parent_path());
+        std::ofstream(save_outside) << good;
+        std::ofstream(save_outside.string() + ".bak") << planted;
+        std::filesystem::create_directories(host(c.linked).parent_path());
+        std::filesystem::create_symlink(outside, host(c.linked));
+        env.log.clear();
+
+        Application::instance().backup();
+        Application::instance().restore();
+        const auto information = Application::instance().information();
+
+        EXPECT_EQ(read_host(save_outside), good) << "restore copied nothing over the save";
+        EXPECT_EQ(read_host(save_outside.string() + ".bak"), planted) << "backup wrote nothing there";
+        EXPECT_THAT(env.processes.sent(), IsEmpty());
+        EXPECT_FALSE(information);
+        EXPECT_THAT(log_texts(), Contains(::testing::HasSubstr("is a symbolic link")));
+    }
+}
+
+TEST_F(ApplicationTest, InformationNeverReadsASaveThatIsALink) {
+    put_in_front("com.madhead.tos");
+    const std::string save = "/Library/Preferences/com.madhead.tos.plist";
+    write("/elsewhere.plist", platform::plist::to_xml(platform::plist::Dictionary{{"battle", "cached"}}));
+    std::filesystem::create_directories(host(save).parent_path());
+    std::filesystem::create_symlink(host("/elsewhere.plist"), host(save));
+
+    EXPECT_FALSE(Application::instance().information());
+    EXPECT_THAT(log_texts(), Contains(::testing::HasSubstr("is a symbolic link")));
+}
+
 TEST_F(ApplicationTest, AFullDiskKeepsTheBackupTheSaveAndTheGame) {
     put_in_front("com.example.sango");
     write("/Documents/001.bin", std::string(4096, 's'));

@@ -89,6 +89,34 @@ TEST_F(UIHandlerTest, AnAlertWhileAScreenIsUpIsANewAlert) {
     EXPECT_THAT(watch.shown(), ElementsAre(Entry{Shown::Alert, "over the screen"}));
 }
 
+TEST_F(UIHandlerTest, SetAlertMessageTitlesTheAlertOnScreenFromAnyThread) {
+    handler().set_alert_message("nobody to tell");
+    EXPECT_TRUE(watch.shown().empty());
+    handler().show_alert_message("Board was changed");
+    std::thread worker = env.time.start_worker([] { handler().set_alert_message("Mainloop"); });
+    env.time.advance(0);
+    worker.join();
+    const QNAlertView::Ref& alert = handler().bridge().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Mainloop");
+    EXPECT_EQ(alert->message(), "Board was changed");
+}
+
+TEST_F(UIHandlerTest, ShowAndHideInterfacePutUpAndTakeAwayTheQuickBar) {
+    handler().show_interface();
+    const std::shared_ptr<QNWindow> window = handler().bridge().window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(handler().bridge().bar());
+    EXPECT_TRUE(g_app_settings.quick_bar_shown);
+    handler().show_interface();
+    EXPECT_EQ(handler().bridge().window(), window) << "shown once";
+
+    handler().hide_interface();
+    EXPECT_FALSE(handler().bridge().window());
+    EXPECT_FALSE(handler().bridge().bar());
+    EXPECT_FALSE(g_app_settings.quick_bar_shown);
+}
+
 TEST_F(UIHandlerTest, SetupCopiesThePreferencesAndAppliesTheGameOverrides) {
     struct Case {
         const char* bundle;

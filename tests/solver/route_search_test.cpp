@@ -2,6 +2,7 @@
 // stops, the target path, the retry and the cursor path.
 #include "qn/platform/clock.h"
 #include "tests/solver/planner_fixture.h"
+#include "tweak/solver/solve-state.h"
 
 #include <atomic>
 #include <mutex>
@@ -182,6 +183,37 @@ TEST_F(RouteSearch, MissedGoalRetriesWiderDeeperInEightDirectionsThenRestoresThe
     EXPECT_TRUE(g_game_settings == before);
     EXPECT_EQ(s.algorithm_index, index);
     EXPECT_FALSE(s.solved);
+}
+
+// Where the search stops is counted in generations, not by which thread
+// got there first: each frontier gives what it had as the earliest
+// generation at which either reached the estimate began, or its last
+// route when it ended before that generation.
+TEST(TwoFrontiers, GiveWhatTheyHadAtTheEarliestGenerationEitherReachedTheEstimate) {
+    const auto route = [](double weight) {
+        Solution s;
+        s.weight = weight;
+        return s;
+    };
+    MultiThreadPool pool;
+    // Frontier 0 ran ahead and reached the estimate at generation 3 first;
+    // frontier 1, behind, reached it at generation 1.
+    for (const double weight : {1.0, 2.0, 6.0, 9.0}) pool.states[0].fronts.push_back(route(weight));
+    pool.states[0].solutions = {route(9)};
+    for (const double weight : {1.0, 5.0}) pool.states[1].fronts.push_back(route(weight));
+    pool.states[1].solutions = {route(5)};
+    pool.stop_at(3);
+    pool.stop_at(1);
+    EXPECT_FALSE(pool.stops_at(0));
+    EXPECT_TRUE(pool.stops_at(1));
+    EXPECT_EQ(pool.result().weight, 5) << "frontier 0 had 2 at generation 1";
+
+    // A frontier whose search ended sooner gives its last route.
+    pool.states[1].fronts.resize(1);
+    pool.states[1].solutions = {route(4)};
+    EXPECT_EQ(pool.result().weight, 4);
+    pool.reset();
+    EXPECT_FALSE(pool.stops_at(50));
 }
 
 TEST_F(RouteSearch, OnlyEvenColumnsMovable) {

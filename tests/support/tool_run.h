@@ -1,6 +1,8 @@
 #pragma once
 
 // A command-line tool run as a user runs it, without a shell.
+#include "tests/support/file_bytes.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,13 +20,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-inline std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs `arguments` (the program first) with only `environment`. Standard
 // output and error go to files in `folder`, or standard output to `out`

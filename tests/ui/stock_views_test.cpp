@@ -69,6 +69,29 @@ TEST_F(StockViews, ATextViewScrollsText) {
     EXPECT_FALSE(text->decelerating());
 }
 
+TEST_F(StockViews, ATextViewsEmptyLineIsAsTallAsALineOfText) {
+    auto window = shown_window();
+    auto with_empty_line = std::make_shared<TextView>(Rect{0, 0, 150, 200});
+    with_empty_line->set_text("A\n\nX\n");
+    auto with_text_line = std::make_shared<TextView>(Rect{180, 0, 150, 200});
+    with_text_line->set_text("A\nB\nX\n");
+    window->add_subview(with_empty_line);
+    window->add_subview(with_text_line);
+    const cv::Mat shown = frame();
+    // The screen row of the lowest dark pixel between two columns of points.
+    const auto lowest_ink = [&](double from, double to) {
+        for (int y = shown.rows - 1; y >= 0; --y) {
+            for (int x = static_cast<int>(from * 2); x < static_cast<int>(to * 2); ++x) {
+                if (shown.at<cv::Vec4b>(y, x)[0] < 128) return y;
+            }
+        }
+        return -1;
+    };
+    const int x_line = lowest_ink(180, 330);
+    ASSERT_GT(x_line, 0);
+    EXPECT_EQ(lowest_ink(0, 150), x_line) << "the third line at the same height";
+}
+
 class AlertRecorder : public AlertViewDelegate {
 public:
     void clicked_button(AlertView&, int index) override { heard.push_back("clicked " + std::to_string(index)); }

@@ -4,6 +4,7 @@
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/json-document.h"
 #include "qn/platform/host_files.h"
+#include "tools/arguments.h"
 #include "tools/exit-status.h"
 #include "tools/qn-archive/archive.h"
 
@@ -123,10 +124,7 @@ int inspect(const fs::path& path, bool verify) {
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return kDone;
-    }
+    if (const auto status = tools::help_or_unknown_option(args, kUsage, "qn-archive")) return *status;
     if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);
     if (args.size() == 2 && args[0] == "verify") return inspect(args[1], true);

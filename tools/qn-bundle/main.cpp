@@ -3,6 +3,7 @@
 // pictures that qn-archive turns into "tos.json".
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
+#include "tools/arguments.h"
 #include "tools/qn-bundle/icons.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,9 +68,11 @@ int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = tools::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
+    if (arguments.size() != 2) {
         std::cerr << kUsage;
-        return 2;
+        return tools::kBadInput;
     }
-    return draw_bundle(argv[1], argv[2]);
+    return tools::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");
 }

@@ -3,6 +3,7 @@
 #include "tools/qn-controls-frame/controls-frame.h"
 
 #include "emulator/render/screenshot-render.h"
+#include "tools/arguments.h"
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/preferences.h"
 
@@ -12,7 +13,7 @@
 
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,9 +28,11 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string_view(argv[1]) == "--help") {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
+    if (arguments.size() != 1) {
         std::cerr << kUsage;
-        return argc == 2 ? 0 : 2;
+        return qn::tools::kBadInput;
     }
 
     qn::platform::simulated::Environment env;
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
 
     if (!qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen))) {
         std::cerr << "qn-controls-frame: cannot write " << argv[1] << "\n";
-        return 1;
+        return qn::tools::kBadInput;
     }
-    return 0;
+    return qn::tools::kDone;
 }

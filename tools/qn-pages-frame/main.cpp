@@ -6,6 +6,7 @@
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/platform/virtual/environment.h"
+#include "tools/arguments.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
@@ -16,7 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -60,15 +61,13 @@ bool write_page(qn::emulator::DeviceShell& shell, const std::string& page, const
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (argc != 2) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
+    if (arguments.size() != 1) {
         std::cerr << kUsage;
-        return 2;
+        return qn::tools::kBadInput;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = arguments.front();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 

@@ -65,6 +65,14 @@ void QNAlertView::setMessage(std::string message) {
     obj_->set_message(std::move(message));
 }
 
+std::int64_t QNAlertView::tag() const {
+    return obj_->tag();
+}
+
+void QNAlertView::setTag(std::int64_t tag) {
+    obj_->set_tag(tag);
+}
+
 double QNAlertView::zoomScale(ui::Size screen, ui::Size panel) {
     double s = std::min(0.8 * screen.width / panel.width, 0.8 * screen.height / panel.height);
     s = std::min(s, 1.5);

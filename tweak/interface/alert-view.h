@@ -6,6 +6,7 @@
 #include "qn/platform/ui/window.h"
 #include "tweak/interface/ad-banner-view-controller.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ public:
     void setTitle(std::string title);
     std::string message() const;
     void setMessage(std::string message);
+    std::int64_t tag() const;
+    void setTag(std::int64_t tag);
 
     // The message alert with a banner under the message that reports to `report`.
     void showWithADBanner(ADBannerViewController::Reporter report = {});

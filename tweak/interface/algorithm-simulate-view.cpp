@@ -3,12 +3,15 @@
 #include "qn/cocoa/draw.h"
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/graphics_context.h"
+#include "tweak/interface/layout-common.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/solver/algorithm-content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +30,9 @@ constexpr ui::Colour kBlue{0, 0, 1, 1};
 constexpr ui::Colour kWhite{1, 1, 1, 1};
 constexpr ui::Colour kBlack{0, 0, 0, 1};
 constexpr double kInfoHeight = 10;
+constexpr double kInfoFontSize = 8;
+// A combo line's words: "combo", ":", the count, then a name and a size a match.
+constexpr std::size_t kComboHeadWords = 3;
 // Lanes of a route that turns, as fractions of a cell.
 constexpr double kLaneStep = 0.06;
 constexpr double kLaneLow = 0.3;
@@ -66,6 +72,25 @@ void carry(qn::Overlay& overlay, Cursor& at, DirectionType direction) {
     at = next;
 }
 
+std::vector<std::string> split_words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::size_t match_count(const std::vector<std::string>& combo_words) {
+    return combo_words.size() < kComboHeadWords ? 0 : (combo_words.size() - kComboHeadWords) / 2;
+}
+
+// The combo line with its first `kept` matches and a mark for the rest.
+std::string combo_list_cut(const std::vector<std::string>& combo_words, std::size_t kept) {
+    std::string text;
+    const std::size_t words = std::min(combo_words.size(), kComboHeadWords + 2 * kept);
+    for (std::size_t i = 0; i < words; ++i) text.append(combo_words[i]).append(" ");
+    return text.append("... ");
+}
+
 ui::Rect centred_square(ui::Point centre, double side) {
     return {centre.x - side / 2, centre.y - side / 2, side, side};
 }
@@ -78,16 +103,18 @@ VHAlgorithmSimulateView::VHAlgorithmSimulateView(const Rect& frame)
     set_multiple_touch_enabled(false);
 
     const qn::GameLayout& layout = qn::g_game_settings.layout;
-    info_.rune_width = frame.width / cols_;
     const double ratio = layout.screen_rune_height() > 0 ? layout.screen_rune_width() / layout.screen_rune_height() : 1;
+    // A board as wide as the view unless that makes it taller than the
+    // view (six rows): then as tall as the view, centred across it.
+    info_.rune_width = std::min(frame.width / cols_, frame.height / (rows_ * ratio));
     info_.rune_height = info_.rune_width * ratio;
-    info_.frame = {0, 0, info_.rune_width * cols_, info_.rune_height * rows_};
+    const double width = info_.rune_width * cols_;
+    info_.frame = {(frame.width - width) / 2, 0, width, info_.rune_height * rows_};
 
     info_label_ = std::make_shared<ui::Label>(Rect{0, frame.height - kInfoHeight, frame.width, kInfoHeight});
     info_label_->set_background_colour(ui::Colour{1, 1, 1, 0.5});
     info_label_->set_text_colour(kBlack);
     info_label_->set_alignment(draw::TextAlignment::right);
-    info_label_->set_font(ui::system_font(8));
     add_subview(info_label_);
 
     btnSetting_ = std::make_shared<ui::Button>(info_.frame);
@@ -127,7 +154,7 @@ void VHAlgorithmSimulateView::setShirk(bool shirk) {
 // Geometry.
 
 Cursor VHAlgorithmSimulateView::cellAt(ui::Point point) const {
-    return Cursor(qn::Point(point.x, point.y), info_.rune_width, info_.rune_height);
+    return Cursor(qn::Point(point.x - info_.frame.x, point.y - info_.frame.y), info_.rune_width, info_.rune_height);
 }
 
 bool VHAlgorithmSimulateView::onBoard(const Cursor& cell) const {
@@ -144,7 +171,7 @@ std::optional<DirectionType> VHAlgorithmSimulateView::stepTowards(ui::Point poin
         const double within = static_cast<double>(static_cast<long>(at) % std::max(1L, static_cast<long>(side)));
         return within > 0.25 * side && within < 0.75 * side;
     };
-    if (!middle(point.x, w) && !middle(point.y, h)) return std::nullopt;
+    if (!middle(point.x - info_.frame.x, w) && !middle(point.y - info_.frame.y, h)) return std::nullopt;
     const qn::Overlay& overlay = solution_.overlay;
     for (unsigned d = 0; d < 8; ++d) {
         const auto direction = static_cast<DirectionType>(d);
@@ -208,7 +235,7 @@ void VHAlgorithmSimulateView::touches_cancelled(const TouchList& touches, const 
 
 void VHAlgorithmSimulateView::onPressSetting(const Event* event) {
     if (!event || event->all_touches().empty()) return;
-    const Cursor cell = cellAt(event->all_touches().front()->location_in(btnSetting_.get()));
+    const Cursor cell = cellAt(event->all_touches().front()->location_in(this));
     if (!onBoard(cell)) return;
     if (runes_ != 0) paint(cell);
     set_needs_display();
@@ -345,8 +372,21 @@ void VHAlgorithmSimulateView::updateInfo() {
     const bool long_route = moves >= kLongRoute;
     char steps[32];
     std::snprintf(steps, sizeof steps, " step : %03zu", moves);
-    info_label_->set_text(std::string(long_route ? "(maybe not enough time) " : "") + solution_.combo_line_message() +
-                          " " + steps);
+    const std::string warning = long_route ? "(maybe not enough time) " : "";
+    const std::string combos = solution_.combo_line_message();
+    const double room = info_label_->bounds().width;
+    // Too long a line is drawn smaller, then loses matches from the end of
+    // its list, never the step count the warning is about.
+    const auto line = [&](const std::string& list) { return warning + list + " " + steps; };
+    const draw::Font font =
+        draw::font_fitting_width(line(combos), ui::system_font(kInfoFontSize), room, QNLayoutCommon::kMinimumTitleSize);
+    std::string text = line(combos);
+    const std::vector<std::string> words = split_words(combos);
+    for (std::size_t kept = match_count(words); draw::string_size_with_font(text, font).width > room && kept > 0;) {
+        text = line(combo_list_cut(words, --kept));
+    }
+    info_label_->set_font(font);
+    info_label_->set_text(text);
     info_label_->set_text_colour(long_route ? kRed : kBlack);
 }
 
@@ -355,6 +395,9 @@ void VHAlgorithmSimulateView::updateInfo() {
 void VHAlgorithmSimulateView::draw(ui::GraphicsContext& context, const Rect&) {
     const double w = info_.rune_width;
     const double h = info_.rune_height;
+    // In the board's own points from here on; the subviews draw after.
+    context.save();
+    context.translate(info_.frame.x, info_.frame.y);
     context.set_line_width(2);
     context.set_stroke_colour(kFrameMark);
     for (int c = 0; c < cols_; ++c) {
@@ -364,6 +407,7 @@ void VHAlgorithmSimulateView::draw(ui::GraphicsContext& context, const Rect&) {
     }
     drawCells(context);
     if (!hide_path_) drawRoute(context);
+    context.restore();
 }
 
 void VHAlgorithmSimulateView::drawCells(ui::GraphicsContext& context) const {

@@ -131,20 +131,24 @@ void VHAlgorithmSimulate::layoutCommandGroup() {
 void VHAlgorithmSimulate::setImage(const cv::Mat& image) {
     originImage_ = image;
     background_->set_image(ui::Image::from_bitmap(image));
+    // The board area across the board's columns: all of it unless the
+    // board is narrower than the area (six rows), so that the picture's
+    // cells lie under the board's.
+    const double inset = simview_->info().frame.x;
+    const Rect area{kBoardFrame.x + inset, kBoardFrame.y, kBoardFrame.width - 2 * inset, kBoardFrame.height};
     const double w = image.cols;
     const double h = image.rows;
     double width = w;
     double height = h;
-    if (width > kBoardFrame.width) {
-        width = kBoardFrame.width;
-        height = kBoardFrame.width / w * h;
+    if (width > area.width) {
+        width = area.width;
+        height = area.width / w * h;
     }
-    if (height > kBoardFrame.height) {
-        height = kBoardFrame.height;
-        width = kBoardFrame.height / h * w;
+    if (height > area.height) {
+        height = area.height;
+        width = area.height / h * w;
     }
-    const Rect at = background_->frame();
-    background_->set_frame({at.x, at.y, width, height});
+    background_->set_frame({area.x, area.y, width, height});
 }
 
 void VHAlgorithmSimulate::onPressRestore() {

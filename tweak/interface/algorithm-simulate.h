@@ -33,7 +33,8 @@ public:
     void initialize(ADBannerViewController::Reporter report = {});
 
     // The board area of the game's screenshot (R G B X), shown behind the
-    // board, fitted into it with its aspect ratio from the top left.
+    // board, fitted into the board area with its aspect ratio from the top
+    // left; for a board narrower than the area, into the board's columns.
     void setImage(const cv::Mat& image);
 
     void onPressRestore();
@@ -52,6 +53,12 @@ public:
     const std::vector<std::shared_ptr<QNSwitch>>& typeGroup() const { return typeGroup_; }
     const std::shared_ptr<QNSwitch>& swtSetForbid() const { return swtSetForbid_; }
     const std::shared_ptr<QNSwitch>& swtSetPuzzle() const { return swtSetPuzzle_; }
+    const std::shared_ptr<QNSwitch>& swtPath() const { return swtPath_; }
+    const std::shared_ptr<QNSwitch>& swtBackground() const { return swtBackground_; }
+    const std::shared_ptr<QNSwitch>& swtInvertedColor() const { return swtInvertedColor_; }
+    const std::shared_ptr<QNButton>& btnContinuePlanning() const { return btnContinuePlanning_; }
+    // The screenshot as handed in.
+    const cv::Mat& originImage() const { return originImage_; }
 
 private:
     void layoutTypeGroup();

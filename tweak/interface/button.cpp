@@ -26,7 +26,9 @@ void QNButton::draw(ui::GraphicsContext& context, const Rect&) {
     context.set_stroke_colour(colour::light_grey);
     context.set_line_width(1);
     context.stroke_rect(rect);
-    drawCentredString(title_, rect, ui::system_font(10), enabled_ ? QNLayoutCommon::classBlueColor() : colour::grey);
+    const double margin = QNLayoutCommon::kTitleMargin * rect.width;
+    drawCentredString(title_, {rect.x + margin, rect.y, rect.width - 2 * margin, rect.height}, ui::system_font(10),
+                      enabled_ ? QNLayoutCommon::classBlueColor() : colour::grey);
 }
 
 void QNButton::touches_began(const TouchList&, const Event&) {

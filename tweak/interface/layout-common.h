@@ -13,6 +13,9 @@ public:
     // The smallest size a control's title shrinks to when its text is longer
     // than its room; still read at a glance on a phone's screen.
     static constexpr double kMinimumTitleSize = 6.5;
+    // The share of a control's width its title leaves clear at each side,
+    // so that no letter touches the control's border.
+    static constexpr double kTitleMargin = 0.05;
 };
 
 // The platform's named colours the controls draw with.

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -90,9 +92,9 @@ const std::array<Default, 27>& defaults() {
     return table;
 }
 
+// Asked only for the accessors' own keys.
 const Value& default_of(std::string_view name) {
-    const auto& table = defaults();
-    return std::find_if(table.begin(), table.end(), [&](const Default& entry) { return entry.key == name; })->value;
+    return *QNPreferences::defaultValue(name);
 }
 
 // Numbers, booleans included, read as numbers; any other type has no reading.
@@ -172,32 +174,51 @@ std::optional<Dictionary> read_dictionary(std::string& error) {
     return std::move(*dictionary);
 }
 
-// Renames an unreadable file aside, so that writing the defaults keeps the
-// user's copy, and tells the person either way.
-bool put_aside_unreadable_file(const std::string& why) {
-    std::string error;
-    const auto host = file_on_host();
-    const auto aside = host ? qn::platform::files::put_aside(*host, error) : std::nullopt;
-    if (aside) {
-        Debug::instance().report("preference file %s is unreadable (%s); kept it as %s and starting from the defaults",
-                                 QNPreferences::kPath, why.c_str(), aside->filename().c_str());
-        return true;
-    }
-    Debug::instance().report("preference file %s is unreadable (%s) and could not be put aside (%s); using the "
-                             "defaults and leaving the file alone",
-                             QNPreferences::kPath, why.c_str(), error.c_str());
-    return false;
-}
-
 } // namespace
 
 struct QNPreferences::PRIVATE {
     std::optional<Dictionary> content;
-    // A failing write is reported once, until a write succeeds again.
-    bool write_failure_reported = false;
+    // Why the file could not be read, while it could not be put aside
+    // either: the person was told it is left alone, so nothing writes it
+    // until it is put aside.
+    std::optional<std::string> left_alone;
+    // Problems told since the file was last written or read whole: each is
+    // told once, however often the file is loaded or written meanwhile.
+    std::set<std::string> reported;
 
     void fill_in_defaults() {
         for (const auto& [name, value] : defaults()) content->try_emplace(name, value);
+    }
+
+    void report_once(const std::string& problem) {
+        if (reported.insert(problem).second) Debug::instance().report("%s", problem.c_str());
+    }
+
+    // Renames the unreadable file aside, so that writing the defaults keeps
+    // the user's copy; else it is left alone. Tells the person either way.
+    bool put_aside_unreadable_file(const std::string& why) {
+        std::string error;
+        const auto host = file_on_host();
+        const auto aside = host ? qn::platform::files::put_aside(*host, error) : std::nullopt;
+        const std::string file = std::string("preference file ") + kPath + " is unreadable (" + why + ")";
+        if (aside) {
+            left_alone.reset();
+            report_once(file + "; kept it as " + aside->filename().string() + " and starting from the defaults");
+            return true;
+        }
+        left_alone = why;
+        report_once(file + " and could not be put aside (" + error +
+                    "); using the defaults and leaving the file alone");
+        return false;
+    }
+
+    // Whether the file may be written: a file left alone must first be put
+    // aside, which may have become possible since.
+    bool may_write() {
+        if (!left_alone || !file_exists() || put_aside_unreadable_file(*left_alone)) return true;
+        report_once(std::string("preference file ") + kPath +
+                    " is left alone; the preferences were not written to it");
+        return false;
     }
 };
 
@@ -221,10 +242,12 @@ bool QNPreferences::initUserDefault() {
     d->content.reset();
     std::string error;
     if (!file_exists()) {
+        d->left_alone.reset();
         d->content.emplace();
     } else if (auto dictionary = read_dictionary(error)) {
+        d->left_alone.reset();
         d->content = std::move(dictionary);
-    } else if (put_aside_unreadable_file(error)) {
+    } else if (d->put_aside_unreadable_file(error)) {
         d->content.emplace();
     } else {
         // The defaults apply, in memory only: writing them would destroy
@@ -248,25 +271,33 @@ void QNPreferences::qreload() {
         return;
     }
     d->content = std::move(dictionary);
+    d->left_alone.reset();
+    d->reported.clear();
 }
 
 bool QNPreferences::reset(bool clear) {
     if (clear) d->content.emplace();
     if (!d->content) return false;
     d->fill_in_defaults();
+    if (!d->may_write()) return false;
     std::string error;
     if (qn::platform::plist::write_file(kPath, Value(*d->content), error)) {
-        d->write_failure_reported = false;
+        d->left_alone.reset();
+        d->reported.clear();
         return true;
     }
-    if (!std::exchange(d->write_failure_reported, true)) {
-        Debug::instance().report("preference file %s could not be written: %s", kPath, error.c_str());
-    }
+    d->report_once(std::string("preference file ") + kPath + " could not be written: " + error);
     return false;
 }
 
 void QNPreferences::setDefaultValue(const Value& value, const std::string& name) {
     if (d->content) d->content->try_emplace(name, value);
+}
+
+const QNPreferences::Value* QNPreferences::defaultValue(std::string_view key) {
+    const auto& table = defaults();
+    const auto found = std::find_if(table.begin(), table.end(), [&](const Default& entry) { return entry.key == key; });
+    return found == table.end() ? nullptr : &found->value;
 }
 
 std::int64_t QNPreferences::gesture() const { return integer_at(d->content, key::Gesture); }

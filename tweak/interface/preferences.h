@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The user's preferences, kept in one property-list file that the tweak
 // library and the settings pane both read and write whole. Every accessor
@@ -30,19 +31,23 @@ public:
     // Reads the file (a new dictionary when there is none), then reset(false).
     // A file that is no property-list dictionary is renamed aside first, so
     // the defaults that replace it do not destroy the user's copy; when it
-    // cannot be, the defaults apply in memory and the file is left alone.
-    // Either is reported. False when the file was not written.
+    // cannot be, the defaults apply in memory and the file is left alone:
+    // nothing writes it until it can be put aside. Either is reported, each
+    // problem once. False when the file was not written.
     bool initUserDefault();
     bool reload();
     // Re-reads the file without filling in or writing; keeps the current
     // dictionary when the file is gone or unreadable.
     void qreload();
     // Fills in every missing key with its default (after emptying the
-    // dictionary when `clear`) and writes the file, always. False when there
-    // is no dictionary or the write failed; a failing write is reported once.
+    // dictionary when `clear`) and writes the file, always, unless it is left
+    // alone and still cannot be put aside. False when there is no dictionary
+    // or nothing was written; a refused or failing write is reported once.
     bool reset(bool clear);
     // Sets `key` only when the dictionary has no entry for it.
     void setDefaultValue(const Value& value, const std::string& key);
+    // The default of a key reset() fills in; null for a key it knows not.
+    static const Value* defaultValue(std::string_view key);
 
     std::int64_t gesture() const;
     float mainloopTimer() const;

@@ -65,6 +65,8 @@ void SettingViewContainer::setContainer() {
     add_subview(scroll_);
 
     control_ = std::make_shared<ui::PageControl>(ui::Rect{0, kTitleHeight + height, width, kPageControlHeight});
+    // Black on the white panel, the other pages' dots lighter: all of one
+    // black, the page on view could not be told from the others.
     control_->set_page_indicator_colour({0, 0, 0, 0.35});
     control_->set_current_page_indicator_colour({0, 0, 0, 1});
     control_->set_current_page(0);

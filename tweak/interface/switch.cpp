@@ -39,7 +39,7 @@ void QNSwitch::draw(ui::GraphicsContext& context, const Rect&) {
                                                        QNLayoutCommon::kMinimumTitleSize);
     const double text_height =
         draw::string_size_with_attributes(title_, font, {0.8 * w, h}, draw::LineBreak::clip).height;
-    const Rect text{0.05 * w, (h - text_height) / 2, 0.8 * w, h};
+    const Rect text{QNLayoutCommon::kTitleMargin * w, (h - text_height) / 2, 0.8 * w, h};
     if (light_) {
         drawStatusBox(context);
         draw::draw_string_with_attributes(title_, text, font, colour::black, draw::LineBreak::clip,

@@ -4,7 +4,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
+#include "qn/platform/host_folder.h"
 
 #include <array>
 #include <filesystem>
@@ -57,51 +57,56 @@ std::string save_file_of(GameType game, const std::string& name) {
     }
 }
 
-// Device path of the front game's save file; empty when it has none.
-std::string front_save_file() {
-    auto& system = jailbreak::System::instance();
-    const std::string container = system.application_path();
-    const std::string save = save_file_of(Application::instance().application(), system.appliction_name());
-    if (container.empty() || save.empty()) return {};
-    return fundamental::string::appending_path_component(container, save);
-}
-
+// The front game's save: the folder it is in, reached from the game's data
+// container without following a link, and its name there. The game owns
+// everything below the container: a link it puts on the way could point
+// anywhere the system may write.
 struct SaveFiles {
-    fs::path file;
-    fs::path bak;
+    platform::files::Folder folder;
+    std::string file;
+    std::string bak;
 };
 
-std::optional<SaveFiles> front_save_files() {
-    const std::string file = front_save_file();
-    if (file.empty()) {
-        Debug::instance().message(3, "%s", "backup not support the game");
-        return std::nullopt;
-    }
-    const auto host_file = platform::host_path(file);
-    const auto host_bak = platform::host_path(file + ".bak");
-    if (!host_file || !host_bak) return std::nullopt;
-    return SaveFiles{*host_file, *host_bak};
-}
-
-// The game owns the folder: a save or backup that is a link or no regular
-// file is never read or replaced, so nothing outside the container is.
-std::optional<std::string> read_save(const fs::path& path) {
-    std::error_code missing;
-    if (!fs::exists(fs::symlink_status(path, missing))) {
-        Debug::instance().message(3, "no file %s to copy", path.c_str());
+// Nothing, after logging `unsupported`, for a game without a save file or
+// without an app in front; nothing, after reporting it, for a folder on the
+// way that is a link or no folder.
+std::optional<SaveFiles> front_save_files(const char* unsupported) {
+    auto& system = jailbreak::System::instance();
+    const std::string container = system.application_path();
+    const fs::path save = save_file_of(Application::instance().application(), system.appliction_name());
+    const auto host_container = container.empty() ? std::nullopt : platform::host_path(container);
+    if (!host_container || save.empty()) {
+        Debug::instance().message(3, "%s", unsupported);
         return std::nullopt;
     }
     std::string error;
-    auto bytes = platform::files::read_regular(path, platform::plist::kMaxFileBytes, platform::files::Links::Refuse,
-                                               error);
+    auto folder = platform::files::Folder::open(*host_container, save.parent_path(),
+                                                platform::files::Folder::Missing::fail, error);
+    if (!folder) {
+        Debug::instance().report("save folder refused: %s", error.c_str());
+        return std::nullopt;
+    }
+    const std::string file = save.filename().string();
+    return SaveFiles{std::move(*folder), file, file + ".bak"};
+}
+
+// A save or backup that is a link or no regular file is never read.
+std::optional<std::string> read_save(const SaveFiles& files, const std::string& name) {
+    if (files.folder.entry(name) == platform::files::Folder::Entry::missing) {
+        Debug::instance().message(3, "no file %s to copy", (files.folder.path() / name).c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    auto bytes = files.folder.read_regular(name, platform::plist::kMaxFileBytes, error);
     if (!bytes) Debug::instance().report("save file refused: %s", error.c_str());
     return bytes;
 }
 
-bool may_replace(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!fs::exists(status) || fs::is_regular_file(status)) return true;
+bool may_replace(const SaveFiles& files, const std::string& name) {
+    using Entry = platform::files::Folder::Entry;
+    const Entry entry = files.folder.entry(name);
+    if (entry == Entry::missing || entry == Entry::regular) return true;
+    const fs::path path = files.folder.path() / name;
     Debug::instance().report("save file refused: %s is a link or no regular file", path.c_str());
     return false;
 }
@@ -109,9 +114,11 @@ bool may_replace(const fs::path& path) {
 // A game that crashed while writing leaves an empty or torn save: such a
 // copy must never replace a good one. Property-list saves must parse; the
 // others are opaque to the system.
-bool looks_whole(const SaveFiles& files, const fs::path& read, const std::string& bytes) {
-    const bool whole = !bytes.empty() && (files.file.extension() != ".plist" || platform::plist::parse(bytes));
-    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", read.c_str());
+bool looks_whole(const SaveFiles& files, const std::string& read, const std::string& bytes) {
+    const bool whole =
+        !bytes.empty() && (fs::path(files.file).extension() != ".plist" || platform::plist::parse(bytes));
+    const fs::path path = files.folder.path() / read;
+    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", path.c_str());
     return whole;
 }
 
@@ -133,27 +140,26 @@ bool Application::on_appliction() const {
 }
 
 void Application::backup() {
-    const auto files = front_save_files();
+    const auto files = front_save_files("backup not support the game");
     if (!files) return;
-    const auto bytes = read_save(files->file);
-    if (!bytes || !looks_whole(*files, files->file, *bytes) || !may_replace(files->bak)) return;
+    const auto bytes = read_save(*files, files->file);
+    if (!bytes || !looks_whole(*files, files->file, *bytes) || !may_replace(*files, files->bak)) return;
     std::string error;
-    if (!platform::files::write_atomically(files->bak, *bytes, error)) {
+    if (!files->folder.write_atomically(files->bak, *bytes, error)) {
         Debug::instance().report("backup failed: %s", error.c_str());
     }
 }
 
 void Application::restore() {
-    const auto files = front_save_files();
+    const auto files = front_save_files("backup not support the game");
     if (!files) return;
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(files->bak, error))) return;
+    if (files->folder.entry(files->bak) == platform::files::Folder::Entry::missing) return;
     // Everything that can fail happens before the game is killed: a restore
     // that cannot be made leaves the game running and its save as it was.
-    const auto bytes = read_save(files->bak);
-    if (!bytes || !looks_whole(*files, files->bak, *bytes) || !may_replace(files->file)) return;
+    const auto bytes = read_save(*files, files->bak);
+    if (!bytes || !looks_whole(*files, files->bak, *bytes) || !may_replace(*files, files->file)) return;
     std::string reason;
-    auto staged = platform::files::StagedFile::create(files->file, *bytes, reason);
+    auto staged = files->folder.stage(files->file, *bytes, reason);
     if (!staged) {
         Debug::instance().report("restore failed: %s", reason.c_str());
         return;
@@ -163,12 +169,18 @@ void Application::restore() {
 }
 
 std::optional<platform::plist::Dictionary> Application::information() const {
-    const std::string file = front_save_file();
-    if (file.empty()) {
-        Debug::instance().message(3, "%s", "not find information file");
+    const auto files = front_save_files("not find information file");
+    if (!files) return std::nullopt;
+    std::string error;
+    const auto bytes = files->folder.read_regular(files->file, platform::plist::kMaxFileBytes, error);
+    if (!bytes) {
+        // No save yet is no problem; one the game should not have is.
+        if (files->folder.entry(files->file) != platform::files::Folder::Entry::missing) {
+            Debug::instance().report("save file refused: %s", error.c_str());
+        }
         return std::nullopt;
     }
-    auto value = platform::plist::read_file(file);
+    auto value = platform::plist::parse(*bytes);
     if (!value) return std::nullopt;
     if (auto* dictionary = value->get_if<platform::plist::Dictionary>()) return std::move(*dictionary);
     return std::nullopt;

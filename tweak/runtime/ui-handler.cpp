@@ -94,36 +94,40 @@ bool UIHandler::deactivate() {
         closed = true;
     }
     if (g_app_settings.quick_bar_shown) {
-        d->bridge.releaseInterface();
-        g_app_settings.quick_bar_shown = false;
+        hide_interface();
         closed = true;
     }
     return closed;
 }
 
 void UIHandler::show_setting() {
-    Mainloop& loop = Mainloop::instance();
-    loop.with_state([this, &loop] {
-        if (g_app_settings.window_shown) return;
-        QNPreferences& preferences = app_preference();
-        preferences.reload();
-        LanguageManager::instance().initDictionary();
-        if (preferences.pauseGame()) d->suspend_guard = std::make_shared<jailbreak::SuspendGuard>();
-        if (core::Device::is_os_9_or_later()) jailbreak::System::instance().set_same_orientation();
-        g_app_settings.init();
-        GameBoardInit(GameType::NoGame);
-        if (g_game_settings.layout.valid) {
-            d->bridge.initSetting();
-            d->bridge.showSetting();
-            d->show_type = ShowType::Screen;
-            g_app_settings.window_shown = true;
-            loop.hold_state_for_screen();
-        } else {
-            show_unsupported_game();
-            d->unsupported_alert = true;
-        }
-        QNServer::instance().notify_client_activate();
-    });
+    Mainloop::instance().with_state([this] { open_setting_screen(); });
+}
+
+void UIHandler::open_setting_screen() {
+    if (g_app_settings.window_shown) return;
+    QNPreferences& preferences = app_preference();
+    preferences.reload();
+    LanguageManager::instance().initDictionary();
+    if (preferences.pauseGame()) {
+        // The guard held before ends first: its end continues the process the new one stops.
+        d->suspend_guard.reset();
+        d->suspend_guard = std::make_shared<jailbreak::SuspendGuard>();
+    }
+    if (core::Device::is_os_9_or_later()) jailbreak::System::instance().set_same_orientation();
+    g_app_settings.init();
+    GameBoardInit(GameType::NoGame);
+    if (g_game_settings.layout.valid) {
+        d->bridge.initSetting();
+        d->bridge.showSetting();
+        d->show_type = ShowType::Screen;
+        g_app_settings.window_shown = true;
+        Mainloop::instance().hold_state_for_screen();
+    } else {
+        show_unsupported_game();
+        d->unsupported_alert = true;
+    }
+    QNServer::instance().notify_client_activate();
 }
 
 void UIHandler::show_unsupported_game() {
@@ -243,14 +247,26 @@ void UIHandler::on_setting_press_start_continue() {
 }
 
 void UIHandler::on_setting_press_active_qmenu() {
-    hide_setting();
-    if (g_app_settings.quick_bar_shown) {
-        d->bridge.releaseInterface();
-        g_app_settings.quick_bar_shown = false;
-    } else {
-        d->bridge.initInterface();
-        g_app_settings.quick_bar_shown = true;
-    }
+    // The bar stands over the board of the layout in the settings.
+    Mainloop::instance().with_state([this] {
+        hide_setting();
+        if (g_app_settings.quick_bar_shown) {
+            hide_interface();
+        } else {
+            show_interface();
+        }
+    });
+}
+
+void UIHandler::show_interface() {
+    if (g_app_settings.quick_bar_shown) return;
+    d->bridge.initInterface();
+    g_app_settings.quick_bar_shown = true;
+}
+
+void UIHandler::hide_interface() {
+    d->bridge.releaseInterface();
+    g_app_settings.quick_bar_shown = false;
 }
 
 void UIHandler::on_setting_press_simulate() {
@@ -354,6 +370,12 @@ void UIHandler::show_alert_and_confirm_message(const std::string& text) {
     show_alert(text, true);
 }
 
+void UIHandler::set_alert_message(const std::string& text) {
+    sync_on_main_thread([this, text] {
+        if (const QNAlertView::Ref& alert = d->bridge.alert()) alert->setTitle(text);
+    });
+}
+
 void UIHandler::show_alert(const std::string& text, bool confirm) {
     sync_on_main_thread([this, text, confirm] {
         const ShowType kind = confirm ? ShowType::Confirmation : ShowType::Message;
@@ -375,9 +397,12 @@ void UIHandler::on_alert_will_dimiss() {
     alert_dismiss_signal();
     // The unsupported-game alert may have come up with the game stopped, and
     // after the activation notice: the game runs on and the client hears
-    // that the screen is gone.
-    d->suspend_guard.reset();
-    if (std::exchange(d->unsupported_alert, false)) QNServer::instance().notify_client_deactivate();
+    // that the screen is gone. Any other alert leaves the game as the
+    // setting screen holds it.
+    if (std::exchange(d->unsupported_alert, false)) {
+        d->suspend_guard.reset();
+        QNServer::instance().notify_client_deactivate();
+    }
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
 }

@@ -53,6 +53,12 @@ public:
     void show_alert_message(const std::string& text);
     // A confirmation alert (cancel and confirm); likewise.
     void show_alert_and_confirm_message(const std::string& text);
+    // The title of the alert on screen; nothing without one.
+    void set_alert_message(const std::string& text);
+
+    // Main thread: the quick bar's halves of the Function page's toggle.
+    void show_interface();
+    void hide_interface();
 
     // Main thread: the preferences into g_game_settings, then the per-game
     // overrides and the derived settings. The screen operations and the
@@ -106,6 +112,7 @@ private:
     UIHandler();
     void show_alert(const std::string& text, bool confirm);
     // Holding the loop's shared state.
+    void open_setting_screen();
     void copy_preferences();
     void open_simulator();
     void show_unsupported_game();

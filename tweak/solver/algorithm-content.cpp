@@ -45,6 +45,7 @@ void VHAlgorithmContent::solve_board_step(SolveState& state, std::uint64_t index
     Solution probe;
     for (int i = 1; i < target; ++i) probe.matches.push_back(Match{});
 
+    state.fronts.clear();
     for (int step = 0; step < steps; ++step) {
         const std::uint64_t current = g_algorithm_index.load();
         if (index != current) {
@@ -62,12 +63,14 @@ void VHAlgorithmContent::solve_board_step(SolveState& state, std::uint64_t index
                                                   match_combo_compare_solution);
             if (shorter != solutions.end() && shorter != solutions.begin()) std::swap(*shorter, solutions.front());
         }
-        if (d->pool.stop) {
+        const auto generation = static_cast<std::size_t>(step);
+        state.fronts.push_back(solutions.front());
+        if (d->pool.stops_at(generation)) {
             log.message(3, "algorithm multi stop...");
             return;
         }
         if (stop_at_estimate && state.max_combo()) {
-            d->pool.stop = true;
+            d->pool.stop_at(generation);
             log.message(3, "algorithm reach combo %d max combo %d", static_cast<int>(state.solution().combo()),
                         static_cast<int>(state.board.overlay.max_combo));
             return;

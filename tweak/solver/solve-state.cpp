@@ -23,11 +23,21 @@ void SolveState::clear() {
     solutions.clear();
     children.clear();
     next.clear();
+    fronts.clear();
 }
 
 void MultiThreadPool::reset() {
     for (SolveState& state : states) state.clear();
-    stop = false;
+    stop_generation_ = kNoStop;
+}
+
+void MultiThreadPool::stop_at(std::size_t generation) {
+    std::size_t known = stop_generation_;
+    while (generation < known && !stop_generation_.compare_exchange_weak(known, generation)) {}
+}
+
+bool MultiThreadPool::stops_at(std::size_t generation) const {
+    return generation >= stop_generation_;
 }
 
 // Two threads that live as long as the pool, so a search does not pay for
@@ -85,14 +95,20 @@ void MultiThreadPool::run(const std::function<void(SolveState&)>& task) {
     w.task = nullptr;
 }
 
+const Solution& MultiThreadPool::outcome(const SolveState& state) const {
+    const std::size_t stop = stop_generation_;
+    return stop < state.fronts.size() ? state.fronts[stop] : state.solution();
+}
+
 const Solution& MultiThreadPool::result() const {
     const SolveState& odd = states[0];
     const SolveState& even = states[1];
-    if (odd.solutions.empty()) return even.solution();
-    if (even.solutions.empty()) return odd.solution();
+    if (odd.solutions.empty()) return outcome(even);
+    if (even.solutions.empty()) return outcome(odd);
     // Compared in single precision, as the scores of the layers are.
-    const bool odd_wins = static_cast<float>(odd.solution().weight) > static_cast<float>(even.solution().weight);
-    return odd_wins ? odd.solution() : even.solution();
+    const Solution& odd_found = outcome(odd);
+    const Solution& even_found = outcome(even);
+    return static_cast<float>(odd_found.weight) > static_cast<float>(even_found.weight) ? odd_found : even_found;
 }
 
 } // namespace qn

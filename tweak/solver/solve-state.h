@@ -5,6 +5,7 @@
 #include "tweak/solver/child-route.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ struct SolveState {
     // the next.
     std::vector<ChildRoute> children;
     std::vector<Solution> next;
+    // The first solution as each generation began: where the search
+    // stopped, a frontier that had gone on gives what it had there.
+    std::vector<Solution> fronts;
     GameBoard board;
 
     // The first solution, or an empty one when the frontier is empty.
@@ -30,12 +34,13 @@ struct SolveState {
 };
 
 // The two frontiers of one search: start cells in odd columns (0) and in
-// even columns (1), searched at the same time.
+// even columns (1), searched at the same time. The search stops at the
+// first generation at which either frontier reached the combo estimate,
+// counted in generations rather than by the clock, so that the result does
+// not depend on which thread ran ahead: a frontier short of that
+// generation goes on to it, one past it gives what it had there.
 struct MultiThreadPool {
     SolveState states[2];
-    // Set by the frontier that reached the combo estimate; the other one
-    // stops at its next generation.
-    std::atomic<bool> stop{false};
 
     MultiThreadPool();
     ~MultiThreadPool();
@@ -43,14 +48,23 @@ struct MultiThreadPool {
     MultiThreadPool& operator=(const MultiThreadPool&) = delete;
 
     void reset();
+    // A frontier reached the estimate as `generation` began.
+    void stop_at(std::size_t generation);
+    // Whether the search stops as `generation` begins, as far as is known yet.
+    bool stops_at(std::size_t generation) const;
     // Runs `task` on both frontiers at once, each on a thread of the pool's
     // own, and returns when both are done.
     void run(const std::function<void(SolveState&)>& task);
-    // The better first route of the two frontiers (ties go to frontier 1);
-    // an empty solution when both are empty.
+    // The better first route of the two frontiers where the search stopped
+    // (ties go to frontier 1); an empty solution when both are empty.
     const Solution& result() const;
 
 private:
+    static constexpr std::size_t kNoStop = static_cast<std::size_t>(-1);
+    // What `state` found as the search stopped.
+    const Solution& outcome(const SolveState& state) const;
+
+    std::atomic<std::size_t> stop_generation_{kNoStop};
     struct Workers;
     std::unique_ptr<Workers> workers_;
 };

@@ -40,16 +40,14 @@ void deliver(const std::vector<Touch*>& touches, const Event& event,
     }
 }
 
-// The topmost visible view under `view` (itself included) showing `text`,
-// as its centre in the window's points.
-std::optional<Point> find_title(const View& view, std::string_view text) {
-    if (view.hidden() || view.presented_alpha() <= 0) return std::nullopt;
+// The topmost visible view under `view` (itself included) showing `text`.
+const View* find_title(const View& view, std::string_view text) {
+    if (view.hidden() || view.presented_alpha() <= 0) return nullptr;
     const auto& children = view.subviews();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (auto found = find_title(**child, text)) return found;
+        if (const View* found = find_title(**child, text)) return found;
     }
-    if (const auto rect = view.title_rect(text)) return view.convert_to(centre_of(*rect), nullptr);
-    return std::nullopt;
+    return view.title_rect(text) ? &view : nullptr;
 }
 
 } // namespace
@@ -208,6 +206,12 @@ void Window::handle_touches(const std::vector<TouchInput>& fingers, double times
 }
 
 std::optional<Point> Window::locate_title(std::string_view text) const {
+    const View* titled = find_title(*this, text);
+    if (!titled) return std::nullopt;
+    return titled->convert_to(centre_of(*titled->title_rect(text)), nullptr);
+}
+
+const View* Window::titled_view(std::string_view text) const {
     return find_title(*this, text);
 }
 

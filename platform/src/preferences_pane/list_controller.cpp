@@ -1,6 +1,9 @@
 #include "qn/platform/preferences_pane/list_controller.h"
 
 #include "qn/platform/device.h"
+#include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
+#include "qn/platform/system_log.h"
 #include "qn/platform/services.h"
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/font.h"
@@ -8,10 +11,17 @@
 #include "qn/platform/ui/segmented_control.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
 
 namespace qn::platform::preferences_pane {
 namespace {
+
+// A row list is a bundle's own short file: a larger one, or more rows, is
+// not taken, so that a broken bundle cannot cost the Settings app its memory.
+constexpr std::size_t kMaxRowListBytes = 256 * 1024;
+constexpr std::size_t kMaxRows = 200;
 
 constexpr double kRowHeight = 44;
 constexpr double kGroupHeight = 36;
@@ -49,6 +59,13 @@ bool same_value(const plist::Value& a, const plist::Value& b) {
     return x && y ? *x == *y : a == b;
 }
 
+// Whether anything is at the device path, a link included.
+bool present(const std::string& device_path) {
+    const auto host = host_path(device_path);
+    std::error_code error;
+    return host && std::filesystem::exists(std::filesystem::symlink_status(*host, error));
+}
+
 bool truth(const std::optional<plist::Value>& value) {
     return value && same_value(*value, plist::Value(true));
 }
@@ -76,12 +93,25 @@ std::vector<PSSpecifier> PSListController::loadSpecifiersFromPlistName(const std
                                                                        PSListController& target) {
     target_ = &target;
     std::vector<PSSpecifier> rows;
-    const auto list = plist::read_file(bundle_path_ + "/" + name + ".plist");
+    const std::string path = bundle_path_ + "/" + name + ".plist";
+    const auto host = host_path(path);
+    std::string error;
+    const auto bytes = host ? files::read_regular(*host, kMaxRowListBytes, files::Links::Follow, error) : std::nullopt;
+    if (!bytes) {
+        system_log().write("preferences: row list " + path + " not read: " + error);
+        return rows;
+    }
+    const auto list = plist::parse(*bytes);
     const auto* dictionary = list ? list->get_if<plist::Dictionary>() : nullptr;
     const auto items = dictionary ? dictionary->find("items") : plist::Dictionary::const_iterator();
     if (!dictionary || items == dictionary->end()) return rows;
     if (const auto* array = items->second.get_if<plist::Array>()) {
         for (const plist::Value& item : *array) {
+            if (rows.size() == kMaxRows) {
+                system_log().write("preferences: row list " + path + " holds more than " + std::to_string(kMaxRows) +
+                                   " rows; the rest are left out");
+                break;
+            }
             if (const auto* properties = item.get_if<plist::Dictionary>()) rows.emplace_back(*properties);
         }
     }
@@ -109,14 +139,30 @@ std::optional<plist::Value> PSListController::value_for(const PSSpecifier& speci
 }
 
 void PSListController::set_preference_value(const plist::Value& value, const PSSpecifier& specifier) {
+    const std::string setter = specifier.text("set");
+    if (!setter.empty()) {
+        const auto found = target_->setters_.find(setter);
+        if (found != target_->setters_.end()) found->second(value, specifier);
+        return;
+    }
     const std::string key = specifier.text("key");
     if (key.empty() || specifier.text("defaults").empty()) return;
-    // The framework rewrites the whole file with the one key changed.
-    auto file = plist::read_file(defaults_path(specifier));
+    // The framework rewrites the whole file with the one key changed; a file
+    // it cannot read as a dictionary is left alone rather than replaced by
+    // the one key.
+    const std::string path = defaults_path(specifier);
+    std::string error;
+    const auto file = plist::read_file(path, error);
     plist::Dictionary dictionary;
-    if (const auto* existing = file ? file->get_if<plist::Dictionary>() : nullptr) dictionary = *existing;
+    if (const auto* existing = file ? file->get_if<plist::Dictionary>() : nullptr) {
+        dictionary = *existing;
+    } else if (file || present(path)) {
+        system_log().write("preferences: " + key + " not stored; " + path + " is left alone: " +
+                           (file ? "it holds no dictionary" : error));
+        return;
+    }
     dictionary[key] = value;
-    plist::write_file(defaults_path(specifier), dictionary);
+    plist::write_file(path, dictionary);
 }
 
 bool PSListController::perform(const std::string& name, const PSSpecifier& specifier) {
@@ -130,6 +176,10 @@ bool PSListController::perform(const std::string& name, const PSSpecifier& speci
 
 void PSListController::add_getter(std::string name, Getter getter) {
     getters_[std::move(name)] = std::move(getter);
+}
+
+void PSListController::add_setter(std::string name, Setter setter) {
+    setters_[std::move(name)] = std::move(setter);
 }
 
 void PSListController::add_action(std::string name, Action action) {

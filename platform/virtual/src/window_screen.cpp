@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qn::platform::simulated {
@@ -39,6 +40,9 @@ struct WindowScreen::State {
         std::uint64_t shown_order = 0;
     };
 
+    explicit State(std::optional<int> system) : system_pid(system) {}
+
+    const std::optional<int> system_pid;
     mutable std::mutex mutex;
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t next_id = 1;
@@ -53,11 +57,30 @@ struct WindowScreen::State {
                 if (entry.content.shown) shown.emplace_back(id, entry);
             }
         }
-        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-            if (a.second.content.level != b.second.content.level) return a.second.content.level > b.second.content.level;
+        std::sort(shown.begin(), shown.end(), [this](const auto& a, const auto& b) {
+            const bool a_system = a.second.pid == system_pid, b_system = b.second.pid == system_pid;
+            if (a_system != b_system) return a_system;
+            const double a_level = a.second.content.level, b_level = b.second.content.level;
+            if (a_level != b_level) return a_level > b_level;
             return a.second.shown_order > b.second.shown_order;
         });
         return shown;
+    }
+
+    struct Hit {
+        std::uint64_t id = 0;
+        ui::Window* window = nullptr;
+        ui::View* view = nullptr;
+    };
+
+    // The topmost shown window whose hit test takes a finger at `point`,
+    // with the view it gives; nothing when none does.
+    std::optional<Hit> hit(ui::Point point) const {
+        for (const auto& [id, entry] : shown_top_down()) {
+            const ui::Point local{point.x - entry.content.frame.x, point.y - entry.content.frame.y};
+            if (ui::View* view = entry.window->hit_test(local, nullptr)) return Hit{id, entry.window, view};
+        }
+        return std::nullopt;
     }
 };
 
@@ -101,7 +124,7 @@ private:
     int pid_;
 };
 
-WindowScreen::WindowScreen() : state_(std::make_shared<State>()) {}
+WindowScreen::WindowScreen(std::optional<int> system_pid) : state_(std::make_shared<State>(system_pid)) {}
 
 WindowScreen::~WindowScreen() = default;
 
@@ -144,14 +167,9 @@ bool WindowScreen::touch(std::uint32_t finger, ui::TouchPhase phase, ui::Point p
     std::uint64_t target = 0;
     if (phase == ui::TouchPhase::began) {
         fingers_.erase(finger);
-        for (const auto& [id, entry] : state_->shown_top_down()) {
-            const ui::Point local{point.x - entry.content.frame.x, point.y - entry.content.frame.y};
-            if (entry.window->hit_test(local, nullptr)) {
-                target = id;
-                break;
-            }
-        }
-        if (!target) return false;
+        const auto taken = state_->hit(point);
+        if (!taken) return false;
+        target = taken->id;
         fingers_[finger] = target;
     } else {
         const auto found = fingers_.find(finger);
@@ -181,6 +199,12 @@ std::optional<ui::Point> WindowScreen::locate_title(std::string_view text) const
         }
     }
     return std::nullopt;
+}
+
+bool WindowScreen::reaches_title(ui::Point point, std::string_view text) const {
+    const auto taken = state_->hit(point);
+    const ui::View* titled = taken ? taken->window->titled_view(text) : nullptr;
+    return titled && (taken->view->is_descendant_of(*titled) || titled->is_descendant_of(*taken->view));
 }
 
 } // namespace qn::platform::simulated

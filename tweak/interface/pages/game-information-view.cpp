@@ -4,12 +4,14 @@
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
+#include "tweak/interface/pages/capped-json-reader.h"
 #include "tweak/runtime/application.h"
 
 #include <boost/algorithm/string/trim.hpp>
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -70,14 +72,18 @@ std::string trimmed(std::string_view text) {
     return boost::algorithm::trim_copy(std::string(text));
 }
 
-std::optional<std::string> read_text(const std::string& device_path) {
+// The table, unless it is larger than any the game has: the game's own is
+// well under a megabyte.
+constexpr std::size_t kMaxMonsterTableBytes = std::size_t{4} << 20;
+
+std::optional<std::string> read_table(const std::string& device_path) {
     const std::optional<std::filesystem::path> path = qn::platform::host_path(device_path);
     if (!path) return std::nullopt;
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string error;
+    namespace files = qn::platform::files;
+    auto text = files::read_regular(*path, kMaxMonsterTableBytes, files::Links::Follow, error);
+    if (!text) qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
+    return text;
 }
 
 // A monster id as the game writes it, a 32-bit integer; anything else
@@ -137,7 +143,7 @@ GameInformationView::GameInformationView() {
     setName("GameInformationView");
     const std::string path =
         qn::fundamental::string::appending_path_component(qn::core::Device::resource(), kMonsterTable);
-    if (const std::optional<std::string> table = read_text(path)) name_map_ = readMonsterTable(*table);
+    if (const std::optional<std::string> table = read_table(path)) name_map_ = readMonsterTable(*table);
 }
 
 GameInformationView::MonsterMap GameInformationView::readMonsterTable(std::string_view table) {
@@ -153,31 +159,49 @@ GameInformationView::MonsterMap GameInformationView::readMonsterTable(std::strin
     return names;
 }
 
-std::optional<json> GameInformationView::readWaves(std::string_view cache) {
+std::optional<GameInformationView::Waves> GameInformationView::readWaves(std::string_view cache) {
     const std::size_t start = after_characters(cache, kCacheHeader);
     if (after_characters(cache, kShortestCache - 1) == std::string_view::npos) return std::nullopt;
-    try {
-        return json::parse(cache.substr(start));
-    } catch (const json::exception& error) {
-        qn::fundamental::Debug::instance().message(3, "%s", error.what());
+    const std::string_view text = cache.substr(start);
+    Waves waves;
+    std::string error;
+    const bool longer = text.size() > kMaxCacheBytes;
+    auto list = CappedJsonReader::read(text.substr(0, kMaxCacheBytes), longer, waves.cut, error);
+    if (!list) {
+        qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
         return std::nullopt;
     }
+    waves.list = std::move(*list);
+    return waves;
 }
 
-std::string GameInformationView::describe(const json& waves, const MonsterMap& names) {
+std::string GameInformationView::describe(const Waves& read, const MonsterMap& names) {
     std::ostringstream text;
+    const json& waves = read.list;
     if (!waves.is_array()) return {};
-    for (std::size_t i = 0; i < waves.size(); ++i) {
+    // Laying out text costs more than its length: beyond what any floor
+    // holds the page stops, and says so.
+    bool cut = read.cut || waves.size() > kMaxWaves;
+    bool full = false;
+    for (std::size_t i = 0; i < std::min(waves.size(), kMaxWaves) && !full; ++i) {
         // A wave of another shape is left out; the others keep their numbers.
         if (!waves[i].is_object()) continue;
         text << "---------- Wave " << i + 1 << " ----------\n";
         const json* enemies = member(waves[i], "enemies");
         if (!enemies || !enemies->is_array()) continue;
-        for (const json& enemy : *enemies) {
-            if (enemy.is_object()) describe_enemy(text, enemy, names);
+        cut = cut || enemies->size() > kMaxEnemies;
+        for (std::size_t e = 0; e < std::min(enemies->size(), kMaxEnemies) && !full; ++e) {
+            if ((*enemies)[e].is_object()) describe_enemy(text, (*enemies)[e], names);
+            full = text.tellp() > static_cast<std::streamoff>(kMaxTextBytes);
         }
     }
-    return text.str();
+    cut = cut || full;
+    std::string shown = text.str();
+    if (!cut) return shown;
+    // Whole lines only, so no character is split either.
+    shown.resize(shown.size() > kMaxTextBytes ? shown.rfind('\n', kMaxTextBytes) + 1 : shown.size());
+    return shown + "(the page shows at most " + std::to_string(kMaxWaves) + " waves, " + std::to_string(kMaxEnemies) +
+           " enemies a wave and " + std::to_string(kMaxTextBytes / 1024) + " KB of text; the rest is left out)\n";
 }
 
 void GameInformationView::layout() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "qn/platform/host_folder.h"
+
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qn::platform {
@@ -19,6 +22,12 @@ std::filesystem::path device_root();
 // absolute. ".." never climbs above the root, as on the device it never
 // climbs above "/".
 std::optional<std::filesystem::path> host_path(std::string_view device_path);
+
+// The folder at an absolute device path, reached from the device root
+// without following a link on the way (see files::Folder): for the
+// device's own folders, which nothing may redirect elsewhere.
+std::optional<files::Folder> device_folder(std::string_view device_path, files::Folder::Missing missing,
+                                           std::string& error);
 
 // Uses another device root while it lives (a test's temporary folder, an
 // emulated device's folder). Installs must nest.

@@ -22,10 +22,13 @@ std::optional<std::string> read_regular(const std::filesystem::path& path, std::
 
 // New content for `target`, written and synced under a fresh name created
 // exclusively in the same folder, so no link placed there is followed.
-// commit() renames it over the target in one step: readers see the old or
-// the new file, never a torn one. Dropped uncommitted, it is removed.
+// commit() renames it over the target in one step, inside the folder it was
+// staged in: readers see the old or the new file, never a torn one, and a
+// link at the target is replaced, not followed. Dropped uncommitted, it is
+// removed.
 class StagedFile {
 public:
+    // The target's folder is reached by its path, links and all.
     static std::optional<StagedFile> create(const std::filesystem::path& target, std::string_view bytes,
                                             std::string& error);
     StagedFile(StagedFile&& other) noexcept;
@@ -35,10 +38,16 @@ public:
     bool commit(std::string& error);
 
 private:
-    StagedFile(std::filesystem::path target, std::filesystem::path temporary);
+    friend class Folder;
+    // Takes `folder`, a descriptor of the folder the two names are in.
+    StagedFile(int folder, std::filesystem::path shown, std::string target, std::string temporary);
 
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    int folder_;
+    // The target's path, for messages.
+    std::filesystem::path shown_;
+    std::string target_;
+    // Empty once committed or moved from.
+    std::string temporary_;
 };
 
 // Stages and commits in one go.

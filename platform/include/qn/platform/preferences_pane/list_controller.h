@@ -20,6 +20,7 @@ namespace qn::platform::preferences_pane {
 class PSListController : public ui::ViewController {
 public:
     using Getter = std::function<std::optional<plist::Value>(const PSSpecifier&)>;
+    using Setter = std::function<void(const plist::Value&, const PSSpecifier&)>;
     using Action = std::function<void(const PSSpecifier&)>;
 
     ~PSListController() override;
@@ -41,7 +42,8 @@ public:
     // A row's value: its getter's answer, else the value its key holds in
     // its preference file, else its "default".
     std::optional<plist::Value> value_for(const PSSpecifier& specifier);
-    // Writes a switch or segment row's value into its preference file.
+    // A switch or segment row's value: to its "set" method, else into its
+    // preference file.
     void set_preference_value(const plist::Value& value, const PSSpecifier& specifier);
     // Calls the method by name; false when the pane has none.
     bool perform(const std::string& name, const PSSpecifier& specifier);
@@ -50,6 +52,7 @@ public:
 
 protected:
     void add_getter(std::string name, Getter getter);
+    void add_setter(std::string name, Setter setter);
     void add_action(std::string name, Action action);
     ui::View::Ref load_view() override;
     void view_did_load() override { layout_rows(); }
@@ -59,6 +62,7 @@ private:
 
     std::string bundle_path_;
     std::map<std::string, Getter> getters_;
+    std::map<std::string, Setter> setters_;
     std::map<std::string, Action> actions_;
     PSListController* target_ = this;
 };

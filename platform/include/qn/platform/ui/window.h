@@ -46,6 +46,8 @@ public:
     // The centre, in the window's points, of the topmost visible view whose
     // title_rect() holds `text`.
     std::optional<Point> locate_title(std::string_view text) const;
+    // That view itself; null when none shows `text`.
+    const View* titled_view(std::string_view text) const;
 
     // Draws the window now if anything changed, and hands it to the screen.
     void display_if_needed();

@@ -17,10 +17,13 @@ namespace qn::platform::simulated {
 // One screen for the windows of every process: it shows them in level
 // order (the window shown last on top among equals) and hands each finger
 // to the topmost shown window whose hit test takes it. Windows belong to
-// the process whose server made them and leave with it.
+// the process whose server made them and leave with it. The windows of
+// the system's process, when one is named, lie above those of every other
+// process whatever their levels, as the home screen's overlays lie above
+// any app's windows on the phone; levels order windows within each.
 class WindowScreen {
 public:
-    WindowScreen();
+    explicit WindowScreen(std::optional<int> system_pid = std::nullopt);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
@@ -43,6 +46,10 @@ public:
     // Main thread: the centre, in screen points, of the topmost visible view
     // of a shown window whose title or text is `text`.
     std::optional<ui::Point> locate_title(std::string_view text) const;
+    // Main thread: whether a finger that begins at `point`, in screen
+    // points, reaches the view showing `text`: the view the topmost shown
+    // window's hit test gives is that view, inside it, or holds it.
+    bool reaches_title(ui::Point point, std::string_view text) const;
 
 private:
     struct State;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "emulator/qn-device/device-actions.h"
+
+#include <string>
+
+namespace qn::emulator {
+
+// What a person does to start "Auto" once the game's launch banner has
+// gone: the gesture of the gesture-dispatch library opens the setting
+// screen, and a tap on its "Auto" button, in the language the screen shows,
+// closes it and starts the loop. Empty once done, else what went wrong.
+std::string walk_persons_road(DeviceActions& person);
+
+} // namespace qn::emulator

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "qn/platform/host_files.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qn::platform::files {
+
+// A host folder held open, for folders that others may have tampered with
+// (a game's container, the device's own folders). Names are looked up in
+// the folder itself, never through a path that may have changed since it
+// was opened, and nothing inside is followed as a symbolic link: whatever a
+// link placed there points at is never read, written or removed. A name is
+// one component: no separator, not "." or "..". Each failure comes with a
+// reason fit for a log line.
+class Folder {
+public:
+    enum class Missing { fail, make };
+    enum class Entry { missing, regular, link, other };
+
+    // `base` is trusted and may be reached through links; below it each
+    // component of the relative path `below` must be a folder and no link.
+    // With Missing::make, missing folders (the base too) are made.
+    static std::optional<Folder> open(const std::filesystem::path& base, const std::filesystem::path& below,
+                                      Missing missing, std::string& error);
+
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    ~Folder();
+
+    // The host path it was opened by, for messages.
+    const std::filesystem::path& path() const { return path_; }
+
+    // What `name` is, a link not followed.
+    Entry entry(std::string_view name) const;
+    // The folder `name` inside this one, no link.
+    std::optional<Folder> folder(std::string_view name, Missing missing, std::string& error) const;
+    // As read_regular() with Links::Refuse.
+    std::optional<std::string> read_regular(std::string_view name, std::size_t max_bytes, std::string& error) const;
+    // New content for the file `name`, staged under a fresh name made
+    // exclusively here (see StagedFile).
+    std::optional<StagedFile> stage(std::string_view name, std::string_view bytes, std::string& error) const;
+    bool write_atomically(std::string_view name, std::string_view bytes, std::string& error) const;
+    // Appends to the regular file `name`, made when missing.
+    bool append(std::string_view name, std::string_view bytes, std::string& error) const;
+    // Removes `name` and, for a folder, all it holds; a link inside is
+    // removed itself. Nothing to remove is no failure.
+    bool remove_all(std::string_view name, std::string& error) const;
+    // Renames `name` to the first free "<name>.corrupt", "<name>.corrupt-2",
+    // ... here, never over an existing name; the new name.
+    std::optional<std::string> put_aside(std::string_view name, std::string& error) const;
+
+private:
+    Folder(int fd, std::filesystem::path path);
+    // Whether `name` is one component; says why not in `error`.
+    bool names_one(std::string_view name, std::string& error) const;
+
+    // Owned; -1 once moved from.
+    int fd_;
+    std::filesystem::path path_;
+};
+
+} // namespace qn::platform::files

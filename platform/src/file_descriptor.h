@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <unistd.h>
+
+namespace qn::platform::files {
+
+// Closes on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// "path: what", fit for a log line.
+std::string reason(const std::filesystem::path& path, const std::string& what);
+// The same with errno's text.
+std::string system_reason(const std::filesystem::path& path);
+
+// The whole content of an open file, which must be a regular file of at
+// most `max_bytes`; `path` names it in the error.
+std::optional<std::string> read_open_file(int fd, const std::filesystem::path& path, std::size_t max_bytes,
+                                          std::string& error);
+
+// False with errno set when not every byte was written.
+bool write_all(int fd, std::string_view bytes);
+
+} // namespace qn::platform::files

@@ -1,0 +1,135 @@
+#include "qn/platform/host_folder.h"
+#include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/file_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qn::platform::files::Folder;
+using qn::platform::simulated::TemporaryDeviceRoot;
+
+// A base folder, and beside it an outside folder holding one file.
+class HostFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(base);
+        fs::create_directories(outside);
+        std::ofstream(outside / "file") << "outside";
+    }
+
+    TemporaryDeviceRoot root;
+    const fs::path base = root.folder() / "base";
+    const fs::path outside = root.folder() / "outside";
+};
+
+TEST_F(HostFolderTest, ALinkInAnyComponentBelowTheBaseIsRefused) {
+    for (const char* linked : {"a", "a/b", "a/b/c"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(base / "a");
+        fs::create_directories((base / linked).parent_path());
+        fs::create_symlink(outside, base / linked);
+        for (const auto missing : {Folder::Missing::fail, Folder::Missing::make}) {
+            std::string error;
+            EXPECT_FALSE(Folder::open(base, "a/b/c", missing, error));
+            EXPECT_NE(error.find(std::string(linked) + ": is a symbolic link"), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1) << "nothing made outside";
+}
+
+TEST_F(HostFolderTest, TheBaseItselfMayBeALinkAndMissingFoldersAreMade) {
+    fs::create_symlink(base, root.folder() / "base-link");
+    std::string error;
+    const auto folder = Folder::open(root.folder() / "base-link", "x/y", Folder::Missing::make, error);
+    ASSERT_TRUE(folder) << error;
+    ASSERT_TRUE(folder->write_atomically("file", "inside", error)) << error;
+    EXPECT_EQ(qn::test::read_all(base / "x/y/file"), "inside");
+    EXPECT_EQ(folder->path(), root.folder() / "base-link/x/y");
+}
+
+TEST_F(HostFolderTest, NamesAreOneComponent) {
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+    for (const char* name : {"", ".", "..", "../outside/file", "a/b"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(folder->read_regular(name, 64, error));
+        EXPECT_NE(error.find("names no file"), std::string::npos) << error;
+        EXPECT_FALSE(folder->append(name, "x", error));
+        EXPECT_FALSE(folder->remove_all(name, error));
+    }
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+}
+
+TEST_F(HostFolderTest, FilesThatAreLinksAreNeitherReadNorAppendedTo) {
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+    fs::create_symlink(outside / "file", base / "link");
+    fs::create_directory(base / "folder");
+    ::mkfifo((base / "pipe").c_str(), 0600);
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    for (const Case& c : {Case{"link", "is a symbolic link"}, Case{"folder", "Is a directory"},
+                          Case{"pipe", "No such device or address"}}) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        EXPECT_FALSE(folder->append(c.name, "appended", error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_FALSE(folder->read_regular("link", 64, error));
+    EXPECT_EQ(folder->entry("link"), Folder::Entry::link);
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+
+    ASSERT_TRUE(folder->append("log", "one\n", error)) << error;
+    ASSERT_TRUE(folder->append("log", "two\n", error)) << error;
+    EXPECT_EQ(folder->read_regular("log", 64, error), "one\ntwo\n");
+}
+
+TEST_F(HostFolderTest, RemovingAFolderRemovesLinksInsideNotWhatTheyPointAt) {
+    fs::create_directories(base / "bundle/inner");
+    std::ofstream(base / "bundle/inner/own") << "own";
+    fs::create_symlink(outside, base / "bundle/inner/to-outside");
+    fs::create_symlink(outside, base / "linked-bundle");
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+
+    ASSERT_TRUE(folder->remove_all("bundle", error)) << error;
+    ASSERT_TRUE(folder->remove_all("linked-bundle", error)) << error;
+    ASSERT_TRUE(folder->remove_all("missing", error)) << error;
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "bundle")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "linked-bundle")));
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+}
+
+TEST_F(HostFolderTest, AStagedFileReplacesALinkAtItsNameAndNeverWritesThroughIt) {
+    fs::create_symlink(outside / "file", base / "library.dylib");
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+    auto staged = folder->stage("library.dylib", "fresh", error);
+    ASSERT_TRUE(staged) << error;
+    ASSERT_TRUE(staged->commit(error)) << error;
+
+    EXPECT_EQ(folder->entry("library.dylib"), Folder::Entry::regular);
+    EXPECT_EQ(qn::test::read_all(base / "library.dylib"), "fresh");
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/exit-status.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qn::tools {
+
+// For the tools whose arguments are only files: the exit status when they
+// asked for the usage (-h or --help: on standard output, done) or hold
+// another word starting with '-' (refused: no tool takes an option for a
+// file name); nothing when the tool's own work should go on.
+inline std::optional<int> help_or_unknown_option(const std::vector<std::string>& arguments, const char* usage,
+                                                 const char* tool) {
+    for (const std::string& argument : arguments) {
+        if (argument == "-h" || argument == "--help") {
+            std::cout << usage;
+            return finish(kDone, tool);
+        }
+    }
+    for (const std::string& argument : arguments) {
+        if (argument.size() > 1 && argument.front() == '-') {
+            std::cerr << tool << ": unknown option " << argument << "\n" << usage;
+            return kBadInput;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace qn::tools
