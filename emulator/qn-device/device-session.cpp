@@ -281,7 +281,9 @@ bool DeviceSession::poll() {
 void DeviceSession::take_turns() {
     const std::vector<TurnResult> turns = game_->turns();
     for (; turns_seen_ < turns.size(); ++turns_seen_) {
-        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) { return !round.turn; });
+        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) {
+            return !round.turn && !round.unplayed;
+        });
         if (waiting == rounds_.end()) continue; // not a move of the system's
         waiting->turn = turns[turns_seen_];
         const int number = static_cast<int>(waiting - rounds_.begin()) + 1;
@@ -289,6 +291,16 @@ void DeviceSession::take_turns() {
              " combos, " + std::to_string(waiting->turn->first_layer_combos()) + " in the first layer");
         write_frame("round-" + std::to_string(number));
         last_progress_ = now();
+    }
+}
+
+// The game is quiet with every replay over: a round without its turn gets none.
+void DeviceSession::say_unplayed() {
+    for (std::size_t i = 0; i < rounds_.size(); ++i) {
+        Round& round = rounds_[i];
+        if (round.turn || round.unplayed) continue;
+        round.unplayed = true;
+        say_("round " + std::to_string(i + 1) + " not played: the game never moved");
     }
 }
 
@@ -319,18 +331,25 @@ bool DeviceSession::at_rest() {
     return resting();
 }
 
-bool DeviceSession::loop_at_rest() {
+bool DeviceSession::drained() {
     poll();
-    return !finger_down_ && Mainloop::instance().at_rest();
+    Mainloop& loop = Mainloop::instance();
+    if (loop.state_held_for_screen() && !loop.at_rest()) UIHandler::instance().deactivate();
+    return !finger_down_ && loop.at_rest();
 }
 
 bool DeviceSession::resting() {
-    // A replay into a game that has left the front never comes to rest.
-    const bool game_in_front = shell_.front_game() == game_;
-    const bool rested = !game_in_front || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
-        return round.turn.has_value();
+    // A replay into a game that has left the front, or is stopped under a
+    // screen the person left up, comes to rest no sooner.
+    Mainloop& loop = Mainloop::instance();
+    const bool screen_up = loop.state_held_for_screen();
+    const bool game_playing = shell_.front_game() == game_ && !(screen_up && game_->stopped());
+    if (game_playing && !finger_down_ && loop.at_rest() && game_->at_rest()) say_unplayed();
+    const bool rested = !game_playing || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
+        return round.turn || round.unplayed;
     });
-    return rested && !finger_down_ && !answer_due_ && Mainloop::instance().at_rest();
+    // A pass that waits for that screen goes no further.
+    return rested && !finger_down_ && !answer_due_ && (loop.at_rest() || screen_up);
 }
 
 void DeviceSession::say_reports() {
@@ -393,7 +412,7 @@ void DeviceSession::on_confirmed() {
 // one: the loop withdrew its route.
 void DeviceSession::forget_round(const std::string& combo_line) {
     const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
-        return !round.turn && combo_count(round.combo_line) == combo_count(combo_line);
+        return !round.turn && !round.unplayed && combo_count(round.combo_line) == combo_count(combo_line);
     });
     if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
 }

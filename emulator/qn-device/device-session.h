@@ -55,6 +55,9 @@ struct Round {
     std::vector<Point> finger;
     // What the game counted, once it has come to rest after the replay.
     std::optional<TurnResult> turn;
+    // The replay ended and the game came to rest without a turn: its
+    // touches fell on another window.
+    bool unplayed = false;
     // The planner's own timing of the search; nothing when it was not heard.
     std::optional<double> plan_seconds;
 };
@@ -108,9 +111,10 @@ public:
     // on, no finger down, every replay into the game come to rest, no alert
     // waiting for the session's answer.
     bool at_rest();
-    // Main queue: whether the loop has nothing queued, posted or replaying,
-    // and no finger is down.
-    bool loop_at_rest();
+    // Main queue, at the end: whether the loop has nothing queued, posted or
+    // replaying, and no finger is down. A pass that waits for a screen still
+    // up would wait for ever: the person leaves the screen.
+    bool drained();
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;
@@ -177,6 +181,7 @@ private:
     void take_turns();
     void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
     void forget_round(const std::string& combo_line);
+    void say_unplayed();
     // A route confirmation confirmed, by the session or a person.
     void on_confirmed();
     // Sees to the alert on screen: a new one, or a new message in it, is

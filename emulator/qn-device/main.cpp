@@ -16,7 +16,6 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
-#include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -85,11 +84,7 @@ void run_to_end(const RunUntil& run_until, DeviceSession& session) {
 void drain_loop(const RunUntil& run_until, DeviceSession& session) {
     constexpr double kDrainSeconds = 60;
     platform::main_queue().run_and_wait([&] { session.end(); });
-    const auto drained = [&] { return session.loop_at_rest(); };
-    if (run_until(drained, kDrainSeconds)) return;
-    // A pass waits for a screen that is still up: the person leaves it.
-    platform::main_queue().run_and_wait([] { UIHandler::instance().deactivate(); });
-    run_until(drained, kDrainSeconds);
+    run_until([&] { return session.drained(); }, kDrainSeconds);
 }
 
 // Lets `seconds` pass with the session looked in on; sooner over on Ctrl-C.

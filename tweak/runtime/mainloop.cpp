@@ -94,6 +94,10 @@ void Mainloop::release_state_for_screen() {
     d->turns.release_for_screen();
 }
 
+bool Mainloop::state_held_for_screen() const {
+    return d->turns.held_for_screen();
+}
+
 void Mainloop::post(std::function<void()> command, double delay) {
     ++d->posted;
     perform(

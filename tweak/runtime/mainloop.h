@@ -45,6 +45,8 @@ public:
     // screen is up.
     void hold_state_for_screen();
     void release_state_for_screen();
+    // Main queue: whether a screen keeps the state; a pass then waits.
+    bool state_held_for_screen() const;
     // Main queue: runs `command` after `delay` seconds; the loop counts it
     // as under way until then.
     void post(std::function<void()> command, double delay);

@@ -107,6 +107,10 @@ void StateTurns::hold_for_screen() {
     screen_ = true;
 }
 
+bool StateTurns::held_for_screen() const {
+    return screen_;
+}
+
 void StateTurns::release_for_screen() {
     if (!screen_) return;
     // Locked for the rest of the operation; the pass may be looking at the flag.

@@ -26,6 +26,8 @@ public:
     // until release_for_screen, across operations.
     void hold_for_screen();
     void release_for_screen();
+    // Main queue: whether a screen holds the state.
+    bool held_for_screen() const;
     // Main queue: operations wait for the pass.
     bool waiting() const;
 
