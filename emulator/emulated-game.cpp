@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qn::emulator {
 namespace {
@@ -46,6 +47,7 @@ void EmulatedGame::resume() {
     std::lock_guard lock(mutex_);
     catch_up();
     stopped_ = false;
+    for (const auto& [touch, point] : std::exchange(held_back_, {})) take(touch, point);
 }
 
 bool EmulatedGame::stopped() const {
@@ -56,7 +58,35 @@ bool EmulatedGame::stopped() const {
 void EmulatedGame::finger_down(const Point& point) {
     std::lock_guard lock(mutex_);
     catch_up();
-    if (stopped_ || !geometry_) return;
+    take(Touch::down, point);
+}
+
+void EmulatedGame::finger_move(const Point& point) {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    take(Touch::move, point);
+}
+
+void EmulatedGame::finger_up() {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    take(Touch::up, {});
+}
+
+void EmulatedGame::take(Touch touch, const Point& point) {
+    if (stopped_) {
+        held_back_.emplace_back(touch, point);
+        return;
+    }
+    switch (touch) {
+    case Touch::down: press(point); break;
+    case Touch::move: drag(point); break;
+    case Touch::up: lift(); break;
+    }
+}
+
+void EmulatedGame::press(const Point& point) {
+    if (!geometry_) return;
     const BoardGeometry board = board_geometry();
     if (board.contains(point) && game_.press(board.nearest_cell(point))) finger_ = point;
 }
@@ -65,10 +95,8 @@ void EmulatedGame::finger_down(const Point& point) {
 // rune swaps into a cell once the finger is well inside it, so a finger
 // passing a corner on its way to a diagonal neighbour swaps diagonally; a
 // finger that skipped cells drags the rune after it one cell at a time.
-void EmulatedGame::finger_move(const Point& point) {
-    std::lock_guard lock(mutex_);
-    catch_up();
-    if (stopped_ || !finger_ || !game_.held()) return;
+void EmulatedGame::drag(const Point& point) {
+    if (!finger_ || !game_.held()) return;
     const BoardGeometry board = board_geometry();
     const Point from = board.clamped(*finger_);
     const Point to = board.clamped(point);
@@ -91,10 +119,8 @@ void EmulatedGame::finger_move(const Point& point) {
     finger_ = point;
 }
 
-void EmulatedGame::finger_up() {
-    std::lock_guard lock(mutex_);
-    catch_up();
-    if (stopped_ || !finger_) return;
+void EmulatedGame::lift() {
+    if (!finger_) return;
     finger_.reset();
     game_.release();
 }
@@ -120,7 +146,7 @@ RuneGrid EmulatedGame::board() {
 bool EmulatedGame::at_rest() {
     std::lock_guard lock(mutex_);
     catch_up();
-    return game_.at_rest();
+    return held_back_.empty() && game_.at_rest();
 }
 
 std::vector<TurnResult> EmulatedGame::turns() {

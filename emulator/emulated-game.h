@@ -5,13 +5,16 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qn::emulator {
 
 // A running game app: the puzzle on the screen, played with a finger in
 // screen points, living on the platform clock. A stopped game is frozen:
-// its runes do not fall and it handles no touch. Safe from any thread.
+// its runes do not fall, and the touches made meanwhile reach it, in order,
+// when it continues, as a stopped process gets its events. Safe from any
+// thread.
 class EmulatedGame {
 public:
     // Without geometry the game shows no board and no touch reaches it.
@@ -35,13 +38,20 @@ public:
     RuneGrid visible_board();
     GameView view();
     RuneGrid board();
+    // Nothing falling, no rune held, no touch held back.
     bool at_rest();
     std::vector<TurnResult> turns();
     Stage stage();
     int refused_moves();
 
 private:
+    enum class Touch { down, move, up };
+
     void catch_up();
+    void take(Touch touch, const Point& point);
+    void press(const Point& point);
+    void drag(const Point& point);
+    void lift();
     // The board's place as the board now is.
     BoardGeometry board_geometry() const;
 
@@ -53,6 +63,8 @@ private:
     bool stopped_ = false;
     // Where the finger was last seen while holding a rune.
     std::optional<Point> finger_;
+    // What the finger did while the game was stopped.
+    std::vector<std::pair<Touch, Point>> held_back_;
 };
 
 } // namespace qn::emulator

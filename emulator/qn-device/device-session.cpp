@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace qn::emulator {
 namespace {
@@ -32,6 +33,8 @@ constexpr const char* kLoopStopped = "stop mainloop";
 // The planning alert before its message turns into the result.
 constexpr const char* kPlanning = "Planning...";
 constexpr const char* kComboLine = "combo : ";
+// How the loop says an accepted route was not played, before its combo line.
+constexpr std::string_view kRouteWithdrawn = "Route withdrawn: ";
 // How a planned route asks to be confirmed.
 constexpr const char* kRouteConfirmation = "board max combo : ";
 // The planner logs each search's time under this label.
@@ -40,6 +43,11 @@ constexpr std::string_view kSearchTiming = "soluaton : ";
 constexpr std::string_view kLinkHandler = "handle_client_";
 
 double now() { return fundamental::time::absolute_time(); }
+
+// "combo : N" of a combo line.
+std::string_view combo_count(std::string_view line) {
+    return line.substr(0, line.find(' ', std::string_view(kComboLine).size()));
+}
 
 // The PAD board the system is told to read, as the setting page sets it.
 std::uint8_t pad_type(GameType game) {
@@ -182,6 +190,12 @@ std::string DeviceSession::begin(bool start_loop) {
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
         shown_.push_back({what, text});
+        // A route is announced while the loop lends its state to the main
+        // queue: the board it was planned for is read then.
+        const bool confirmation = text.starts_with(kRouteConfirmation);
+        const bool route = confirmation || text.starts_with(kComboLine);
+        planned_.push_back(route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt);
+        if (confirmation) confirmation_planned_ = planned_.back();
     });
     // After the loop's own slot, which starts the replay.
     Mainloop::instance();
@@ -194,11 +208,15 @@ std::string DeviceSession::begin(bool start_loop) {
     QNServer::instance().bind();
 
     // As the setting screen leaves things when it closes on "Auto".
-    g_game_settings.pad.pad_type = pad_type(game_->type());
-    controller.setup();
-    if (!g_game_settings.layout.valid) return "the system knows no board of this game on this screen";
-    g_game_settings.run_times = run_times(options_.rounds);
-    switch_on_for(options_.scenario, g_game_settings);
+    bool known_board = false;
+    Mainloop::instance().with_state([&] {
+        g_game_settings.pad.pad_type = pad_type(game_->type());
+        controller.setup();
+        known_board = g_game_settings.layout.valid;
+        g_game_settings.run_times = run_times(options_.rounds);
+        switch_on_for(options_.scenario, g_game_settings);
+    });
+    if (!known_board) return "the system knows no board of this game on this screen";
 
     // The planner reports its search time only in the log, the link's
     // handlers their calls.
@@ -237,12 +255,14 @@ bool DeviceSession::poll() {
     say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    for (const UIHandlerBridge::Entry& entry : std::exchange(shown_, {})) {
-        if (entry.what == UIHandlerBridge::Shown::BannerOpened) {
+    const std::vector<UIHandlerBridge::Entry> shown = std::exchange(shown_, {});
+    const std::vector<std::optional<Overlay>> planned = std::exchange(planned_, {});
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].what == UIHandlerBridge::Shown::BannerOpened) {
             say_("the client opened a banner's ad");
             continue;
         }
-        take_entry(entry);
+        take_entry(shown[i], planned[i]);
     }
     watch_alert();
     if (answer_due_ && now() >= *answer_due_) answer_alert();
@@ -261,7 +281,9 @@ bool DeviceSession::poll() {
 void DeviceSession::take_turns() {
     const std::vector<TurnResult> turns = game_->turns();
     for (; turns_seen_ < turns.size(); ++turns_seen_) {
-        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) { return !round.turn; });
+        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) {
+            return !round.turn && !round.unplayed;
+        });
         if (waiting == rounds_.end()) continue; // not a move of the system's
         waiting->turn = turns[turns_seen_];
         const int number = static_cast<int>(waiting - rounds_.begin()) + 1;
@@ -269,6 +291,16 @@ void DeviceSession::take_turns() {
              " combos, " + std::to_string(waiting->turn->first_layer_combos()) + " in the first layer");
         write_frame("round-" + std::to_string(number));
         last_progress_ = now();
+    }
+}
+
+// The game is quiet with every replay over: a round without its turn gets none.
+void DeviceSession::say_unplayed() {
+    for (std::size_t i = 0; i < rounds_.size(); ++i) {
+        Round& round = rounds_[i];
+        if (round.turn || round.unplayed) continue;
+        round.unplayed = true;
+        say_("round " + std::to_string(i + 1) + " not played: the game never moved");
     }
 }
 
@@ -299,13 +331,25 @@ bool DeviceSession::at_rest() {
     return resting();
 }
 
+bool DeviceSession::drained() {
+    poll();
+    Mainloop& loop = Mainloop::instance();
+    if (loop.state_held_for_screen() && !loop.at_rest()) UIHandler::instance().deactivate();
+    return !finger_down_ && loop.at_rest();
+}
+
 bool DeviceSession::resting() {
-    // A replay into a game that has left the front never comes to rest.
-    const bool game_in_front = shell_.front_game() == game_;
-    const bool rested = !game_in_front || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
-        return round.turn.has_value();
+    // A replay into a game that has left the front, or is stopped under a
+    // screen the person left up, comes to rest no sooner.
+    Mainloop& loop = Mainloop::instance();
+    const bool screen_up = loop.state_held_for_screen();
+    const bool game_playing = shell_.front_game() == game_ && !(screen_up && game_->stopped());
+    if (game_playing && !finger_down_ && loop.at_rest() && game_->at_rest()) say_unplayed();
+    const bool rested = !game_playing || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
+        return round.turn || round.unplayed;
     });
-    return rested && !finger_down_ && !answer_due_ && !Mainloop::instance().busy();
+    // A pass that waits for that screen goes no further.
+    return rested && !finger_down_ && !answer_due_ && (loop.at_rest() || screen_up);
 }
 
 void DeviceSession::say_reports() {
@@ -313,7 +357,7 @@ void DeviceSession::say_reports() {
     for (const std::string& line : plan_times_.take_logged()) say_("the system logged " + line);
 }
 
-void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
+void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned) {
     const std::string& text = entry.text;
     if (entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
@@ -321,10 +365,11 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
     }
     // A combo line while the finger is down comes from replanning in the drag.
     if (text.starts_with(kComboLine) && !finger_down_) {
-        add_round(text, "");
+        add_round(text, "", planned);
         return;
     }
     say_(text);
+    if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
     if (text == kLoopStarted || text == kPassStarted) {
         // Counted from here: the first pass may wait a whole tick.
         if (!loop_started_) last_progress_ = now();
@@ -340,10 +385,10 @@ void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry) {
     if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
 }
 
-void DeviceSession::add_round(std::string combo_line, const char* how) {
+void DeviceSession::add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned) {
     Round round;
     round.combo_line = std::move(combo_line);
-    round.planned = Mainloop::instance().board().overlay;
+    round.planned = planned.value_or(Overlay{});
     round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
     say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line + how);
     rounds_.push_back(std::move(round));
@@ -360,7 +405,16 @@ void DeviceSession::on_confirmed() {
     std::istringstream lines(combo == std::string::npos ? std::string() : text.substr(combo + 1));
     std::string line;
     for (std::string word; lines >> word;) line += (line.empty() ? "" : " ") + word;
-    add_round(line, " (confirmed)");
+    add_round(line, " (confirmed)", confirmation_planned_);
+}
+
+// The last round of that combo count still waiting for its replay is not
+// one: the loop withdrew its route.
+void DeviceSession::forget_round(const std::string& combo_line) {
+    const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
+        return !round.turn && !round.unplayed && combo_count(round.combo_line) == combo_count(combo_line);
+    });
+    if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
 }
 
 void DeviceSession::watch_alert() {

@@ -55,6 +55,9 @@ struct Round {
     std::vector<Point> finger;
     // What the game counted, once it has come to rest after the replay.
     std::optional<TurnResult> turn;
+    // The replay ended and the game came to rest without a turn: its
+    // touches fell on another window.
+    bool unplayed = false;
     // The planner's own timing of the search; nothing when it was not heard.
     std::optional<double> plan_seconds;
 };
@@ -108,6 +111,10 @@ public:
     // on, no finger down, every replay into the game come to rest, no alert
     // waiting for the session's answer.
     bool at_rest();
+    // Main queue, at the end: whether the loop has nothing queued, posted or
+    // replaying, and no finger is down. A pass that waits for a screen still
+    // up would wait for ever: the person leaves the screen.
+    bool drained();
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;
@@ -169,9 +176,12 @@ private:
     std::string apply_preferences();
     void listen_to_hardware();
     void say_reports();
-    void take_entry(const UIHandlerBridge::Entry& entry);
+    // `planned`: the board of the route the entry announces, if it does.
+    void take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
     void take_turns();
-    void add_round(std::string combo_line, const char* how);
+    void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
+    void forget_round(const std::string& combo_line);
+    void say_unplayed();
     // A route confirmation confirmed, by the session or a person.
     void on_confirmed();
     // Sees to the alert on screen: a new one, or a new message in it, is
@@ -201,8 +211,11 @@ private:
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed since the last poll.
+    // What the overlay showed since the last poll, and for each the board
+    // of the route it announces; and that of the last route confirmation.
     std::vector<UIHandlerBridge::Entry> shown_;
+    std::vector<std::optional<Overlay>> planned_;
+    std::optional<Overlay> confirmation_planned_;
     boost::signals2::scoped_connection watching_;
     boost::signals2::scoped_connection confirming_;
     std::vector<Round> rounds_;

@@ -78,23 +78,13 @@ void run_to_end(const RunUntil& run_until, DeviceSession& session) {
     while (!run_until(over, DeviceSession::kStuckSeconds)) {}
 }
 
-// Ends the loop and waits, in real time, until what it had under way is
-// over: nothing of it may run on while the program ends. Rest must hold a
-// moment, since a pass may be handed to the loop's work queue late.
-void end_loop_in_real_time(DeviceSession& session) {
-    constexpr double kSettledSeconds = 0.25;
-    constexpr double kLongestSeconds = 30;
+// Ends the loop and drains what it has queued or posted, on the clock in
+// use: nothing of it may run on once the program ends, and no job of it may
+// be left asleep on the clock.
+void drain_loop(const RunUntil& run_until, DeviceSession& session) {
+    constexpr double kDrainSeconds = 60;
     platform::main_queue().run_and_wait([&] { session.end(); });
-    const double start = fundamental::time::absolute_time();
-    double rest_since = start;
-    for (;;) {
-        bool at_rest = false;
-        platform::main_queue().run_and_wait([&] { at_rest = session.at_rest(); });
-        const double now = fundamental::time::absolute_time();
-        if (!at_rest) rest_since = now;
-        if (now - rest_since >= kSettledSeconds || now - start >= kLongestSeconds) return;
-        fundamental::system::sleep(0.02);
-    }
+    run_until([&] { return session.drained(); }, kDrainSeconds);
 }
 
 // Lets `seconds` pass with the session looked in on; sooner over on Ctrl-C.
@@ -230,14 +220,14 @@ int run(const DeviceOptions& options) {
     if (window) {
         // The person goes on until the window is closed.
         window->run(runner);
-        end_loop_in_real_time(session);
-        say(window->frame_rate_line());
     } else if (session.loop_started() || (script_error.empty() && loop_starts(run_until, session))) {
         // The run ends once the loop it started has stopped or played its
         // pass; a failing line ends the loop first.
         if (!script_error.empty()) platform::main_queue().run_and_wait([&] { session.end(); });
         run_to_end(run_until, session);
     }
+    drain_loop(run_until, session);
+    if (window) say(window->frame_rate_line());
 
     const Summary summary = session.summary();
     say(summary_line(summary));

@@ -73,19 +73,10 @@ void add_noise(cv::Mat& picture, std::uint64_t seed) {
     }
 }
 
-// The registry's classifier, which recognition will use. The settings are
-// touched only when they name another game: a device that draws its screen
-// while the system recognises it reads them without writing.
+// The registry's classifier, which recognition will use. Not through the
+// settings: the device draws its screen on any thread, while the loop owns them.
 const RuneAnalysis& classifier_of(GameType game) {
-    const RuneAnalysis* analysis = nullptr;
-    if (g_game_settings.game_type == game) {
-        analysis = RuneAnalysis::instance();
-    } else {
-        g_game_settings.push();
-        g_game_settings.game_type = game;
-        analysis = RuneAnalysis::instance();
-        g_game_settings.pop();
-    }
+    const RuneAnalysis* analysis = RuneAnalysis::of(game);
     if (!analysis) throw std::invalid_argument("no classifier for " + game_type_to_string(game));
     return *analysis;
 }

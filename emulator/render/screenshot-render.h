@@ -30,8 +30,7 @@ struct BoardScene {
 // cell's sampling area holds a colour the game's classifier gives its rune
 // (a TOS rune without a colour row shows its template from the resource
 // bundle's "tos.json"), with a far colour just outside. Uses the
-// registry's classifier for the game; g_game_settings is changed for the
-// call only when it names another game. Throws
+// registry's classifier for the game, without reading g_game_settings. Throws
 // std::invalid_argument when the game has no layout on the class or a
 // rune cannot be drawn.
 cv::Mat render_screenshot(const BoardScene& scene);

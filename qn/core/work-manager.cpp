@@ -30,6 +30,8 @@ void run_logging_failures(const std::function<void()>& job) {
 
 struct WorkManager::PRIVATE {
     std::atomic<bool> running{false};
+    // Jobs handed to run and not yet finished.
+    std::atomic<int> unfinished{0};
     // Last, so it goes first: its thread ends before the flag it uses.
     std::unique_ptr<platform::SerialQueue> queue;
 };
@@ -41,6 +43,7 @@ WorkManager::WorkManager(const std::string& label) : d(std::make_shared<PRIVATE>
 WorkManager::~WorkManager() = default;
 
 void WorkManager::run(std::function<void()> job, double delay) {
+    ++d->unfinished;
     // A delay still pending when the manager goes finds nothing to feed.
     std::weak_ptr<PRIVATE> weak = d;
     fundamental::system::perform(
@@ -51,6 +54,7 @@ void WorkManager::run(std::function<void()> job, double delay) {
                 state->running = true;
                 run_logging_failures(job);
                 state->running = false;
+                --state->unfinished;
             });
         },
         delay);
@@ -58,6 +62,10 @@ void WorkManager::run(std::function<void()> job, double delay) {
 
 bool WorkManager::running() const {
     return d->running;
+}
+
+bool WorkManager::busy() const {
+    return d->unfinished > 0;
 }
 
 } // namespace qn::core

@@ -18,6 +18,8 @@ public:
     void run(std::function<void()> job, double delay);
     // Whether a job is executing now (not merely waiting in a queue).
     bool running() const;
+    // Whether a job is waiting for its delay, queued or executing.
+    bool busy() const;
 
     WorkManager(const WorkManager&) = delete;
     WorkManager& operator=(const WorkManager&) = delete;

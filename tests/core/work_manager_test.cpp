@@ -71,6 +71,18 @@ TEST_F(WorkManagerTest, RunningOnlyWhileAJobBodyExecutes) {
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(WorkManagerTest, BusyFromTheHandOverUntilTheJobReturns) {
+    WorkManager work("test.work");
+    std::vector<bool> seen;
+    work.run([&] { sleep_seconds(1); }, 1);
+    EXPECT_TRUE(work.busy()) << "waiting for its delay";
+    for (const double at : {0.5, 1.5, 2.5}) {
+        env.time.post_after(static_cast<std::uint64_t>(at * 1e9), [&] { seen.push_back(work.busy()); });
+    }
+    env.time.advance(3);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(WorkManagerTest, ThrowingJobIsLoggedAndDoesNotWedgeTheQueue) {
     qn::fundamental::Debug::instance().set_enable(true);
     WorkManager work("test.work");

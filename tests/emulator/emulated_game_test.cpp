@@ -129,14 +129,27 @@ TEST_F(GameTest, StopFreezesTheGameAndContinueResumesIt) {
     EXPECT_EQ(game->turns()[0].layers.size(), 3u) << "the same cascade as without the stop";
 }
 
-TEST_F(GameTest, AStoppedGameHandlesNoTouch) {
+TEST_F(GameTest, AStoppedGameGetsItsTouchesWhenItContinues) {
     const int pid = shell().pid_of("com.madhead.tos");
     const RuneGrid before = game->board();
     platform::processes().send(pid, platform::ProcessSignal::stop);
     replay(geometry, kRoute);
+    EXPECT_EQ(game->board(), before) << "nothing moves while stopped";
     platform::processes().send(pid, platform::ProcessSignal::resume);
-    EXPECT_EQ(game->board(), before);
+    environment.time.advance(3);
+    EXPECT_EQ(game->turns().size(), 1u);
+}
+
+TEST_F(GameTest, ADragLiftedWhileTheGameIsStoppedEndsItsTurnWhenItContinues) {
+    const int pid = shell().pid_of("com.madhead.tos");
+    const std::vector<Cell> path{{0, 0}, {1, 0}, {2, 1}};
+    touch(Phase::began, centre(path[0]));
+    for (std::size_t i = 1; i < path.size(); ++i) touch(Phase::moved, centre(path[i]));
+    platform::processes().send(pid, platform::ProcessSignal::stop);
+    touch(Phase::ended, centre(path.back()));
     EXPECT_TRUE(game->turns().empty());
+    platform::processes().send(pid, platform::ProcessSignal::resume);
+    EXPECT_EQ(game->turns().size(), 1u) << "the lift ends the move";
 }
 
 TEST_F(GameTest, TouchesDuringTheFallPickNothingUp) {

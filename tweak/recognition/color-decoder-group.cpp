@@ -34,10 +34,14 @@ void ColorDecoderGroup::reset() {
 }
 
 RuneAnalysis* RuneAnalysis::instance() {
+    return of(g_game_settings.game_type);
+}
+
+RuneAnalysis* RuneAnalysis::of(GameType game) {
     std::lock_guard lock(g_registry_mutex);
     // A group whose construction throws stays unbuilt; the next call tries again.
     if (!g_registry) g_registry = std::make_unique<ColorDecoderGroup>();
-    const auto slot = static_cast<std::size_t>(g_game_settings.game_type);
+    const auto slot = static_cast<std::size_t>(game);
     return slot >= 1 && slot < g_registry->analyses.size() ? g_registry->analyses[slot].get() : nullptr;
 }
 

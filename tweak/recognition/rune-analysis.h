@@ -23,6 +23,8 @@ public:
     // The classifier of the game in `g_game_settings`, or none. The first
     // call builds every game's classifier; they live until the process ends.
     static RuneAnalysis* instance();
+    // The classifier of `game`, or none, without reading the settings.
+    static RuneAnalysis* of(GameType game);
 
     void add(const RGB& low, const RGB& high, const Rune& rune);
     void analysis(const BlockTrait& trait, Rune& rune) const;

@@ -15,8 +15,6 @@
 namespace qn {
 
 using namespace mainloop_status;
-using fundamental::system::perform;
-using fundamental::system::sync_on_main_thread;
 
 namespace {
 
@@ -100,33 +98,37 @@ void Mainloop::play_fixed_route(const Solution& route) {
 
 void Mainloop::question_planning() {
     tip(kStatusQuestionPlannig);
-    static constexpr DirectionType kUp4[] = {U, U, U, U};
-    static constexpr DirectionType kUp1[] = {U};
-    Solution route;
-    switch (g_game_settings.start_coordinate) {
-    case 2: route = route_from(Cursor(5, 4), kUp4); break;
-    case 1: route = route_from(Cursor(0, 4), kUp4); break;
-    default: route = route_from(Cursor(5, 1), kUp1); break;
-    }
-    g_game_settings.replan_at_route_end = true;
-    play_fixed_route(route);
+    with_state([this] {
+        static constexpr DirectionType kUp4[] = {U, U, U, U};
+        static constexpr DirectionType kUp1[] = {U};
+        Solution route;
+        switch (g_game_settings.start_coordinate) {
+        case 2: route = route_from(Cursor(5, 4), kUp4); break;
+        case 1: route = route_from(Cursor(0, 4), kUp4); break;
+        default: route = route_from(Cursor(5, 1), kUp1); break;
+        }
+        g_game_settings.replan_at_route_end = true;
+        play_fixed_route(route);
+    });
 }
 
 void Mainloop::smoke_planning() {
     tip(kStatusSmokePlanning);
-    Solution route;
-    switch (g_game_settings.game_type) {
-    case GameType::PAD7x6: route = route_from(Cursor(0, 0), DirSmoke7x6); break;
-    case GameType::PAD5x4: route = route_from(Cursor(0, 0), DirSmoke5x4); break;
-    default: route = route_from(Cursor(0, 0), DirSmoke6x5); break;
-    }
-    g_game_settings.replan_at_route_end = true;
-    play_fixed_route(route);
+    with_state([this] {
+        Solution route;
+        switch (g_game_settings.game_type) {
+        case GameType::PAD7x6: route = route_from(Cursor(0, 0), DirSmoke7x6); break;
+        case GameType::PAD5x4: route = route_from(Cursor(0, 0), DirSmoke5x4); break;
+        default: route = route_from(Cursor(0, 0), DirSmoke6x5); break;
+        }
+        g_game_settings.replan_at_route_end = true;
+        play_fixed_route(route);
+    });
 }
 
 void Mainloop::test_planning() {
     tip(kStatusSmokePlanning);
-    play_fixed_route(route_from(Cursor(0, 0), DirTest));
+    with_state([this] { play_fixed_route(route_from(Cursor(0, 0), DirTest)); });
 }
 
 void Mainloop::dialog_planning() {
@@ -136,15 +138,15 @@ void Mainloop::dialog_planning() {
 
 void Mainloop::boundary_breaking_planning() {
     tip(kStatusBoundaryBreakPlanning);
-    // Made on the 8-row board, so the tap lands in the rows above the normal board.
-    {
+    with_state([this] {
+        // Made on the 8-row board, so the tap lands in the rows above the normal board.
         const ScopedGameSettings scope;
         g_game_settings.layout.rows = 8;
         d->solution = route_from(Cursor(5, 0), {});
-    }
-    perform([this] { on_delay_simulate(); }, kBoundaryTapDelay);
+        post([this, tap = d->solution] { with_state([this, tap] { on_delay_simulate(tap); }); }, kBoundaryTapDelay);
+    });
     const std::uint64_t index = ++g_algorithm_index;
-    d->work.run([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
+    queue_pass([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
 }
 
 void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {
@@ -176,7 +178,7 @@ void Mainloop::plan_boundary_breaking(std::uint64_t index) {
     if (decoded) {
         d->board.overlay.statistics(true);
         d->solution = algorithm_solution(d->board, index);
-        sync_on_main_thread([this] { on_planning_path_success(); });
+        d->turns.lend([this] { on_planning_path_success(); });
     } else {
         alert_and_confirm(kMsgNotDecode);
     }
@@ -203,19 +205,19 @@ void Mainloop::add_3_rows_mode_board_planning() {
 void Mainloop::dragonary_craft_pattern_of_connection_planning() {
     tip(kStatusDCConnectionPlanning);
     const std::uint64_t index = ++g_algorithm_index;
-    d->work.run([this, index] { do_dragonary_craft_pattern_of_connection_planning(index); }, kJobDelay);
+    queue_pass([this, index] { do_dragonary_craft_pattern_of_connection_planning(index); }, kJobDelay);
 }
 
 void Mainloop::dragonary_spell_of_destruction_planning() {
     tip(kStatusDCSpellOfDestructionPlanning);
     const std::uint64_t index = ++g_algorithm_index;
-    d->work.run([this, index] { do_dragonary_craft_spell_of_destruction_planning(index); }, kJobDelay);
+    queue_pass([this, index] { do_dragonary_craft_spell_of_destruction_planning(index); }, kJobDelay);
 }
 
 void Mainloop::dragonary_seal_of_transposition_planning() {
     tip(kStatusDCSealOfTranspositionPlanning);
     const std::uint64_t index = ++g_algorithm_index;
-    d->work.run([this, index] { do_dragonary_craft_seal_of_transposition_planning(index); }, kJobDelay);
+    queue_pass([this, index] { do_dragonary_craft_seal_of_transposition_planning(index); }, kJobDelay);
 }
 
 void Mainloop::do_dragonary_craft_pattern_of_connection_planning(std::uint64_t index) {
@@ -241,7 +243,7 @@ void Mainloop::do_dragonary_craft_planning(std::uint64_t index, DragonarySolver 
     // The 8-row board the mode choice copied in; no new screenshot.
     d->board.overlay.statistics(true);
     d->solution = (VHAlgorithmContent::instance().*solver)(d->board, index);
-    sync_on_main_thread([this] { on_planning_path_success(); });
+    d->turns.lend([this] { on_planning_path_success(); });
 }
 
 } // namespace qn

@@ -3,6 +3,7 @@
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "tweak/model/settings.h"
+#include "tweak/runtime/application.h"
 #include "tweak/runtime/mainloop-private.h"
 #include "tweak/runtime/touch-sender.h"
 #include "tweak/solver/algorithm-content.h"
@@ -11,12 +12,11 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace qn {
 
 using namespace mainloop_status;
-using fundamental::system::perform;
-using fundamental::system::sleep;
 using fundamental::system::sync_on_main_thread;
 
 namespace {
@@ -31,7 +31,7 @@ constexpr double kConfirmedReplayDelay = 1.5;
 void Mainloop::normal_planning() {
     tip(kStatusNormalPlanning);
     const std::uint64_t index = ++g_algorithm_index;
-    d->work.run([this, index] { do_normal_planning(index); }, kJobDelay);
+    queue_pass([this, index] { do_normal_planning(index); }, kJobDelay);
 }
 
 void Mainloop::do_normal_planning(std::uint64_t index) {
@@ -47,7 +47,7 @@ void Mainloop::do_normal_planning(std::uint64_t index) {
         if (valid_soultion_match_board() || d->solution.combo() == 0) {
             on_planning_interrupt();
         } else {
-            sync_on_main_thread([this] { on_planning_path_success(); });
+            d->turns.lend([this] { on_planning_path_success(); });
         }
     }
     on_planning_ended();
@@ -56,7 +56,7 @@ void Mainloop::do_normal_planning(std::uint64_t index) {
 bool Mainloop::delay_double_analysis() {
     const double seconds = std::trunc(g_game_settings.preferences.mainloop_timer);
     if (seconds < 1) return true;
-    sleep(seconds);
+    pass_sleep(seconds);
     GameBoard fresh;
     analysis_board(fresh, 0);
     if (fresh.overlay != d->board.overlay) {
@@ -80,7 +80,7 @@ Solution Mainloop::algorithm_solution(const GameBoard& board, std::uint64_t inde
 bool Mainloop::valid_soultion_match_board() {
     const GameSettings& settings = g_game_settings;
     const bool tos = settings.game_type == GameType::TOS;
-    if (tos && settings.tos.frozen_runes) sleep(kFrozenRunesDelay);
+    if (tos && settings.tos.frozen_runes) pass_sleep(kFrozenRunesDelay);
 
     GameBoard fresh;
     analysis_board(fresh, 0);
@@ -153,24 +153,56 @@ void Mainloop::on_planning_ended() {
 }
 
 void Mainloop::simulate(double delay) {
-    d->simulating = true;
-    perform([this] { on_delay_simulate(); }, delay);
-    perform([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
+    with_state([this, delay] {
+        d->simulating = true;
+        // The route of now: a pass may plan another before the replay starts.
+        post([this, route = d->solution] { with_state([this, route] { replay_or_withdraw(route); }); }, delay);
+        post([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
+    });
 }
 
-void Mainloop::on_delay_simulate() {
-    const std::vector<Point> points = d->solution.mapping_to_screen();
+void Mainloop::replay_or_withdraw(const Solution& route) {
+    // A window over the game, or the game gone, would cut the replay at its first step.
+    const bool playable = Application::instance().on_appliction() && !g_app_settings.window_shown;
+    if (playable && on_delay_simulate(route)) {
+        d->replaying = route.combo_line_message();
+        return;
+    }
+    withdraw(route.combo_line_message());
+}
+
+void Mainloop::withdraw(const std::string& combo_line) {
+    tip(kStatusRouteWithdrawn + combo_line);
+}
+
+bool Mainloop::on_delay_simulate(const Solution& route) {
+    const std::vector<Point> points = route.mapping_to_screen();
     const GamePreferences& preferences = g_game_settings.preferences;
     if (points.size() >= 2) {
-        TouchSender::instance().simulate(points, static_cast<float>(preferences.max_duration),
-                                         static_cast<float>(preferences.min_move));
-    } else if (points.size() == 1) {
-        TouchSender::instance().click(points.front());
+        return TouchSender::instance().simulate(points, static_cast<float>(preferences.max_duration),
+                                                static_cast<float>(preferences.min_move));
     }
+    if (points.size() == 1) return TouchSender::instance().click(points.front());
+    return true;
 }
 
 void Mainloop::on_delay_simulate_finish() {
     d->simulating = false;
+    replay_over();
+}
+
+void Mainloop::after_replay(std::function<void()> operation) {
+    if (d->simulating || d->touching) {
+        d->after_replay.push_back(std::move(operation));
+        return;
+    }
+    operation();
+}
+
+void Mainloop::replay_over() {
+    if (d->simulating || d->touching) return;
+    // Posted: the replay's last step may still be running.
+    for (auto& operation : std::exchange(d->after_replay, {})) post(std::move(operation), 0);
 }
 
 } // namespace qn

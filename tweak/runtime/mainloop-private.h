@@ -4,12 +4,15 @@
 #include "tweak/model/game-board.h"
 #include "tweak/model/solution.h"
 #include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/state-turns.h"
 
 #include <boost/signals2/connection.hpp>
 #include <opencv2/core/mat.hpp>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +33,14 @@ struct Mainloop::PRIVATE {
     // jobs push and pop the settings record while ticks run.
     bool counts_rounds = false;
     std::atomic<std::uint64_t> pass_generation{0};
+    // The pass generation of the last Once; main queue only.
+    std::uint64_t once_generation = std::numeric_limits<std::uint64_t>::max();
+    // Tasks posted to the main queue that have not run yet.
+    std::atomic<int> posted{0};
+    // The combo line of the route the replay plays; main queue only.
+    std::string replaying;
+    // What waits for the replay and its settling to be over; main queue only.
+    std::vector<std::function<void()>> after_replay;
     double last_screenshot_time = 0;
     cv::Mat screenshot;
     GameBoard board;
@@ -38,6 +49,7 @@ struct Mainloop::PRIVATE {
     std::vector<boost::signals2::scoped_connection> connections;
     mutable std::mutex analysis_mutex;
     std::uint8_t dragonary_wait = 0;
+    StateTurns turns;
 };
 
 // The loop's status and message texts, and the way they are shown.
@@ -61,6 +73,8 @@ inline const std::string kStatusReplanning = "Board was changed";
 inline const std::string kStatusNotReplanning = "Board is same or not block";
 inline const std::string kStatusRouteNotBlock = "Board route not block";
 inline const std::string kStatusNotYetStable = "board is not yet stable, waitting...";
+// Followed by the combo line of an accepted route that could not be played.
+inline const std::string kStatusRouteWithdrawn = "Route withdrawn: ";
 inline const std::string kStatusMaybeDragonaryCraft = "board maybe on dragonary craft, wait next analysis";
 inline const std::string kMsgMinComboPrefix = "Solution less then min combo.\n";
 inline const std::string kMsgPlanning = "Planning...";

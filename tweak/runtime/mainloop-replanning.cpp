@@ -27,15 +27,21 @@ void raise_decode_tolerance() {
 
 } // namespace
 
+// The slots act inside a replay step: while a pass holds the shared state
+// the drag goes on with its route.
 void Mainloop::on_begin_simulate(const Point& point) {
-    if (!g_game_settings.tos.weathered_runes) return;
-    replan_in_drag(point, &Mainloop::do_compare_and_replanning);
+    d->turns.try_run([this, &point] {
+        if (!g_game_settings.tos.weathered_runes) return;
+        replan_in_drag(point, &Mainloop::do_compare_and_replanning);
+    });
 }
 
 void Mainloop::on_will_ended_simulate(const Point& point) {
-    if (!g_game_settings.replan_at_route_end) return;
-    g_game_settings.replan_at_route_end = false;
-    replan_in_drag(point, &Mainloop::do_direct_replanning);
+    d->turns.try_run([this, &point] {
+        if (!g_game_settings.replan_at_route_end) return;
+        g_game_settings.replan_at_route_end = false;
+        replan_in_drag(point, &Mainloop::do_direct_replanning);
+    });
 }
 
 void Mainloop::replan_in_drag(const Point& point, Replanner replan) {

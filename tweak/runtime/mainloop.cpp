@@ -3,9 +3,12 @@
 #include "qn/fundamental/time-sayer.h"
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
+#include "qn/platform/main_queue.h"
+#include "qn/platform/services.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/mainloop-private.h"
+#include "tweak/runtime/touch-process.h"
 #include "tweak/runtime/touch-sender.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -74,34 +77,102 @@ Mainloop::Mainloop() : d(std::make_unique<PRIVATE>()) {
 
 Mainloop::~Mainloop() = default;
 
+void Mainloop::with_state(std::function<void()> operation) {
+    // A pass's own calls already hold it.
+    if (!platform::main_queue().is_main_thread()) {
+        operation();
+        return;
+    }
+    d->turns.run(std::move(operation));
+}
+
+void Mainloop::hold_state_for_screen() {
+    d->turns.hold_for_screen();
+}
+
+void Mainloop::release_state_for_screen() {
+    d->turns.release_for_screen();
+}
+
+bool Mainloop::state_held_for_screen() const {
+    return d->turns.held_for_screen();
+}
+
+void Mainloop::post(std::function<void()> command, double delay) {
+    ++d->posted;
+    perform(
+        [this, command = std::move(command)] {
+            --d->posted;
+            command();
+        },
+        delay);
+}
+
+bool Mainloop::at_rest() const {
+    return !d->work.busy() && d->posted == 0 && !d->simulating && !d->touching && !d->turns.waiting();
+}
+
+void Mainloop::queue_pass(std::function<void()> job, double delay) {
+    d->work.run(
+        [this, job = std::move(job)] {
+            d->turns.take();
+            const struct GiveBack {
+                StateTurns& turns;
+                ~GiveBack() { turns.give_back(); }
+            } give_back{d->turns};
+            job();
+        },
+        delay);
+}
+
+void Mainloop::pass_sleep(double seconds) {
+    d->turns.give_back();
+    fundamental::system::sleep(seconds);
+    d->turns.take();
+}
+
+bool Mainloop::pass_under_way() const {
+    return d->work.busy() || d->simulating || d->touching;
+}
+
 void Mainloop::start(double period) {
     tip("start mainloop");
-    d->touching = false;
-    d->simulating = false;
-    d->running = true;
-    d->paused = false;
-    d->interval = period;
-    const std::uint8_t run_times = g_game_settings.run_times;
-    d->counts_rounds = run_times != 0;
-    d->rounds_left = d->counts_rounds ? rounds_for_run_times(run_times) : 0;
-    next();
+    with_state([this, period] {
+        d->touching = false;
+        d->simulating = false;
+        d->running = true;
+        d->paused = false;
+        d->interval = period;
+        const std::uint8_t run_times = g_game_settings.run_times;
+        d->counts_rounds = run_times != 0;
+        d->rounds_left = d->counts_rounds ? rounds_for_run_times(run_times) : 0;
+        next();
+    });
 }
 
 void Mainloop::start_once() {
     tip("start once");
+    // A second Once joins the one still planning or replaying.
+    if (d->once_generation == d->pass_generation && pass_under_way()) return;
     d->touching = false;
     d->simulating = false;
     const std::uint64_t generation = ++d->pass_generation;
-    d->work.run([this, generation] { do_frame_move(generation); }, 0.016);
+    d->once_generation = generation;
+    queue_pass([this, generation] { do_frame_move(generation); }, 0.016);
 }
 
 void Mainloop::stop() {
     tip("stop mainloop");
     ++g_algorithm_index;
     ++d->pass_generation;
-    d->running = false;
-    d->paused = true;
-    d->interval = 0;
+    const auto halt = [this] {
+        d->running = false;
+        d->paused = true;
+        d->interval = 0;
+    };
+    halt();
+    // Again after what waits for the state: a start asked for earlier stays stopped.
+    if (platform::main_queue().is_main_thread() && d->turns.waiting()) with_state(halt);
 }
 
 void Mainloop::next() {
@@ -109,7 +180,7 @@ void Mainloop::next() {
     if (!d->running || std::fabs(interval) < FLT_EPSILON) return;
     // One tick queued at a time, whichever queue asks.
     if (d->scheduled.exchange(true)) return;
-    perform([this] { frame_move(); }, interval);
+    post([this] { frame_move(); }, interval);
 }
 
 void Mainloop::frame_move() {
@@ -121,13 +192,9 @@ void Mainloop::frame_move() {
     if (!d->paused && !d->simulating && !d->touching && !g_app_settings.window_shown && !d->work.running()) {
         tip(kStatusDecoding);
         const std::uint64_t generation = d->pass_generation;
-        d->work.run([this, generation] { do_frame_move(generation); }, 0.016);
+        queue_pass([this, generation] { do_frame_move(generation); }, 0.016);
     }
     next();
-}
-
-bool Mainloop::busy() const {
-    return d->work.running();
 }
 
 bool Mainloop::executable() const {
@@ -152,7 +219,7 @@ void Mainloop::do_frame_move(std::uint64_t generation) {
 }
 
 void Mainloop::set_solution(const Solution& route) {
-    d->solution = route;
+    with_state([this, route] { d->solution = route; });
 }
 
 cv::Mat Mainloop::screenshot() const {
@@ -170,6 +237,10 @@ void Mainloop::on_will_begin_simulate(const Point&) {
 
 void Mainloop::on_ended_simulate(const Point&) {
     d->touching = false;
+    // A replay cut before the finger left its first point played nothing.
+    if (TouchProcess::get().done == 0 && !d->replaying.empty()) withdraw(d->replaying);
+    d->replaying.clear();
+    replay_over();
 }
 
 void Mainloop::on_alert_dimiss() {}
@@ -179,7 +250,9 @@ void Mainloop::on_alert_confirm() {
 }
 
 void Mainloop::on_alert_cancel() {
-    if (g_game_settings.preferences.stop_planning_cancel) stop();
+    with_state([this] {
+        if (g_game_settings.preferences.stop_planning_cancel) stop();
+    });
 }
 
 } // namespace qn

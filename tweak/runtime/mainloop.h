@@ -7,7 +7,9 @@
 #include <opencv2/core/mat.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace qn {
 
@@ -16,26 +18,63 @@ class VHAlgorithmContent;
 // The automation loop: screenshot, recognition, planning on its own work
 // queue, a check against a fresh screenshot, and the replay of an accepted
 // route, once or repeatedly. Lives until the process ends.
+//
+// The shared state: the settings record g_game_settings with its stack and
+// the screen class of g_app_settings, and the loop's board, extended board,
+// solution and screenshot. It belongs to the loop's work queue while a pass
+// job runs, and to the main queue otherwise:
+// - A pass job takes it when it starts, and gives it back when it ends and
+//   while it sleeps outside a settings bracket (the stability wait and the
+//   frozen-runes wait), its safe points. Its result goes to the main queue
+//   with the state lent for that call only. The solver's threads read the
+//   settings only inside a search, while the search's caller holds them.
+// - Main-queue code touches it only inside with_state: at once while no pass
+//   holds it, else at the pass's next safe point or end, in the order asked.
+//   The main queue never blocks on a pass. While a setting or simulator
+//   screen is up the interface keeps the state, and a pass waits for the
+//   screen to close.
+// - A replay's replanning in the drag is skipped while a pass holds it.
 class Mainloop {
 public:
     static Mainloop& instance();
     virtual ~Mainloop();
 
-    // Main queue.
+    // Main queue: runs `operation` with the shared state (see above).
+    void with_state(std::function<void()> operation);
+    // Main queue, inside with_state: the interface keeps the state while a
+    // screen is up.
+    void hold_state_for_screen();
+    void release_state_for_screen();
+    // Main queue: whether a screen keeps the state; a pass then waits.
+    bool state_held_for_screen() const;
+    // Main queue: runs `command` after `delay` seconds; the loop counts it
+    // as under way until then.
+    void post(std::function<void()> command, double delay);
+    // Main queue: runs `operation` once no replay is scheduled, under way or
+    // settling: the board is at rest then.
+    void after_replay(std::function<void()> operation);
+    // Main queue: nothing of the loop under way: no job waiting or running,
+    // nothing it posted pending, no replay scheduled or running, nothing
+    // waiting for the shared state.
+    bool at_rest() const;
+
+    // Main queue; those that touch the shared state take it themselves.
     // The repeating loop, one tick every `period` seconds.
     void start(double period);
-    // One pass, whatever the loop's state.
+    // One pass, whatever the loop's state; nothing more while the pass of
+    // the last Once, with no stop since, is planning or replaying.
     void start_once();
     // Ends the loop and makes every pass, search and result in flight stale.
     void stop();
-    // Whether a pass is being worked on now, stale or not.
-    bool busy() const;
-    // Replays `solution` after `delay` seconds.
+    // Replays `solution` after `delay` seconds, or withdraws it with a tip
+    // when it cannot be played then.
     void simulate(double delay);
     void set_solution(const Solution& route);
     cv::Mat screenshot() const;
+    // For a caller that holds the shared state.
     const GameBoard& board() const;
-    // Recognises the current screen into `board`.
+    // Recognises the current screen into `board`; for a caller that holds
+    // the shared state.
     void analysis();
 
     // Fixed routes and the special planners.
@@ -52,6 +91,12 @@ private:
     Mainloop();
 
     // Scheduling.
+    // Queues a pass job, which holds the shared state while it runs.
+    void queue_pass(std::function<void()> job, double delay);
+    // A wait of a pass job at a safe point.
+    void pass_sleep(double seconds);
+    // A pass is queued or running, or a replay scheduled or under way.
+    bool pass_under_way() const;
     void next();
     void frame_move();
     bool executable() const;
@@ -71,8 +116,16 @@ private:
     void on_planning_path_success();
     void on_planning_interrupt();
     void on_planning_ended();
-    void on_delay_simulate();
+    // Replays `route`; whether the replay started (nothing to replay counts
+    // as played).
+    bool on_delay_simulate(const Solution& route);
     void on_delay_simulate_finish();
+    // The route handed to simulate: replayed, or withdrawn when it cannot
+    // be played now.
+    void replay_or_withdraw(const Solution& route);
+    // Runs what waited for the replay once none is scheduled or under way.
+    void replay_over();
+    void withdraw(const std::string& combo_line);
 
     // TOS modes.
     void do_frame_move_tos();

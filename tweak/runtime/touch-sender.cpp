@@ -48,22 +48,24 @@ int TouchSender::random() {
     return random_();
 }
 
-void TouchSender::click(const Point& point) {
+bool TouchSender::click(const Point& point) {
     auto& process = TouchProcess::get();
-    if (process.running) return;
+    if (process.running) return false;
     process.reset();
     const auto delay = static_cast<float>(g_game_settings.preferences.min_move);
     process.queue.push_back({-1, point, delay});
     process.queue.push_back({-1, point, delay});
     process.run(point);
+    return true;
 }
 
-void TouchSender::simulate(const std::vector<Point>& route, float duration, float min_step) {
+bool TouchSender::simulate(const std::vector<Point>& route, float duration, float min_step) {
     auto& process = TouchProcess::get();
-    if (process.running || route.empty()) return;
+    if (process.running || route.empty()) return false;
     process.reset();
     queue_route(route, duration, min_step, true);
     process.run(route.front());
+    return true;
 }
 
 void TouchSender::replace(const std::vector<Point>& route, float min_step) {

@@ -19,11 +19,12 @@ public:
 
     static TouchSender& instance();
 
-    // A tap. Taps and drags asked for during a replay are dropped.
-    void click(const Point& point);
+    // A tap. Taps and drags asked for during a replay are dropped; each
+    // says whether it started.
+    bool click(const Point& point);
     // A drag along the route (two points or more) in about `duration`
     // seconds, no step shorter than `min_step`.
-    void simulate(const std::vector<Point>& route, float duration, float min_step);
+    bool simulate(const std::vector<Point>& route, float duration, float min_step);
     // The rest of the running drag follows this route instead.
     void replace(const std::vector<Point>& route, float min_step);
 

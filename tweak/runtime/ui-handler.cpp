@@ -25,7 +25,6 @@ namespace qn {
 namespace {
 
 using fundamental::Debug;
-using fundamental::system::perform;
 using fundamental::system::sync_on_main_thread;
 
 constexpr const char* kBundlePath = "/Library/Application Support/QNVarnholt.bundle";
@@ -102,6 +101,10 @@ bool UIHandler::deactivate() {
 }
 
 void UIHandler::show_setting() {
+    Mainloop::instance().with_state([this] { open_setting_screen(); });
+}
+
+void UIHandler::open_setting_screen() {
     if (g_app_settings.window_shown) return;
     QNPreferences& preferences = app_preference();
     preferences.reload();
@@ -119,6 +122,7 @@ void UIHandler::show_setting() {
         d->bridge.showSetting();
         d->show_type = ShowType::Screen;
         g_app_settings.window_shown = true;
+        Mainloop::instance().hold_state_for_screen();
     } else {
         show_unsupported_game();
         d->unsupported_alert = true;
@@ -140,21 +144,31 @@ void UIHandler::show_unsupported_game() {
 }
 
 void UIHandler::hide_setting() {
-    d->suspend_guard.reset();
-    d->bridge.releaseSetting();
-    if (const QNAlertView::Ref container = d->bridge.container()) {
-        container->dismiss();
-        container->setDelegate(nullptr);
-        d->bridge.setContainer(nullptr);
-    }
-    setup();
-    d->show_type = ShowType::Nothing;
-    g_app_settings.window_shown = false;
-    d->unsupported_alert = false;
-    QNServer::instance().notify_client_deactivate();
+    Mainloop& loop = Mainloop::instance();
+    loop.with_state([this, &loop] {
+        d->suspend_guard.reset();
+        d->bridge.releaseSetting();
+        if (const QNAlertView::Ref container = d->bridge.container()) {
+            container->dismiss();
+            container->setDelegate(nullptr);
+            d->bridge.setContainer(nullptr);
+        }
+        setup();
+        d->show_type = ShowType::Nothing;
+        g_app_settings.window_shown = false;
+        d->unsupported_alert = false;
+        loop.release_state_for_screen();
+        QNServer::instance().notify_client_deactivate();
+    });
 }
 
 void UIHandler::show_simulate() {
+    Mainloop& loop = Mainloop::instance();
+    // The simulator reads the board at rest: a route under way is played first.
+    loop.after_replay([this, &loop] { loop.with_state([this, &loop] { open_simulator(); }); });
+}
+
+void UIHandler::open_simulator() {
     if (g_app_settings.window_shown) return;
     d->bridge.initSimulate();
     Mainloop& loop = Mainloop::instance();
@@ -171,6 +185,7 @@ void UIHandler::show_simulate() {
     d->bridge.showSimulate();
     d->show_type = ShowType::Screen;
     g_app_settings.window_shown = true;
+    loop.hold_state_for_screen();
 }
 
 void UIHandler::hide_simulate() {
@@ -182,6 +197,7 @@ void UIHandler::hide_simulate() {
     }
     d->show_type = ShowType::Nothing;
     g_app_settings.window_shown = false;
+    Mainloop::instance().release_state_for_screen();
 }
 
 void UIHandler::handle_home_button() {
@@ -211,7 +227,7 @@ void UIHandler::handle_volume_down() {
 
 void UIHandler::hide_setting_then(std::function<void()> then) {
     hide_setting();
-    perform(std::move(then), kAfterClosing);
+    Mainloop::instance().post(std::move(then), kAfterClosing);
 }
 
 void UIHandler::on_setting_press_cancel() {
@@ -223,17 +239,23 @@ void UIHandler::on_setting_press_start() {
 }
 
 void UIHandler::on_setting_press_start_continue() {
-    hide_setting();
-    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    Mainloop& loop = Mainloop::instance();
+    loop.with_state([this, &loop] {
+        hide_setting();
+        loop.start(g_game_settings.preferences.mainloop_timer);
+    });
 }
 
 void UIHandler::on_setting_press_active_qmenu() {
-    hide_setting();
-    if (g_app_settings.quick_bar_shown) {
-        hide_interface();
-    } else {
-        show_interface();
-    }
+    // The bar stands over the board of the layout in the settings.
+    Mainloop::instance().with_state([this] {
+        hide_setting();
+        if (g_app_settings.quick_bar_shown) {
+            hide_interface();
+        } else {
+            show_interface();
+        }
+    });
 }
 
 void UIHandler::show_interface() {
@@ -252,11 +274,13 @@ void UIHandler::on_setting_press_simulate() {
 }
 
 void UIHandler::on_simulate_press_go() {
-    g_game_settings.replan_at_route_end = false;
     Mainloop& loop = Mainloop::instance();
-    loop.set_solution(d->bridge.simulate()->simview()->solution());
-    hide_simulate();
-    loop.simulate(kSimulateReplayDelay);
+    loop.with_state([this, &loop] {
+        g_game_settings.replan_at_route_end = false;
+        loop.set_solution(d->bridge.simulate()->simview()->solution());
+        hide_simulate();
+        loop.simulate(kSimulateReplayDelay);
+    });
 }
 
 void UIHandler::on_simulate_press_close() {
@@ -392,6 +416,10 @@ void UIHandler::on_alert_press_cancelled() {
 }
 
 void UIHandler::setup() {
+    Mainloop::instance().with_state([this] { copy_preferences(); });
+}
+
+void UIHandler::copy_preferences() {
     Debug::instance().message(1, "%s", "setup");
     g_app_settings.init();
     GameBoardInit(GameType::NoGame);

@@ -61,7 +61,8 @@ public:
     void hide_interface();
 
     // Main thread: the preferences into g_game_settings, then the per-game
-    // overrides and the derived settings.
+    // overrides and the derived settings. The screen operations and the
+    // presses take the loop's shared state for what they touch of it.
     void setup();
     void special_setup();
 
@@ -110,6 +111,10 @@ public:
 private:
     UIHandler();
     void show_alert(const std::string& text, bool confirm);
+    // Holding the loop's shared state.
+    void open_setting_screen();
+    void copy_preferences();
+    void open_simulator();
     void show_unsupported_game();
     void activate_for(const char* trigger, std::int64_t gesture);
     // Closes the setting screen, then runs `then` after a second.

@@ -1,0 +1,196 @@
+// A person acting on the emulated device while the loop's pass is under
+// way, on virtual time: the setting screen, the simulator and "Once" in the
+// middle of a pass or just after it accepted a route.
+#include "tests/device/session_fixture.h"
+
+#include "emulator/qn-device/script.h"
+#include "tweak/interface/algorithm-simulate.h"
+#include "tweak/interface/pages/setting-pages.h"
+#include "tweak/runtime/qnvarnholt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+using namespace qn::test;
+
+// With the default timer a pass waits 5 s for the board to settle.
+constexpr double kInsideTheStabilityWait = 1;
+
+// The gesture and "Auto" once the game's launch banner has gone.
+constexpr const char* kAuto = "wait 3.5\nactivator\nwait 0.5\ntap-title Auto\n";
+// The setting screen's Planning Mode switch.
+constexpr const char* kPlanningModeSwitch = "tap 316 391\n";
+// Seven taps on the page indicator, each page slid into view: the Function page.
+std::string to_function_page() {
+    std::string taps;
+    for (int page = 1; page <= 7; ++page) taps += "tap 303 475\nwait 0.5\n";
+    return taps;
+}
+// The quick bar's Simulate button.
+constexpr const char* kQuickBarSimulate = "tap 187 132\n";
+
+class DuringAPass : public EndToEndTest {
+protected:
+    static void SetUpTestSuite() {
+        EndToEndTest::SetUpTestSuite();
+        // As the library does when it loads.
+        registerSettingPages();
+    }
+
+    // A screen left up would keep the loop's state from the next test.
+    void TearDown() override {
+        UIHandler::instance().deactivate();
+        EndToEndTest::TearDown();
+    }
+
+    // TOS in front, the library in the home screen listening to the gesture;
+    // the person starts the loop unless `start_loop`.
+    void start_tos(bool start_loop = false) {
+        start(GameType::TOS, SessionOptions{}, start_loop);
+        virtual_time().advance(0);
+        QNVarnholt::load();
+    }
+
+    // The person's actions, one a line, the session watching meanwhile.
+    void act(const std::string& script) {
+        std::vector<ScriptAction> actions;
+        ASSERT_EQ(parse_script(script, actions), "");
+        ScriptRunner runner(shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); });
+        ASSERT_EQ(runner.run(actions), "") << script;
+    }
+
+    // Runs the device, the session watching, until `done` holds or `seconds`
+    // have passed, whether or not the session would be over.
+    bool keep_running_until(const std::function<bool()>& done, double seconds) {
+        return virtual_time().run_until(
+            [&] {
+                session->poll();
+                return done();
+            },
+            seconds);
+    }
+
+    bool run_until_tip(const std::string& text) {
+        const std::size_t from = shown().size();
+        return keep_running_until([&] { return find_tip(text, from).has_value(); }, 60);
+    }
+
+    // "Auto", then on to the middle of its first pass: planning has begun
+    // and no route has come of it yet.
+    void into_the_first_pass() {
+        act(kAuto);
+        ASSERT_TRUE(run_until_tip("Normal planning..."));
+        act("wait " + std::to_string(kInsideTheStabilityWait) + "\n");
+        ASSERT_FALSE(Mainloop::instance().at_rest()) << "the pass is under way";
+        ASSERT_TRUE(session->rounds().empty()) << "no route planned yet";
+    }
+
+    // Every round announced was played, and the game counted each.
+    void expect_every_announced_route_played() {
+        ASSERT_TRUE(keep_running_until([this] { return session->at_rest(); }, 120));
+        const std::vector<Round>& rounds = session->rounds();
+        for (const Round& round : rounds) EXPECT_TRUE(round.turn) << round.combo_line;
+        EXPECT_EQ(shell().front_game()->turns().size(), rounds.size());
+        EXPECT_FALSE(session->summary().stuck);
+    }
+
+    static bool confirmation_shown(std::size_t from) {
+        for (std::size_t i = from; i < shown().size(); ++i) {
+            if (shown()[i].text.starts_with("board max combo : ")) return true;
+        }
+        return false;
+    }
+
+    static const std::shared_ptr<VHAlgorithmSimulate>& simulator() { return UIHandler::instance().bridge().simulate(); }
+
+    // The simulator's board is the game's, every cell recognised.
+    void expect_the_whole_board_in_the_simulator() {
+        ASSERT_TRUE(simulator()) << "the simulator is up";
+        const Overlay& shown_board = simulator()->simview()->gameBoard().overlay;
+        const RuneGrid game = shell().front_game()->board();
+        ASSERT_EQ(shown_board.cols, game.cols());
+        ASSERT_EQ(shown_board.rows, game.rows());
+        for (int c = 0; c < game.cols(); ++c) {
+            for (int r = 0; r < game.rows(); ++r) EXPECT_EQ(shown_board.runes[c][r].type, game.at({c, r})) << c << "," << r;
+        }
+    }
+};
+
+TEST_F(DuringAPass, TheSettingScreenAndTheSimulatorOpenAtOnceAndTheNextPassPlansWithTheNewSettings) {
+    start_tos();
+    into_the_first_pass();
+    const std::size_t opened = shown().size();
+
+    act(std::string("activator\nwait 0.5\n") + kPlanningModeSwitch + to_function_page() +
+        "tap-title Simulate\nwait 1.5\n");
+    expect_the_whole_board_in_the_simulator();
+    EXPECT_TRUE(g_game_settings.planning_mode) << "the setting screen closed with the switch on";
+
+    act("tap-title Close\nwait 0.5\nactivator\nwait 0.5\ntap-title Once\n");
+    ASSERT_TRUE(keep_running_until([&] { return confirmation_shown(opened); }, 60))
+        << "the next pass asked to confirm its route, as Planning Mode says";
+    EXPECT_FALSE(find_tip("Route withdrawn: ", opened).has_value());
+    expect_every_announced_route_played();
+    EXPECT_EQ(session->rounds().size(), 1u) << "the pass under way at the gesture planned nothing";
+}
+
+TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) {
+    start_tos();
+    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n");
+    into_the_first_pass();
+
+    act(std::string(kQuickBarSimulate) + "wait 1\n");
+    expect_the_whole_board_in_the_simulator();
+    act("tap-title Planning\nwait 1\n");
+    ASSERT_FALSE(simulator()->simview()->solution().dirs.empty()) << "a route was planned";
+    const std::size_t turns = shell().front_game()->turns().size();
+    act("tap-title Go\nwait 8\n");
+    EXPECT_EQ(shell().front_game()->turns().size(), turns + 1) << "the game played the simulator's route";
+}
+
+TEST_F(DuringAPass, TheQuickBarsSimulatorDuringAReplayOpensOnceTheRouteIsPlayed) {
+    start_tos();
+    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
+    ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
+    act("wait 0.3\n");
+    ASSERT_FALSE(Mainloop::instance().at_rest()) << "the route is being played";
+
+    act(kQuickBarSimulate);
+    EXPECT_FALSE(simulator()) << "not over a board on the move";
+    ASSERT_TRUE(keep_running_until([] { return simulator() != nullptr; }, 30));
+    ASSERT_TRUE(session->rounds().front().turn) << "the route was played to its end";
+    expect_the_whole_board_in_the_simulator();
+}
+
+TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithItsComboLine) {
+    start_tos(true);
+    const std::size_t from = shown().size();
+    ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
+    const std::string accepted = session->rounds().front().combo_line;
+    act("activator\nwait 0.5\n");
+
+    EXPECT_TRUE(find_tip("Route withdrawn: " + accepted, from).has_value());
+    EXPECT_TRUE(session->rounds().empty()) << "the session no longer counts it";
+    act("tap-title Cancel\n");
+    expect_every_announced_route_played();
+}
+
+TEST_F(DuringAPass, OncePressedTwicePlansOnceAndPlaysIt) {
+    start_tos();
+    const std::size_t from = shown().size();
+    act("wait 3.5\nactivator\nwait 0.5\ntap-title Once\nwait 0.3\nactivator\nwait 0.5\ntap-title Once\n");
+
+    expect_every_announced_route_played();
+    EXPECT_EQ(count_tips("start once", from), 2);
+    EXPECT_EQ(count_tips("Normal planning...", from), 1);
+    EXPECT_EQ(session->rounds().size(), 1u);
+}
+
+} // namespace
