@@ -22,6 +22,13 @@ if(QN_SANITIZE)
   endif()
 endif()
 
+# A shared library links every library it uses, so that a module's
+# dependencies are its own and a program loads only what it uses. (Clang
+# leaves the sanitizers' runtime to the program.)
+if(NOT (QN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--no-undefined>)
+endif()
+
 # The modules are shared libraries, so that the libraries the emulated
 # device loads at run time share one copy of each module's state with it.
 # The fuzz build links them statically.

@@ -7,7 +7,6 @@
 #include "tweak/recognition/board-layout.h"
 #include "tweak/recognition/rune-analysis.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <stdexcept>
@@ -21,6 +20,10 @@ const cv::Scalar kBackground(24, 24, 24, 255);
 // Around a template cell: no colour rule reads a cell of it.
 const cv::Scalar kTemplateSurround(40, 40, 40, 255);
 constexpr int kIpadPixelsPerPoint = 2;
+
+void make_opaque(cv::Mat& rgba) {
+    rgba.forEach<cv::Vec4b>([](cv::Vec4b& pixel, const int*) { pixel[3] = 255; });
+}
 
 cv::Scalar scalar(const ByteColor& color) { return cv::Scalar(color[0], color[1], color[2], 255); }
 
@@ -120,28 +123,19 @@ void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixe
     const cv::Rect area = integral_crop_rect(rect, picture.size());
     if (area.empty()) return;
     cv::Mat opaque = pixels.clone();
-    opaque.forEach<cv::Vec4b>([](cv::Vec4b& pixel, const int*) { pixel[3] = 255; });
+    make_opaque(opaque);
     cv::Mat target = picture(area);
     cv::resize(opaque, target, area.size(), 0, 0, cv::INTER_NEAREST);
 }
 
 bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
-    if (bitmap.empty() || bitmap.type() != CV_8UC4) return false;
-    cv::Mat bgr;
-    cv::cvtColor(bitmap, bgr, cv::COLOR_RGBA2BGR);
-    try {
-        return cv::imwrite(path.string(), bgr);
-    } catch (const cv::Exception&) {
-        // A name without a picture's extension, such as a folder's.
-        return false;
-    }
+    return platform::image::write_png(path, bitmap, platform::image::Alpha::dropped);
 }
 
 cv::Mat load_png(const std::filesystem::path& path, std::string& error) {
-    const cv::Mat bgr = platform::image::decode_file(path, cv::IMREAD_COLOR, error);
-    if (bgr.empty()) return {};
-    cv::Mat bitmap;
-    cv::cvtColor(bgr, bitmap, cv::COLOR_BGR2RGBA);
+    cv::Mat bitmap = platform::image::decode_file(path, error);
+    // A screen has no see-through pixels: a file's alpha is not kept.
+    if (!bitmap.empty()) make_opaque(bitmap);
     return bitmap;
 }
 

@@ -1,6 +1,5 @@
 #include "../src/host_defaults.h"
 
-#include "host_ad_clients.h"
 #include "host_clock.h"
 #include "host_device.h"
 #include "host_dynamic_loader.h"
@@ -11,7 +10,6 @@
 #include "host_processes.h"
 #include "host_serial_queues.h"
 #include "host_system_log.h"
-#include "host_window_server.h"
 #include "qn/platform/memory_pasteboard.h"
 
 namespace qn::platform {
@@ -63,11 +61,6 @@ GraphicsServices& host_graphics_services() {
     return *services;
 }
 
-ui::WindowServer& host_window_server() {
-    static auto* server = new linux_host::HostWindowServer;
-    return *server;
-}
-
 } // namespace qn::platform
 
 namespace qn::platform {
@@ -80,16 +73,6 @@ NotificationCenters& host_notification_centers() {
 Pasteboard& host_pasteboard() {
     static auto* pasteboard = new MemoryPasteboard;
     return *pasteboard;
-}
-
-ads::AdmobClient& host_admob_client() {
-    static auto* client = new linux_host::HostAdmobClient;
-    return *client;
-}
-
-ads::VponClient& host_vpon_client() {
-    static auto* client = new linux_host::HostVponClient;
-    return *client;
 }
 
 } // namespace qn::platform

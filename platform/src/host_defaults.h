@@ -27,11 +27,8 @@ Processes& host_processes();
 SerialQueues& host_serial_queues();
 hid::EventSystem& host_hid_event_system();
 GraphicsServices& host_graphics_services();
-ui::WindowServer& host_window_server();
 DynamicLoader& host_dynamic_loader();
 NotificationCenters& host_notification_centers();
 Pasteboard& host_pasteboard();
-ads::AdmobClient& host_admob_client();
-ads::VponClient& host_vpon_client();
 
 } // namespace qn::platform

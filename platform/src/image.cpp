@@ -1,12 +1,8 @@
 #include "qn/platform/image.h"
 
-#include "picture_size.h"
-#include "png_decode.h"
+#include "picture_reader.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/host_files.h"
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <map>
@@ -15,30 +11,24 @@
 
 namespace qn::platform::image {
 
-cv::Mat decode_file(const std::filesystem::path& path, int flags, std::string& error) {
+cv::Mat decode_file(const std::filesystem::path& path, std::string& error) {
     const auto bytes = files::read_regular(path, kMaxPictureFileBytes, files::Links::Follow, error);
     if (!bytes) return {};
-    const auto size = picture_size(*bytes);
-    if (!size) {
-        error = path.string() + ": no PNG or JPEG picture";
+    std::string problem;
+    const auto reader = read_picture_header(*bytes, problem);
+    if (!reader) {
+        error = path.string() + ": " + problem;
         return {};
     }
-    const std::uint32_t longer = std::max(size->width, size->height);
-    const std::uint32_t shorter = std::min(size->width, size->height);
+    const std::uint32_t longer = std::max(reader->width(), reader->height());
+    const std::uint32_t shorter = std::min(reader->width(), reader->height());
     if (longer > kMaxPictureSide || shorter > kMaxPictureShortSide) {
-        error = path.string() + ": " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+        error = path.string() + ": " + std::to_string(reader->width()) + "x" + std::to_string(reader->height()) +
                 " is larger than any screen";
         return {};
     }
-    cv::Mat picture;
-    std::string problem;
-    if (size->format == PictureFormat::png) {
-        picture = decode_png(*bytes, flags != cv::IMREAD_COLOR, problem);
-    } else {
-        const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8U, const_cast<char*>(bytes->data()));
-        picture = cv::imdecode(encoded, flags);
-    }
-    if (picture.empty()) error = path.string() + ": the picture does not decode" + (problem.empty() ? "" : ": " + problem);
+    cv::Mat picture = reader->decode(problem);
+    if (picture.empty()) error = path.string() + ": the picture does not decode: " + problem;
     return picture;
 }
 
@@ -46,23 +36,7 @@ cv::Mat load(std::string_view device_path) {
     const auto path = host_path(device_path);
     if (!path) return {};
     std::string error;
-    const cv::Mat read = decode_file(*path, cv::IMREAD_UNCHANGED, error);
-    if (read.empty() || read.depth() != CV_8U) return {};
-    cv::Mat rgba;
-    switch (read.channels()) {
-    case 1:
-        cv::cvtColor(read, rgba, cv::COLOR_GRAY2RGBA);
-        break;
-    case 3:
-        cv::cvtColor(read, rgba, cv::COLOR_BGR2RGBA);
-        break;
-    case 4:
-        cv::cvtColor(read, rgba, cv::COLOR_BGRA2RGBA);
-        break;
-    default:
-        return {};
-    }
-    return rgba;
+    return decode_file(*path, error);
 }
 
 cv::Mat load_cached(std::string_view device_path) {

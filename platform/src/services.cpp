@@ -1,6 +1,7 @@
 #include "qn/platform/services.h"
 
 #include "host_defaults.h"
+#include "replacement_services.h"
 
 #include <atomic>
 
@@ -67,10 +68,6 @@ GraphicsServices& graphics_services() {
     return installed_or(installed_graphics_services, &host_graphics_services);
 }
 
-ui::WindowServer& window_server() {
-    return installed_or(installed_window_server, &host_window_server);
-}
-
 DynamicLoader& dynamic_loader() {
     return installed_or(installed_dynamic_loader, &host_dynamic_loader);
 }
@@ -87,12 +84,16 @@ Pasteboard& general_pasteboard() {
     return installed_or(installed_pasteboard, &host_pasteboard);
 }
 
-ads::AdmobClient& admob_client() {
-    return installed_or(installed_admob, &host_admob_client);
+ui::WindowServer* replacement_window_server() {
+    return installed_window_server.load(std::memory_order_acquire);
 }
 
-ads::VponClient& vpon_client() {
-    return installed_or(installed_vpon, &host_vpon_client);
+ads::AdmobClient* replacement_admob_client() {
+    return installed_admob.load(std::memory_order_acquire);
+}
+
+ads::VponClient* replacement_vpon_client() {
+    return installed_vpon.load(std::memory_order_acquire);
 }
 
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label) {

@@ -1,11 +1,11 @@
 #include "qn/core/device.h"
 
 #include "qn/fundamental/debug.h"
+#include "qn/platform/image.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <filesystem>
 
@@ -81,7 +81,8 @@ TEST_F(DeviceTest, MissingBundleFallsBackToTheMainBundle) {
 TEST_F(DeviceTest, ImagesComeFromTheLoadedBundle) {
     const auto icon = root.host(std::string(kBundle) + "/Resource/icon_right_arrow.png");
     std::filesystem::create_directories(icon.parent_path());
-    ASSERT_TRUE(cv::imwrite(icon.string(), cv::Mat(4, 5, CV_8UC3, cv::Scalar(10, 20, 30))));
+    ASSERT_TRUE(qn::platform::image::write_png(icon, cv::Mat(4, 5, CV_8UC4, cv::Scalar(30, 20, 10, 255)),
+                                               qn::platform::image::Alpha::dropped));
 
     Device::instance().set_bundle_path(kBundle);
     EXPECT_EQ(texts().back(), std::string("load bundle : ") + kBundle);

@@ -2,12 +2,15 @@
 
 #include "emulator/emulated-game.h"
 #include "qn/platform/ui/screen.h"
+#include "qn/platform/device_files.h"
+#include "tests/support/picture_headers.h"
 #include "tweak/interface/quick-bar.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ class QuickBar : public SettingPagesTest {
 protected:
     void open_bar(std::uint8_t screen_class = 5) {
         start(GameType::TOS, {}, screen_class);
+        show_bar();
+    }
+    void show_bar() {
         open("FunctionSettingView");
         tap_title("QMenu");
         pass(0.5); // the setting panel goes
@@ -126,6 +132,17 @@ TEST_F(QuickBar, CloseSlidesToTheEdgeAndTheStripBringsItBack) {
     EXPECT_TRUE(bar()->show());
     EXPECT_EQ(bar()->presented_frame(), shown);
     EXPECT_TRUE(bar()->barButton()->hidden());
+}
+
+TEST_F(QuickBar, AnIconLargerThanAnyScreenIsRefusedFromItsHeader) {
+    start();
+    // 20000x20000 behind a 16x16 decoy: decoded, it would take gigabytes.
+    std::ofstream(*platform::host_path(std::string(kSystemBundle) + "/Resource/icon_stop.png"), std::ios::binary)
+        << lying_jpeg();
+    show_bar();
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->buttons()[kStop]->current_image(), nullptr);
+    EXPECT_NE(bar()->buttons()[kQuestion]->current_image(), nullptr);
 }
 
 // Counts what the bar reports.

@@ -1,5 +1,6 @@
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/script.h"
+#include "emulator/render/screenshot-render.h"
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/label.h"
 #include "qn/platform/ui/window.h"
@@ -7,7 +8,6 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <optional>
 #include <string>
@@ -202,11 +202,11 @@ TEST_F(ScriptOnDevice, KeysAndThreeFingersReachTheHardwareEventCallbacks) {
 TEST_F(ScriptOnDevice, FrameWritesTheScreenWithItsWindows) {
     const std::string path = (root.folder() / "frame.png").string();
     EXPECT_EQ(run("frame " + path + "\n"), "");
-    const cv::Mat written = cv::imread(path, cv::IMREAD_COLOR);
-    ASSERT_FALSE(written.empty());
+    std::string error;
+    const cv::Mat written = emulator::load_png(path, error);
+    ASSERT_FALSE(written.empty()) << error;
     EXPECT_EQ(written.cols, 750);
-    const cv::Vec3b corner = written.at<cv::Vec3b>(2, 2); // B G R
-    EXPECT_EQ(corner, cv::Vec3b(255, 0, 0)) << "the window's blue background";
+    EXPECT_EQ(written.at<cv::Vec4b>(2, 2), cv::Vec4b(0, 0, 255, 255)) << "the window's blue background";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
 #include "emulator/qn-device/script.h"
+#include "emulator/render/screenshot-render.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/runtime/qnvarnholt.h"
@@ -13,7 +14,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <opencv2/core/utility.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -101,13 +101,14 @@ protected:
         window->show_for(seconds);
     }
 
-    // The frame the frame key writes next, read back (B G R).
+    // The frame the frame key writes next, read back.
     cv::Mat frame_by_key() {
         const std::size_t before = said.size();
         push_key(SDLK_f);
         take_then_show(0);
         if (said.size() != before + 1 || !said.back().starts_with("wrote ")) return {};
-        return cv::imread(said.back().substr(6), cv::IMREAD_COLOR);
+        std::string error;
+        return emulator::load_png(said.back().substr(6), error);
     }
 
     platform::simulated::TemporaryDeviceRoot root;
@@ -147,17 +148,17 @@ TEST_P(DeviceWindowScales, AMouseDragMovesRunesOfTheGame) {
 TEST_F(DeviceWindowTest, TheGestureKeyOpensTheSettingScreenAsTheFrameKeyShows) {
     // Two points inside the setting screen's panel, over the board.
     const std::vector<cv::Point> panel = {{300, 900}, {600, 880}};
-    const cv::Vec3b white(255, 255, 255);
+    const cv::Vec4b white(255, 255, 255, 255);
 
     const cv::Mat game = frame_by_key();
     ASSERT_FALSE(game.empty());
-    for (const cv::Point& at : panel) EXPECT_NE(game.at<cv::Vec3b>(at), white) << "a rune of the board at " << at;
+    for (const cv::Point& at : panel) EXPECT_NE(game.at<cv::Vec4b>(at), white) << "a rune of the board at " << at;
 
     push_key(SDLK_a);
     take_then_show(0.5);
     const cv::Mat setting = frame_by_key();
     ASSERT_FALSE(setting.empty());
-    for (const cv::Point& at : panel) EXPECT_EQ(setting.at<cv::Vec3b>(at), white) << "the panel at " << at;
+    for (const cv::Point& at : panel) EXPECT_EQ(setting.at<cv::Vec4b>(at), white) << "the panel at " << at;
     EXPECT_NE(said[said.size() - 2], said.back()) << "each frame a file of its own";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/puzzle-game.h"
 #include "emulator/rune-grid.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/overlay.h"
@@ -41,6 +42,12 @@ inline std::string text(const RuneGrid& board) {
         }
     }
     return board_text::to_text(overlay);
+}
+
+// Steps the game until its board rests; fails the test if it never does.
+inline void settle(PuzzleGame& game) {
+    for (int step = 0; step < 1000 && !game.at_rest(); ++step) game.advance(0.05);
+    ASSERT_TRUE(game.at_rest());
 }
 
 } // namespace qn::emulator::testing

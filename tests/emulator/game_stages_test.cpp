@@ -13,12 +13,8 @@ using namespace qn;
 using namespace qn::emulator;
 using qn::emulator::testing::grid;
 using qn::emulator::testing::kSixKinds;
+using qn::emulator::testing::settle;
 using qn::emulator::testing::text;
-
-void settle(PuzzleGame& game) {
-    for (int step = 0; step < 1000 && !game.at_rest(); ++step) game.advance(0.05);
-    ASSERT_TRUE(game.at_rest());
-}
 
 void mark(PuzzleGame& game, Cell cell, LookFamily state) {
     game.prepare([&](RuneGrid& board, std::mt19937_64&) { board.mark(cell).state = state; });

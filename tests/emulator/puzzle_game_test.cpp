@@ -11,6 +11,7 @@ using namespace qn;
 using namespace qn::emulator;
 using qn::emulator::testing::grid;
 using qn::emulator::testing::kSixKinds;
+using qn::emulator::testing::settle;
 using qn::emulator::testing::text;
 
 // Drags the rune of the first cell through the others and lets go.
@@ -18,11 +19,6 @@ void drag(PuzzleGame& game, const std::vector<Cell>& path) {
     ASSERT_TRUE(game.press(path.front()));
     for (std::size_t i = 1; i < path.size(); ++i) ASSERT_TRUE(game.enter(path[i]));
     game.release();
-}
-
-void settle(PuzzleGame& game) {
-    for (int step = 0; step < 1000 && !game.at_rest(); ++step) game.advance(0.05);
-    ASSERT_TRUE(game.at_rest());
 }
 
 TEST(PuzzleGame, TheHeldRuneSwapsWithEveryCellEntered) {

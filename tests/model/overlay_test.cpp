@@ -1,6 +1,7 @@
 #include "tests/model/board_fixture.h"
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
+#include "tests/support/rune_numbers.h"
 #include "tweak/model/overlay.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 using namespace qn;
 using qn::testing::board;
 
-constexpr int kFire = static_cast<int>(RuneType::Fire);
+using test::kFire;
 
 // Sets the addition of the cells at the given positions.
 Overlay with_addition(Overlay overlay, RuneAdditionType addition, std::initializer_list<Cursor> cells) {

@@ -1,5 +1,7 @@
 #include "tweak/model/settings.h"
 
+#include "tests/support/rune_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,10 +11,10 @@ namespace {
 
 using namespace qn;
 
-constexpr int kHeart = static_cast<int>(RuneType::Heart);
-constexpr int kFire = static_cast<int>(RuneType::Fire);
-constexpr int kJammer = static_cast<int>(RuneType::Jammer);
-constexpr int kPoison = static_cast<int>(RuneType::Poison);
+using test::kHeart;
+using test::kFire;
+using test::kJammer;
+using test::kPoison;
 
 struct SetupCase {
     const char* name;

@@ -1,6 +1,7 @@
 #include "qn/opencv/blob.h"
 
 #include "qn/fundamental/utility.h"
+#include "tests/opencv/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,11 @@ namespace {
 using qn::opencv::base64_encode;
 using qn::opencv::cv2str;
 using qn::opencv::str2cv;
+using qn::test::picture;
 
 bool same(const cv::Mat& a, const cv::Mat& b) {
     return a.size() == b.size() && a.type() == b.type() &&
            std::equal(a.datastart, a.dataend, b.datastart, b.dataend);
-}
-
-cv::Mat picture(int rows, int cols, int type) {
-    cv::Mat matrix(rows, cols, type);
-    cv::randu(matrix, cv::Scalar::all(0), cv::Scalar::all(100));
-    return matrix;
 }
 
 std::string le(std::uint32_t value, int bytes) {

@@ -1,4 +1,5 @@
 #include "qn/opencv/opencv.h"
+#include "tests/opencv/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,7 @@ namespace {
 
 using qn::opencv::fuzzy_match_template;
 using qn::opencv::image2cv;
-
-// A deterministic, non-uniform picture.
-cv::Mat picture(int rows, int cols, int type) {
-    cv::Mat matrix(rows, cols, type);
-    cv::randu(matrix, cv::Scalar::all(20), cv::Scalar::all(230));
-    return matrix;
-}
+using qn::test::picture;
 
 TEST(Image2Cv, CopiesRedGreenBlueAndZeroesThePadding) {
     cv::Mat bitmap(3, 2, CV_8UC4); // 2 wide, 3 high

@@ -1,10 +1,10 @@
 // qn-archive run as a user runs it, on hostile archives and pictures.
+#include "qn/platform/image.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/picture_headers.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +36,8 @@ protected:
         return folder / name;
     }
     fs::path picture(const std::string& name) const {
-        cv::imwrite((folder / name).string(), cv::Mat(8, 8, CV_8UC3, cv::Scalar(10, 20, 30)));
+        qn::platform::image::write_png(folder / name, cv::Mat(8, 8, CV_8UC4, cv::Scalar(30, 20, 10, 255)),
+                                       qn::platform::image::Alpha::dropped);
         return folder / name;
     }
 
@@ -96,13 +97,15 @@ TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {
     ASSERT_EQ(run({"build", archive.string(), picture("tos.pf.png").string()}).status, 0);
     const std::string good = qn::test::read_all(archive);
 
-    // A header that announces a picture larger than any screen.
-    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0\0\0\0\0", 33);
-    const ToolRun result =
-        run({"build", archive.string(), picture("tos.runes.a.png").string(), file("tos.runes.b.png", huge).string()});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("20000x20000 is larger than any screen"), std::string::npos) << result.err;
-    EXPECT_EQ(qn::test::read_all(archive), good);
+    // Headers that announce a picture larger than any screen, one of them
+    // behind a smaller decoy.
+    for (const std::string& huge : {qn::test::png_header(20000, 20000), qn::test::lying_jpeg()}) {
+        const ToolRun result =
+            run({"build", archive.string(), picture("tos.runes.a.png").string(), file("tos.runes.b.png", huge).string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("20000x20000 is larger than any screen"), std::string::npos) << result.err;
+        EXPECT_EQ(qn::test::read_all(archive), good);
+    }
 
     // The disk fills up while the new archive is written.
     std::vector<std::string> arguments{"build", archive.string()};

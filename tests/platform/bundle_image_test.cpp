@@ -4,7 +4,6 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -45,16 +44,24 @@ TEST_F(BundleFiles, MainBundleIsTheDevicesAndAlwaysPresent) {
 }
 
 TEST_F(BundleFiles, PicturesLoadAsRgbaWhateverTheirFileLayout) {
-    // OpenCV writes B G R order; a red picture must come back R first.
-    cv::Mat red(2, 3, CV_8UC3, cv::Scalar(0, 0, 255));
-    const std::string path = std::string(kBundle) + "/red.png";
-    std::filesystem::create_directories(root.host(path).parent_path());
-    ASSERT_TRUE(cv::imwrite(root.host(path).string(), red));
+    // Half see-through red, written with its alpha and without.
+    const cv::Mat red(2, 3, CV_8UC4, cv::Scalar(255, 0, 0, 128));
+    struct Case {
+        const char* name;
+        image::Alpha alpha;
+        cv::Vec4b read;
+    };
+    for (const Case& c : {Case{"/kept.png", image::Alpha::kept, {255, 0, 0, 128}},
+                          Case{"/dropped.png", image::Alpha::dropped, {255, 0, 0, 255}}}) {
+        const std::string path = std::string(kBundle) + c.name;
+        std::filesystem::create_directories(root.host(path).parent_path());
+        ASSERT_TRUE(image::write_png(root.host(path), red, c.alpha));
 
-    for (const cv::Mat& loaded : {image::load(path), image::load_cached(path), image::load_cached(path)}) {
-        ASSERT_EQ(loaded.type(), CV_8UC4);
-        EXPECT_EQ(loaded.size(), cv::Size(3, 2));
-        EXPECT_EQ(loaded.at<cv::Vec4b>(1, 2), cv::Vec4b(255, 0, 0, 255));
+        for (const cv::Mat& loaded : {image::load(path), image::load_cached(path), image::load_cached(path)}) {
+            ASSERT_EQ(loaded.type(), CV_8UC4);
+            EXPECT_EQ(loaded.size(), cv::Size(3, 2));
+            EXPECT_EQ(loaded.at<cv::Vec4b>(1, 2), c.read);
+        }
     }
     write("/not-a-picture.png", "text");
     EXPECT_TRUE(image::load("/not-a-picture.png").empty());

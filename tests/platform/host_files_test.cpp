@@ -1,6 +1,7 @@
 #include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/picture_headers.h"
 
 #include <gtest/gtest.h>
 
@@ -112,32 +113,52 @@ TEST_F(HostFilesTest, PutAsideNeverReplacesAKeptCopy) {
 }
 
 TEST_F(HostFilesTest, PicturesLargerThanAnyScreenAreRefusedFromTheirHeader) {
-    // Headers only: a decoder would fail on them, the size check must come first.
-    const auto png = [](std::uint32_t width, std::uint32_t height) {
-        std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-        for (const std::uint32_t side : {width, height})
-            for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift & 0xFF);
-        return bytes;
-    };
-    const std::string jpeg("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xC0\0\x11\x08\x4e\x20\x4e\x20", 17);
+    // Headers only: decoding would fail on them, the size check must come first.
+    using qn::test::jpeg_header;
+    using qn::test::png_header;
     struct Case {
         std::string bytes;
         const char* error;
     };
     const std::vector<Case> cases = {
-        {png(20000, 20000), "20000x20000 is larger than any screen"},
-        {png(1536, 2209), "1536x2209 is larger than any screen"},
-        {png(1537, 2048), "1537x2048 is larger than any screen"},
-        {png(1242, 2208), "does not decode"},
-        {png(2208, 1242), "does not decode"},
-        {jpeg, "20000x20000 is larger than any screen"},
+        {png_header(20000, 20000), "20000x20000 is larger than any screen"},
+        {png_header(1536, 2209), "1536x2209 is larger than any screen"},
+        {png_header(1537, 2048), "1537x2048 is larger than any screen"},
+        {png_header(1242, 2208), "does not decode"},
+        {png_header(2208, 1242), "does not decode"},
+        {png_header(20000, 20000).substr(0, 24), "does not decode"},
+        {jpeg_header(20000, 20000), "20000x20000 is larger than any screen"},
+        {jpeg_header(1536, 2209), "1536x2209 is larger than any screen"},
+        {jpeg_header(1242, 2208), "does not decode"},
+        {qn::test::lying_jpeg(), "20000x20000 is larger than any screen"},
+        {jpeg_header(20000, 20000).substr(0, 12), "does not decode"},
         {"GIF89a", "no PNG or JPEG picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::string error;
-        EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), -1, error).empty());
+        EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(HostFilesTest, JpegPicturesDecodeAsRgba) {
+    struct Case {
+        const char* file;
+        cv::Vec4b left, right;
+    };
+    // 16x8 pictures, each half one colour.
+    for (const Case& c : {Case{"red-blue.jpg", {255, 0, 0, 255}, {0, 0, 255, 255}},
+                          Case{"gray.jpg", {32, 32, 32, 255}, {224, 224, 224, 255}}}) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const cv::Mat picture = qn::platform::image::decode_file(fs::path(QN_PLATFORM_TEST_DATA) / c.file, error);
+        ASSERT_EQ(picture.type(), CV_8UC4) << error;
+        ASSERT_EQ(picture.size(), cv::Size(16, 8));
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(picture.at<cv::Vec4b>(4, 3)[channel], c.left[channel], 3) << channel;
+            EXPECT_NEAR(picture.at<cv::Vec4b>(4, 12)[channel], c.right[channel], 3) << channel;
+        }
     }
 }
 

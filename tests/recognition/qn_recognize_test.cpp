@@ -3,6 +3,7 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/model/board-text.h"
 #include "tests/recognition/support/scenes.h"
+#include "tests/support/picture_headers.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@ namespace {
 
 using namespace qn;
 using test::ToolRun;
-
-// A PNG header announcing `width` x `height`, with nothing behind it.
-std::string png_header(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const std::uint32_t side : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift & 0xFF);
-    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
-}
 
 class QnRecognizeTest : public ::testing::Test {
 protected:
@@ -77,7 +70,9 @@ TEST_F(QnRecognizeTest, JsonHasTheBoardTheLayoutAndTheCellColours) {
 
 TEST_F(QnRecognizeTest, Errors) {
     const auto huge = root->folder() / "huge.png";
-    std::ofstream(huge, std::ios::binary) << png_header(20000, 20000);
+    std::ofstream(huge, std::ios::binary) << test::png_header(20000, 20000);
+    const auto lying = root->folder() / "lying.jpg";
+    std::ofstream(lying, std::ios::binary) << test::lying_jpeg();
     struct Case {
         std::vector<std::string> arguments;
         const char* message;
@@ -89,6 +84,7 @@ TEST_F(QnRecognizeTest, Errors) {
         {{picture.string()}, "--game is required"},
         {{"--game", "PAD", (root->folder() / "missing.png").string()}, "cannot read a picture"},
         {{"--game", "PAD", huge.string()}, "20000x20000 is larger than any screen"},
+        {{"--game", "PAD", lying.string()}, "20000x20000 is larger than any screen"},
         {{"--game", "PAD", "/dev/zero"}, "/dev/zero: is no regular file"},
         {{"--game", "PAD", root->folder().string()}, "is no regular file"},
     };

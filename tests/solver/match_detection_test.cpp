@@ -1,4 +1,5 @@
 #include "tests/solver/solver_fixture.h"
+#include "tests/support/rune_numbers.h"
 #include "tweak/solver/match-detection.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@ using qn::testing::combos_text;
 using qn::testing::fill_text;
 using qn::testing::layout_board;
 
-constexpr int kFire = static_cast<int>(RuneType::Fire);
-constexpr int kWater = static_cast<int>(RuneType::Water);
+using test::kFire;
+using test::kWater;
 
 struct Case {
     const char* name;

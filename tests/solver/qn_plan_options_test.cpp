@@ -1,4 +1,5 @@
 // qn-plan's options turned into settings.
+#include "tests/support/rune_numbers.h"
 #include "tools/qn-plan/options.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 namespace qn::plan {
 namespace {
 
-constexpr int kFire = static_cast<int>(RuneType::Fire);
-constexpr int kWater = static_cast<int>(RuneType::Water);
+using test::kFire;
+using test::kWater;
 
 TEST(QnPlanOptions, SettingsFollowTheOptions) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "tests/solver/solver_fixture.h"
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
+#include "tests/support/rune_numbers.h"
 #include "tweak/solver/match-detection.h"
 #include "tweak/solver/strategy.h"
 
@@ -13,8 +14,8 @@ namespace {
 using namespace qn;
 using qn::testing::layout_board;
 
-constexpr int kFire = static_cast<int>(RuneType::Fire);
-constexpr int kWater = static_cast<int>(RuneType::Water);
+using test::kFire;
+using test::kWater;
 
 class Strategy : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include "qn/platform/image.h"
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/graphics_context.h"
@@ -8,7 +9,6 @@
 #include "qn/platform/ui/label.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <pango/pangocairo.h>
 
 #include <filesystem>
@@ -99,10 +99,10 @@ TEST_F(Drawing, AnImageFromTheBundleIsDrawnScaled) {
     simulated::TemporaryDeviceRoot root;
     const std::filesystem::path file = root.host(platform::device().main_bundle_path() + "/Resource/icon.png");
     std::filesystem::create_directories(file.parent_path());
-    // Left half red, right half see-through; B G R A on disk.
-    cv::Mat picture(2, 2, CV_8UC4, cv::Scalar(0, 0, 255, 255));
+    // Left half red, right half see-through.
+    cv::Mat picture(2, 2, CV_8UC4, cv::Scalar(255, 0, 0, 255));
     picture.col(1).setTo(cv::Scalar(0, 0, 0, 0));
-    ASSERT_TRUE(cv::imwrite(file.string(), picture));
+    ASSERT_TRUE(platform::image::write_png(file, picture, platform::image::Alpha::kept));
 
     const Image::Ref image = Image::named("Resource/icon.png");
     ASSERT_NE(image, nullptr);

@@ -5,9 +5,6 @@
 #include "qn/opencv/opencv.h"
 #include "qn/platform/image.h"
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <tuple>
@@ -25,20 +22,9 @@ bool valid_key(const std::string& key) {
 
 // A picture file as the cell images recognition compares: 8-bit R, G, B, padding.
 bool load_cell_image(const std::filesystem::path& path, cv::Mat& cell, std::string& error) {
-    const cv::Mat picture = platform::image::decode_file(path, cv::IMREAD_UNCHANGED, error);
+    const cv::Mat picture = platform::image::decode_file(path, error);
     if (picture.empty()) return false;
-    if (picture.depth() != CV_8U) {
-        error = path.string() + ": only 8-bit pictures";
-        return false;
-    }
-    cv::Mat rgba;
-    switch (picture.channels()) {
-    case 1: cv::cvtColor(picture, rgba, cv::COLOR_GRAY2RGBA); break;
-    case 3: cv::cvtColor(picture, rgba, cv::COLOR_BGR2RGBA); break;
-    case 4: cv::cvtColor(picture, rgba, cv::COLOR_BGRA2RGBA); break;
-    default: error = path.string() + ": unexpected channel count"; return false;
-    }
-    cell = opencv::image2cv(rgba);
+    cell = opencv::image2cv(picture);
     return true;
 }
 

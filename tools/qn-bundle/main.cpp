@@ -3,11 +3,9 @@
 // pictures that qn-archive turns into "tos.json".
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
+#include "qn/platform/image.h"
 #include "tools/arguments.h"
 #include "tools/qn-bundle/icons.h"
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -33,9 +31,7 @@ int fail(const std::string& message) {
 }
 
 bool write_picture(const fs::path& path, const cv::Mat& pixels) {
-    cv::Mat bgr;
-    cv::cvtColor(pixels, bgr, cv::COLOR_RGBA2BGR);
-    return cv::imwrite(path.string(), bgr);
+    return platform::image::write_png(path, pixels, platform::image::Alpha::dropped);
 }
 
 int draw_bundle(const fs::path& bundle, const fs::path& pictures) {

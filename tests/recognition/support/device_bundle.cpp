@@ -1,11 +1,9 @@
 #include "tests/recognition/support/device_bundle.h"
 
 #include "qn/core/device.h"
+#include "qn/platform/image.h"
 
 #include <gtest/gtest.h>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,10 +42,8 @@ void DeviceBundle::install_archive(const std::vector<KeyTemplates>& templates) c
     std::filesystem::create_directories(pictures);
     for (const auto& [key, images] : templates) {
         for (std::size_t n = 0; n < images.size(); ++n) {
-            cv::Mat bgr;
-            cv::cvtColor(images[n], bgr, cv::COLOR_RGBA2BGR);
             const std::string name = key + "@" + std::to_string(n) + ".png";
-            ASSERT_TRUE(cv::imwrite((pictures / name).string(), bgr)) << name;
+            ASSERT_TRUE(platform::image::write_png(pictures / name, images[n], platform::image::Alpha::dropped)) << name;
         }
     }
     ASSERT_EQ(run({QN_ARCHIVE_TOOL, "build", file("tos.json").string(), pictures.string()}), 0);

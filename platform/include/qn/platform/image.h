@@ -20,15 +20,21 @@ constexpr int kMaxPictureSide = 2208;
 constexpr int kMaxPictureShortSide = 1536;
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{32} << 20;
 
-// A PNG or JPEG file by host path: a PNG as 8-bit B, G, R for `flags`
-// cv::IMREAD_COLOR and B, G, R, A otherwise, a JPEG as cv::imread gives it
-// for `flags`. Empty, with the reason in `error`, for a file that is no
-// regular file, is larger than kMaxPictureFileBytes, is no PNG or JPEG,
-// announces a size beyond the limits above or does not decode.
-cv::Mat decode_file(const std::filesystem::path& path, int flags, std::string& error);
+// A PNG or JPEG file by host path as 8-bit R, G, B, A (A = 255 where
+// opaque). The size comes from the decoder's own header read, before any
+// pixel is decoded. Empty, with the reason in `error`, for a file that is
+// no regular file, is larger than kMaxPictureFileBytes, is no PNG or JPEG,
+// has a header its decoder refuses or one announcing a size beyond the
+// limits above, or does not decode.
+cv::Mat decode_file(const std::filesystem::path& path, std::string& error);
 
-// A picture file (PNG or JPEG) at a device path; empty when it is missing
-// or no picture.
+// Writes an 8-bit R, G, B, A bitmap as a PNG file, with its alpha or, for
+// the screen images whose fourth byte is unused, as opaque R, G, B.
+enum class Alpha { kept, dropped };
+bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha);
+
+// A picture file (PNG or JPEG) at a device path, as decode_file reads it;
+// empty when it is missing or no picture.
 cv::Mat load(std::string_view device_path);
 // As load, but kept for the life of the process and shared by every
 // caller: callers draw into a clone, never into the result.

@@ -39,7 +39,8 @@ Processes& processes();
 SerialQueues& serial_queues();
 hid::EventSystem& hid_event_system();
 GraphicsServices& graphics_services();
-// The screen's side of this process's windows.
+// The screen's side of this process's windows. It and the advertising
+// clients below come with the drawing library, qn_platform_ui.
 ui::WindowServer& window_server();
 DynamicLoader& dynamic_loader();
 // This process's notification centre.

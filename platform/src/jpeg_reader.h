@@ -1,0 +1,42 @@
+#pragma once
+
+#include "picture_reader.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+namespace qn::platform::image {
+
+// JPEG through libjpeg. Its errors jump back to the call that made them,
+// so that no C++ object lives across a libjpeg call; its warnings (extra
+// bytes, a torn end) are kept quiet and the pixels it could read are kept.
+class JpegReader final : public PictureReader {
+public:
+    explicit JpegReader(std::string_view bytes);
+    ~JpegReader() override;
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    // libjpeg's jpeg_read_header, up to the first scan.
+    bool read_header(std::string& error);
+    cv::Mat decode(std::string& error) override;
+
+private:
+    struct Errors : jpeg_error_mgr {
+        std::jmp_buf jump;
+        char message[JMSG_LENGTH_MAX];
+    };
+
+    [[noreturn]] static void jump_back(j_common_ptr info);
+    static void stay_quiet(j_common_ptr) {}
+    bool read_header();
+    bool read_pixels(unsigned char* data, std::size_t step);
+
+    std::string_view bytes_;
+    Errors errors_{};
+    jpeg_decompress_struct info_{};
+};
+
+} // namespace qn::platform::image
