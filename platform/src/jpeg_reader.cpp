@@ -27,13 +27,10 @@ bool JpegReader::read_header(std::string& error) {
     return true;
 }
 
-cv::Mat JpegReader::decode(std::string& error) {
-    cv::Mat picture(static_cast<int>(height_), static_cast<int>(width_), CV_8UC4);
-    if (!read_pixels(picture.data, picture.step[0])) {
-        error = errors_.message;
-        return {};
-    }
-    return picture;
+bool JpegReader::decode_into(cv::Mat& picture, std::string& error) {
+    if (read_pixels(picture.data, picture.step[0])) return true;
+    error = errors_.message;
+    return false;
 }
 
 // Only trivially destructible values live between each setjmp and the

@@ -21,9 +21,10 @@ public:
 
     // libjpeg's jpeg_read_header, up to the first scan.
     bool read_header(std::string& error);
-    cv::Mat decode(std::string& error) override;
 
 private:
+    bool decode_into(cv::Mat& picture, std::string& error) override;
+
     struct Errors : jpeg_error_mgr {
         std::jmp_buf jump;
         char message[JMSG_LENGTH_MAX];

@@ -17,6 +17,12 @@ std::unique_ptr<PictureReader> header_read(std::string_view bytes, std::string& 
 
 } // namespace
 
+cv::Mat PictureReader::decode(std::string& error) {
+    cv::Mat picture(static_cast<int>(height_), static_cast<int>(width_), CV_8UC4);
+    if (!decode_into(picture, error)) return {};
+    return picture;
+}
+
 std::unique_ptr<PictureReader> read_picture_header(std::string_view bytes, std::string& error) {
     if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return header_read<PngReader>(bytes, error);
     if (bytes.starts_with("\xFF\xD8")) return header_read<JpegReader>(bytes, error);

@@ -22,9 +22,13 @@ public:
     // The pixels as 8-bit R, G, B, A (A = 255 where opaque), width() by
     // height(); empty, with the decoder's reason in `error`, if they do not
     // decode. Called at most once.
-    virtual cv::Mat decode(std::string& error) = 0;
+    cv::Mat decode(std::string& error);
 
 protected:
+    // Fills `picture`, width() by height() in R, G, B, A; false, with the
+    // decoder's reason in `error`, if the pixels do not decode.
+    virtual bool decode_into(cv::Mat& picture, std::string& error) = 0;
+
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
 };

@@ -13,15 +13,14 @@ bool PngReader::read_header(std::string& error) {
     return true;
 }
 
-cv::Mat PngReader::decode(std::string& error) {
+bool PngReader::decode_into(cv::Mat& picture, std::string& error) {
     image_.format = PNG_FORMAT_RGBA;
-    cv::Mat picture(static_cast<int>(height_), static_cast<int>(width_), CV_8UC4);
     // Frees the decoder's state whether or not it succeeds.
-    if (!png_image_finish_read(&image_, nullptr, picture.data, static_cast<png_int_32>(picture.step[0]), nullptr)) {
-        error = image_.message;
-        return {};
+    if (png_image_finish_read(&image_, nullptr, picture.data, static_cast<png_int_32>(picture.step[0]), nullptr)) {
+        return true;
     }
-    return picture;
+    error = image_.message;
+    return false;
 }
 
 } // namespace qn::platform::image

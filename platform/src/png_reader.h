@@ -17,9 +17,10 @@ public:
 
     // libpng's png_read_info, up to the first image data.
     bool read_header(std::string& error);
-    cv::Mat decode(std::string& error) override;
 
 private:
+    bool decode_into(cv::Mat& picture, std::string& error) override;
+
     std::string_view bytes_;
     png_image image_{};
 };
