@@ -275,6 +275,7 @@ bool DeviceSession::poll() {
     }
     finger_down_ = down;
     take_turns();
+    if (game_playing() && !finger_down_ && Mainloop::instance().at_rest() && game_->at_rest()) say_unplayed();
     return over();
 }
 
@@ -338,18 +339,19 @@ bool DeviceSession::drained() {
     return !finger_down_ && loop.at_rest();
 }
 
+// A replay into a game that has left the front, or is stopped under a
+// screen the person left up, comes to rest no sooner.
+bool DeviceSession::game_playing() {
+    return shell_.front_game() == game_ && !(Mainloop::instance().state_held_for_screen() && game_->stopped());
+}
+
 bool DeviceSession::resting() {
-    // A replay into a game that has left the front, or is stopped under a
-    // screen the person left up, comes to rest no sooner.
     Mainloop& loop = Mainloop::instance();
-    const bool screen_up = loop.state_held_for_screen();
-    const bool game_playing = shell_.front_game() == game_ && !(screen_up && game_->stopped());
-    if (game_playing && !finger_down_ && loop.at_rest() && game_->at_rest()) say_unplayed();
-    const bool rested = !game_playing || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
+    const bool rested = !game_playing() || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
         return round.turn || round.unplayed;
     });
     // A pass that waits for that screen goes no further.
-    return rested && !finger_down_ && !answer_due_ && (loop.at_rest() || screen_up);
+    return rested && !finger_down_ && !answer_due_ && (loop.at_rest() || loop.state_held_for_screen());
 }
 
 void DeviceSession::say_reports() {

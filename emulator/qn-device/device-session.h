@@ -189,6 +189,7 @@ private:
     void watch_alert();
     void answer_alert();
     bool resting();
+    bool game_playing();
     bool over();
     void write_frame(const std::string& name);
     void end_loop();
