@@ -189,13 +189,12 @@ std::string DeviceSession::begin(bool start_loop) {
     // preference file under the device root.
     UIHandler& controller = UIHandler::instance();
     watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
-        shown_.push_back({what, text});
         // A route is announced while the loop lends its state to the main
         // queue: the board it was planned for is read then.
         const bool confirmation = text.starts_with(kRouteConfirmation);
         const bool route = confirmation || text.starts_with(kComboLine);
-        planned_.push_back(route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt);
-        if (confirmation) confirmation_planned_ = planned_.back();
+        shown_.push_back({{what, text}, route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt});
+        if (confirmation) confirmation_planned_ = shown_.back().planned;
     });
     // After the loop's own slot, which starts the replay.
     Mainloop::instance();
@@ -255,14 +254,12 @@ bool DeviceSession::poll() {
     say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    const std::vector<UIHandlerBridge::Entry> shown = std::exchange(shown_, {});
-    const std::vector<std::optional<Overlay>> planned = std::exchange(planned_, {});
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i].what == UIHandlerBridge::Shown::BannerOpened) {
+    for (const Shown& shown : std::exchange(shown_, {})) {
+        if (shown.entry.what == UIHandlerBridge::Shown::BannerOpened) {
             say_("the client opened a banner's ad");
             continue;
         }
-        take_entry(shown[i], planned[i]);
+        take_entry(shown.entry, shown.planned);
     }
     watch_alert();
     if (answer_due_ && now() >= *answer_due_) answer_alert();

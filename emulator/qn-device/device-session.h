@@ -212,10 +212,13 @@ private:
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed since the last poll, and for each the board
-    // of the route it announces; and that of the last route confirmation.
-    std::vector<UIHandlerBridge::Entry> shown_;
-    std::vector<std::optional<Overlay>> planned_;
+    // What the overlay showed, with the board of the route it announces.
+    struct Shown {
+        UIHandlerBridge::Entry entry;
+        std::optional<Overlay> planned;
+    };
+    // Since the last poll; and the board of the last route confirmation.
+    std::vector<Shown> shown_;
     std::optional<Overlay> confirmation_planned_;
     boost::signals2::scoped_connection watching_;
     boost::signals2::scoped_connection confirming_;
