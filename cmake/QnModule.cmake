@@ -16,9 +16,11 @@ if(QN_SANITIZE)
   add_compile_options(-fsanitize=${_qn_sanitize} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_qn_sanitize})
   # Under the sanitizers' instrumentation GCC's flow analysis reports reads
-  # of uninitialised values that cannot happen (boost::signals2 slot groups).
+  # of uninitialised values that cannot happen (boost::signals2 slot groups)
+  # and, at -O1, bounds a loop's index cannot reach. The release build keeps
+  # both warnings, and the sanitizers check those accesses as they run.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-maybe-uninitialized)
+    add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds)
   endif()
 endif()
 
@@ -46,6 +48,29 @@ function(qn_add_module name)
   target_link_libraries(${name} PUBLIC qn_options ${ARG_DEPS})
 endfunction()
 
+# qn_compile_alone(SOURCES ...)
+# Keeps files of the calling folder out of the shared translation units: a
+# file whose file-local names another file of its target also defines.
+function(qn_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# qn_copy_sources(TARGET MODULE)
+# Adds the sources of MODULE to TARGET, a second build of them in another
+# folder, with the files MODULE compiles alone compiled alone here too.
+function(qn_copy_sources target module)
+  get_target_property(dir ${module} SOURCE_DIR)
+  get_target_property(sources ${module} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+    get_source_file_property(alone ${source} DIRECTORY ${dir} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      qn_compile_alone(${source})
+    endif()
+    target_sources(${target} PRIVATE ${source})
+  endforeach()
+endfunction()
+
 # qn_embed_modules(TARGET MODULES ...)
 # Builds hidden copies of the modules into a library the device loads into
 # processes of their own: there the modules' process-wide state is the
@@ -53,9 +78,6 @@ endfunction()
 function(qn_embed_modules target)
   cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
   foreach(module IN LISTS ARG_MODULES)
-    get_target_property(dir ${module} SOURCE_DIR)
-    get_target_property(sources ${module} SOURCES)
-    list(TRANSFORM sources PREPEND ${dir}/ REGEX "^[^/]")
     get_target_property(deps ${module} LINK_LIBRARIES)
     set(copy_deps)
     foreach(dep IN LISTS deps)
@@ -65,7 +87,8 @@ function(qn_embed_modules target)
         list(APPEND copy_deps ${dep})
       endif()
     endforeach()
-    add_library(${target}_${module} STATIC ${sources})
+    add_library(${target}_${module} STATIC)
+    qn_copy_sources(${target}_${module} ${module})
     target_link_libraries(${target}_${module} PUBLIC ${copy_deps})
     set_target_properties(${target}_${module} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     # GCC's unique symbols would keep the library mapped once unloaded.
