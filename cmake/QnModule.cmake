@@ -7,6 +7,10 @@ target_compile_options(qn_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -W
 # Every module is a shared library: let the compiler inline and specialise
 # calls within one, as no symbol is ever interposed.
 target_compile_options(qn_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-fno-semantic-interposition>)
+# Every file compiles as part of a threaded program, as the drawing
+# libraries' flags already ask of some: so the test programs' precompiled
+# header serves all of them.
+target_compile_options(qn_options INTERFACE -pthread)
 if(QN_WERROR)
   target_compile_options(qn_options INTERFACE -Werror)
 endif()
