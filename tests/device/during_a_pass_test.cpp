@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,18 @@ protected:
 
     // TOS in front, the library in the home screen listening to the gesture;
     // the person starts the loop unless `start_loop`.
-    void start_tos(bool start_loop = false) {
-        start(GameType::TOS, SessionOptions{}, start_loop);
+    void start_tos(bool start_loop = false, SessionOptions options = {}) {
+        start(GameType::TOS, std::move(options), start_loop);
         virtual_time().advance(0);
         QNVarnholt::load();
+    }
+
+    // A script of the device tests' own.
+    static std::string script_file(const std::string& name) {
+        std::ifstream in(std::string(QN_DEVICE_SCRIPTS) + "/" + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // The person's actions, one a line, the session watching meanwhile.
@@ -180,6 +190,28 @@ TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithIts
     EXPECT_TRUE(session->rounds().empty()) << "the session no longer counts it";
     act("tap-title Cancel\n");
     expect_every_announced_route_played();
+}
+
+// The Settings app in front while a replay is under way: that round is not
+// played, and each later round counts the move its own replay made, as the
+// route makes it on the board it was planned for.
+TEST_F(DuringAPass, TheSettingsAppDuringAReplayCutsThatRoundAloneAndLaterRoundsCountTheirOwnMoves) {
+    start_tos(false, SessionOptions{.rounds = 3, .preferences = {{"KeyMainloopTimer", 1}}});
+    const std::string script = script_file("settings-during-a-replay.txt");
+    ASSERT_FALSE(script.empty());
+    act(script);
+    ASSERT_TRUE(run_to_end(120));
+
+    const std::vector<Round>& rounds = session->rounds();
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_TRUE(rounds[0].unplayed) << "the Settings app cut its replay";
+    EXPECT_FALSE(rounds[0].turn);
+    for (std::size_t i = 1; i < rounds.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "round " << i + 1 << ", " << rounds[i].combo_line);
+        ASSERT_TRUE(rounds[i].turn);
+        EXPECT_EQ(rounds[i].turn->first_layer_combos(), predicted_first_layer(rounds[i]));
+    }
+    EXPECT_FALSE(session->summary().stuck);
 }
 
 TEST_F(DuringAPass, OncePressedTwicePlansOnceAndPlaysIt) {
