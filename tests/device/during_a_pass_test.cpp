@@ -26,7 +26,7 @@ using namespace qn::test;
 constexpr double kInsideTheStabilityWait = 1;
 
 // The gesture and "Auto" once the game's launch banner has gone.
-constexpr const char* kAuto = "wait 3.5\nactivator\nwait 0.5\ntap-title Auto\n";
+constexpr const char* kAuto = "wait 3.5\nactivator\nwait-for Auto\ntap-title Auto\n";
 // The setting screen's Planning Mode switch.
 constexpr const char* kPlanningModeSwitch = "tap 316 391\n";
 // Seven taps on the page indicator, each page slid into view: the Function page.
@@ -138,12 +138,12 @@ TEST_F(DuringAPass, TheSettingScreenAndTheSimulatorOpenAtOnceAndTheNextPassPlans
     into_the_first_pass();
     const std::size_t opened = shown().size();
 
-    act(std::string("activator\nwait 0.5\n") + kPlanningModeSwitch + to_function_page() +
+    act(std::string("activator\nwait-for Auto\n") + kPlanningModeSwitch + to_function_page() +
         "tap-title Simulate\nwait 1.5\n");
     expect_the_whole_board_in_the_simulator();
     EXPECT_TRUE(g_game_settings.planning_mode) << "the setting screen closed with the switch on";
 
-    act("tap-title Close\nwait 0.5\nactivator\nwait 0.5\ntap-title Once\n");
+    act("tap-title Close\nwait 0.5\nactivator\nwait-for Once\ntap-title Once\n");
     ASSERT_TRUE(keep_running_until([&] { return confirmation_shown(opened); }, 60))
         << "the next pass asked to confirm its route, as Planning Mode says";
     EXPECT_FALSE(find_tip("Route withdrawn: ", opened).has_value());
@@ -153,10 +153,10 @@ TEST_F(DuringAPass, TheSettingScreenAndTheSimulatorOpenAtOnceAndTheNextPassPlans
 
 TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) {
     start_tos();
-    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n");
+    act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n");
     into_the_first_pass();
 
-    act(std::string(kQuickBarSimulate) + "wait 1\n");
+    act(std::string(kQuickBarSimulate) + "wait-for Planning\n");
     expect_the_whole_board_in_the_simulator();
     act("tap-title Planning\nwait 1\n");
     ASSERT_FALSE(simulator()->simview()->solution().dirs.empty()) << "a route was planned";
@@ -167,7 +167,7 @@ TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) 
 
 TEST_F(DuringAPass, TheQuickBarsSimulatorDuringAReplayOpensOnceTheRouteIsPlayed) {
     start_tos();
-    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
+    act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
     ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
     act("wait 0.3\n");
     ASSERT_FALSE(Mainloop::instance().at_rest()) << "the route is being played";
@@ -217,7 +217,7 @@ TEST_F(DuringAPass, TheSettingsAppDuringAReplayCutsThatRoundAloneAndLaterRoundsC
 TEST_F(DuringAPass, OncePressedTwicePlansOnceAndPlaysIt) {
     start_tos();
     const std::size_t from = shown().size();
-    act("wait 3.5\nactivator\nwait 0.5\ntap-title Once\nwait 0.3\nactivator\nwait 0.5\ntap-title Once\n");
+    act("wait 3.5\nactivator\nwait-for Once\ntap-title Once\nwait 0.3\nactivator\nwait-for Once\ntap-title Once\n");
 
     expect_every_announced_route_played();
     EXPECT_EQ(count_tips("start once", from), 2);
