@@ -245,9 +245,9 @@ bool DeviceSession::poll() {
     if (answer_due_ && now() >= *answer_due_) answer_alert();
     take_turns();
     if (game_playing() && fingers_down_.empty() && Mainloop::instance().at_rest() && game_->at_rest()) {
-        // The game is quiet with every replay over: a round without its turn gets none.
+        // The game is quiet with every replay over: a round of it without its turn gets none.
         for (Round& round : rounds_) {
-            if (waiting(round)) say_unplayed(round, "the game never moved");
+            if (waiting(round) && round.game == game_) say_unplayed(round, "the game never moved");
         }
     }
     const bool is_over = over();
