@@ -162,6 +162,11 @@ public:
     void open_url(const std::string& url) override;
 
 private:
+    struct Finger {
+        std::uint64_t number = 0;
+        bool on_window = false;
+        std::shared_ptr<EmulatedGame> game;
+    };
     struct Running {
         int pid = 0;
         InstalledApp app;
@@ -181,6 +186,9 @@ private:
     bool touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point);
     // Whether a window on screen would take a finger coming down at the point.
     bool window_over(const Point& point);
+    // The finger's event to the window or the game that has it, told to the listener.
+    void route(const platform::hid::FingerEvent& finger, const Point& point, bool synthetic);
+    void tell(const ScreenTouch& touch);
     // To the HID event callbacks, on the main queue.
     void deliver(platform::hid::Event event);
     AppProcess& process(int pid);
@@ -200,15 +208,6 @@ private:
     // The home screen's windows lie above the apps'.
     platform::simulated::WindowScreen windows_{kHomeScreenPid};
     GestureDispatch gestures_;
-    struct Finger {
-        std::uint64_t number = 0;
-        bool on_window = false;
-        std::shared_ptr<EmulatedGame> game;
-    };
-    // The finger's event to the window or the game that has it, told to the listener.
-    void route(const platform::hid::FingerEvent& finger, const Point& point, bool synthetic);
-    void tell(const ScreenTouch& touch);
-
     std::mutex fingers_mutex_;
     // Fingers down by identity, and where each goes.
     std::map<std::uint32_t, Finger> fingers_;

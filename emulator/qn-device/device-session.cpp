@@ -330,10 +330,13 @@ void DeviceSession::progress() {
     stalled_ = 0;
 }
 
-// Something of the loop is under way or due: a tick's pass, a replay, a turn.
+// Something of the loop is under way or due: a tick's pass, a replay, a
+// turn; while a screen the person opened keeps the loop's state, nothing
+// of it can be.
 bool DeviceSession::due() {
-    if (!loop_started_) return false;
-    return loop_ticking_ || !Mainloop::instance().at_rest() || std::any_of(rounds_.begin(), rounds_.end(), waiting);
+    Mainloop& loop = Mainloop::instance();
+    if (!loop_started_ || loop.state_held_for_screen()) return false;
+    return loop_ticking_ || !loop.at_rest() || std::any_of(rounds_.begin(), rounds_.end(), waiting);
 }
 
 void DeviceSession::rest_anew() {

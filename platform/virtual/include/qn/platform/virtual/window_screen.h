@@ -41,7 +41,7 @@ public:
 
     // Any thread: whether any window is on screen.
     bool shows_windows() const;
-    // Any thread: lays the shown windows, as last presented, over `screen`
+    // Any thread: lays the windows on screen, as last presented, over `screen`
     // (CV_8UC4, R G B X, covering the screen of `width_points`).
     void compose(cv::Mat& screen, double width_points) const;
 
