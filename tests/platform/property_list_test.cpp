@@ -1,4 +1,6 @@
 #include "qn/platform/property_list.h"
+
+#include "platform/src/plist_precheck.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/shared_references.h"
 
@@ -151,10 +153,34 @@ std::string unreached_dictionaries(std::uint64_t entries, std::uint64_t keys) {
     return bytes;
 }
 
-TEST(PropertyList, WhatAListComesToOnceReadIsBoundedBeforeParsing) {
+TEST(PropertyList, WhatAListComesToOnceReadIsMeasuredWithoutExpandingIt) {
     using qn::test::shared_references;
-    EXPECT_TRUE(plist::parse(shared_references(1, plist::kMaxValues - 1)));
-    EXPECT_TRUE(plist::parse(xml_values(plist::kMaxValues)));
+    const plist::Bounds bounds{plist::kMaxDepth, 1000, 4096};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem; // empty when within
+    };
+    const std::vector<Case> cases = {
+        {"999 references to one value", shared_references(1, 999), ""},
+        {"1000 references to one value", shared_references(1, 1000), "more than 1000 values once read"},
+        {"31 references to one array of 31", shared_references(2, 31), ""},
+        {"32 references to one array of 32", shared_references(2, 32), "more than 1000 values once read"},
+        {"an XML array of 999", xml_values(1000), ""},
+        {"an XML array of 1000", xml_values(1001), "more than 1000 values once read"},
+        {"4 references to a string of 1024 bytes", shared_references(1, 4, 1024), ""},
+        {"4 references to a string of 1025 bytes", shared_references(1, 4, 1025),
+         "more than 4096 bytes of strings and data once read"},
+        {"an array that holds itself", binary_nesting(3, true), "refers back into itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plist::shape_problem(c.bytes, bounds), c.problem);
+    }
+}
+
+TEST(PropertyList, ListsPastTheLimitsAreRefusedBeforeParsing) {
+    using qn::test::shared_references;
     // What the root never reaches costs nothing, however large.
     EXPECT_EQ(plist::parse(unreached_dictionaries(500'000, 500'000)), plist::Value(plist::Array{}));
     struct Case {
@@ -164,12 +190,8 @@ TEST(PropertyList, WhatAListComesToOnceReadIsBoundedBeforeParsing) {
     };
     const std::vector<Case> cases = {
         {"200 references to one array, 8 levels deep", shared_references(8, 200), "more than 200000 values once read"},
-        {"one reference more than the limit", shared_references(1, plist::kMaxValues),
-         "more than 200000 values once read"},
-        {"one XML value more than the limit", xml_values(plist::kMaxValues + 1), "more than 200000 values once read"},
         {"33 references to a string of 1 MiB", shared_references(1, 33, 1 << 20),
          "more than 33554432 bytes of strings and data once read"},
-        {"an array that holds itself", binary_nesting(3, true), "refers back into itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
