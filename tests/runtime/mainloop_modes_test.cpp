@@ -93,9 +93,12 @@ protected:
 
     std::size_t signals_before = 0;
 
-    // Every log line recorded while it lives.
+    // The log lines written while it lives, and only those.
     struct LogScope {
-        LogScope() { fundamental::Debug::instance().set_enable(true); }
+        LogScope() {
+            loop_device().env.log.clear();
+            fundamental::Debug::instance().set_enable(true);
+        }
         ~LogScope() { fundamental::Debug::instance().set_enable(false); }
         LogScope(const LogScope&) = delete;
         LogScope& operator=(const LogScope&) = delete;
