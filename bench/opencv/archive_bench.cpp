@@ -10,10 +10,10 @@
 
 namespace {
 
-// The allocator keeps what each iteration frees, so that every size
-// measures the reading rather than the host's paging: given back at once,
-// a document's memory is faulted in anew at the next iteration, which costs
-// more the fewer iterations share it.
+// The allocator keeps what each iteration frees, and each size runs for at
+// least two seconds, so that every size measures the reading rather than
+// the host's paging: memory freshly taken from the system is faulted in,
+// which a single iteration of the largest size would be left to bear.
 const bool kKeepFreedMemory = mallopt(M_MMAP_THRESHOLD, 1 << 30) && mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
 // {"tos": [{}, {}, ...]}: an object per element, under one key.
@@ -45,10 +45,10 @@ void read_archive(benchmark::State& state, const std::string& text) {
 }
 
 void BM_ArchiveOfEmptyObjects(benchmark::State& state) { read_archive(state, empty_objects(state.range(0))); }
-BENCHMARK(BM_ArchiveOfEmptyObjects)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveOfEmptyObjects)->RangeMultiplier(10)->Range(10'000, 1'000'000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_ArchiveOfKeyedTemplates(benchmark::State& state) { read_archive(state, keyed_templates(state.range(0))); }
 // A million templates would pass the archive's 64 MiB.
-BENCHMARK(BM_ArchiveOfKeyedTemplates)->RangeMultiplier(10)->Range(1'000, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveOfKeyedTemplates)->RangeMultiplier(10)->Range(1'000, 100'000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
