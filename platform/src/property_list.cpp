@@ -2,7 +2,7 @@
 
 #include "plist_precheck.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
+#include "qn/platform/host_folder.h"
 
 #include <plist/plist.h>
 
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 namespace qn::platform::plist {
 namespace {
@@ -172,15 +171,15 @@ std::optional<Value> read_file(std::string_view device_path) {
 }
 
 std::optional<Value> read_file(std::string_view device_path, std::string& error) {
-    const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path) {
-        error = std::string(device_path) + ": no device path";
-        return std::nullopt;
-    }
-    const auto bytes = files::read_regular(*path, kMaxFileBytes, files::Links::Follow, error);
+    const auto file = device_file(device_path, files::Folder::Missing::fail, error);
+    if (!file) return std::nullopt;
+    const auto bytes = file->folder.read_regular(file->name, kMaxFileBytes, error);
     if (!bytes) return std::nullopt;
     auto value = parse(*bytes);
-    if (!value) error = path->string() + ": no property list, or nested deeper than " + std::to_string(kMaxDepth);
+    if (!value) {
+        error = (file->folder.path() / file->name).string() + ": no property list, or nested deeper than " +
+                std::to_string(kMaxDepth);
+    }
     return value;
 }
 
@@ -190,23 +189,24 @@ bool write_file(std::string_view device_path, const Value& value) {
 }
 
 bool write_file(std::string_view device_path, const Value& value, std::string& error) {
-    const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path || !path->has_filename()) {
-        error = std::string(device_path) + ": names no file";
-        return false;
-    }
     const std::string xml = to_xml(value);
     if (xml.empty()) {
-        error = "the value has no XML form";
+        error = std::string(device_path) + ": the value has no XML form";
         return false;
     }
-    std::error_code code;
-    std::filesystem::create_directories(path->parent_path(), code);
-    if (code) {
-        error = path->parent_path().string() + ": " + code.message();
+    // Only what the readers take back: a file they refuse would be lost.
+    if (xml.size() > kMaxFileBytes) {
+        error = std::string(device_path) + ": would be " + std::to_string(xml.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " a reader takes";
         return false;
     }
-    return files::write_atomically(*path, xml, error);
+    if (!nesting_within(xml, kMaxDepth)) {
+        error = std::string(device_path) + ": would nest deeper than the " + std::to_string(kMaxDepth) +
+                " levels a reader takes";
+        return false;
+    }
+    const auto file = device_file(device_path, files::Folder::Missing::make, error);
+    return file && file->folder.write_atomically(file->name, xml, error);
 }
 
 } // namespace qn::platform::plist
