@@ -86,7 +86,7 @@ std::optional<Folder> Folder::open(const fs::path& base, const fs::path& below, 
         std::error_code made;
         fs::create_directories(base, made);
     }
-    const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(base.empty() ? "." : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = system_reason(base);
         return std::nullopt;

@@ -23,8 +23,9 @@ public:
     enum class Missing { fail, make };
     enum class Entry { missing, regular, link, other };
 
-    // `base` is trusted and may be reached through links; below it each
-    // component of the relative path `below` must be a folder and no link.
+    // `base` is trusted and may be reached through links (empty: the
+    // current folder); below it each component of the relative path
+    // `below` must be a folder and no link.
     // With Missing::make, missing folders (the base too) are made.
     static std::optional<Folder> open(const std::filesystem::path& base, const std::filesystem::path& below,
                                       Missing missing, std::string& error);
