@@ -89,16 +89,6 @@ std::string binary_with_ampersands(std::size_t length) {
            big_endian(table, 8);
 }
 
-// "KeyMainloopTimer" 12 beside arrays nested `depth` deep around `items`
-// values: compact here, indented a tab a level when XML is written.
-std::string nested_compactly(int depth, int items) {
-    std::string xml = "<plist><dict><key>KeyMainloopTimer</key><integer>12</integer><key>Deep</key>";
-    for (int i = 0; i < depth; ++i) xml += "<array>";
-    for (int i = 0; i < items; ++i) xml += "<true/>";
-    for (int i = 0; i < depth; ++i) xml += "</array>";
-    return xml + "</dict></plist>";
-}
-
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override { Debug::instance().set_enable(true); }
@@ -440,29 +430,19 @@ TEST_F(PreferencesTest, AWriteThatFailsPartWayIsSaidOnceAndLeavesTheFileAsItWas)
         << "no temporary left behind";
 }
 
-// Written, these files would be larger than the readers take, and the next
-// load would put them aside for the defaults.
+// Written as XML, this file would be larger than the readers take, and the
+// next load would put it aside for the defaults. (A file that grows as XML
+// indents it: qn_device_case_preference_file_past_the_readers_cap.)
 TEST_F(PreferencesTest, AFileItsReadersWouldRefuseOnceWrittenIsKeptAsItWas) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const std::vector<Case> cases = {
-        {"text that XML escapes", binary_with_ampersands(plist::kMaxFileBytes / 4)},
-        {"nesting that XML indents", nested_compactly(400, 45'000)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_LE(c.bytes.size(), plist::kMaxFileBytes);
-        env.log.clear();
-        store_bytes(c.bytes);
-        EXPECT_FALSE(preferences.reload());
+    const std::string binary = binary_with_ampersands(plist::kMaxFileBytes / 4);
+    store_bytes(binary);
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_FALSE(preferences.reset(false));
 
-        EXPECT_EQ(bytes_of(host_file()), c.bytes);
-        EXPECT_EQ(preferences.mainloopTimer(), 12.0f) << "the file's values, not the defaults";
-        EXPECT_TRUE(preferences.pauseGame());
-        EXPECT_EQ(times_logged("a reader takes"), 1);
-    }
+    EXPECT_EQ(bytes_of(host_file()), binary);
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f) << "the file's values, not the defaults";
+    EXPECT_TRUE(preferences.pauseGame());
+    EXPECT_EQ(times_logged("a reader takes"), 1);
 }
 
 TEST_F(PreferencesTest, AFolderReachedThroughALinkIsNeitherReadNorWritten) {
