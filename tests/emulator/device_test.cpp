@@ -1,7 +1,9 @@
 #include "emulator/device-screens.h"
+#include "qn/platform/device_files.h"
 #include "qn/platform/property_list.h"
 #include "tests/emulator/device_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/killed_writer.h"
 #include "tests/support/shared_references.h"
 #include "tweak/model/settings.h"
 
@@ -96,6 +98,30 @@ TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReportedOnce) {
                                 }),
                   1);
     }
+}
+
+TEST_F(DeviceTest, AStartRemovesWhatAKilledRunLeftHalfWritten) {
+    namespace fs = std::filesystem;
+    start();
+    const std::string save = save_file(shell().apps().front());
+    device.reset();
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(root.folder())) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    for (const std::string& file : {save, std::string(kTweakLibrary)}) {
+        std::string error;
+        const auto place = platform::device_file(file, platform::files::Folder::Missing::fail, error);
+        ASSERT_TRUE(place) << error;
+        ASSERT_TRUE(test::leave_staged(place->folder, place->name)) << file;
+    }
+    ASSERT_EQ(listing().size(), before.size() + 2);
+
+    start();
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(DeviceTest, InstallingNeverWritesOrRemovesThroughALink) {

@@ -36,8 +36,9 @@ protected:
         return folder / name;
     }
     fs::path picture(const std::string& name) const {
+        std::string error;
         qn::platform::image::write_png(folder / name, cv::Mat(8, 8, CV_8UC4, cv::Scalar(30, 20, 10, 255)),
-                                       qn::platform::image::Alpha::dropped);
+                                       qn::platform::image::Alpha::dropped, error);
         return folder / name;
     }
 

@@ -26,7 +26,8 @@ protected:
         root = std::make_unique<platform::simulated::TemporaryDeviceRoot>();
         scene = test::random_scene(GameType::PAD, 7, test::colour_runes(GameType::PAD), 77);
         picture = root->folder() / "board.png";
-        ASSERT_TRUE(emulator::save_png(picture, emulator::render_screenshot(scene)));
+        std::string error;
+        ASSERT_TRUE(emulator::save_png(picture, emulator::render_screenshot(scene), error)) << error;
     }
     static void TearDownTestSuite() { root.reset(); }
 

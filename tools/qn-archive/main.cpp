@@ -135,5 +135,6 @@ int run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tools::survive_file_size_limit();
     return tools::finish(run(std::vector<std::string>(argv + 1, argv + argc)), "qn-archive");
 }

@@ -82,14 +82,17 @@ std::optional<Value> parse(std::string_view bytes, std::string& error);
 std::string to_xml(const Value& value);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
-// device root (device_files.h). Nothing when the file is missing, is no
-// regular file, is larger than kMaxFileBytes, cannot be read, holds no
-// property list or passes a limit above; `error` then says which.
+// device root and reached without a link (device_files.h). Nothing when the
+// file is missing, is no regular file, is larger than kMaxFileBytes, cannot
+// be read, holds no property list or passes a limit above; `error` then
+// says which.
 std::optional<Value> read_file(std::string_view device_path);
 std::optional<Value> read_file(std::string_view device_path, std::string& error);
 // Writes XML through a temporary file in the same folder renamed over the
 // target, so readers see the old or the new file, never a torn one.
-// Missing parent folders are made. False when anything failed.
+// Missing parent folders are made. Only a file the readers take is
+// written: XML past one of the limits above is refused and the file left
+// as it was. False when anything failed.
 bool write_file(std::string_view device_path, const Value& value);
 bool write_file(std::string_view device_path, const Value& value, std::string& error);
 
