@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,16 +39,15 @@ struct AnalyticsRecorder::State {
         }
     }
 
-    // Hits that cannot be written are dropped; the reason is reported once,
-    // until a batch is written again.
+    // Hits that cannot be written are dropped, the batch whole; the reason
+    // is reported once, until a batch is written again.
     void write() {
         if (queued.empty()) return;
         std::string lines;
         for (const std::string& line : queued) lines += line + '\n';
-        const std::filesystem::path file(kFile);
         std::string error;
-        const auto folder = platform::device_folder(file.parent_path().string(), Folder::Missing::make, error);
-        if (folder && folder->append(file.filename().string(), lines, error)) {
+        const auto file = platform::device_file(kFile, Folder::Missing::make, error);
+        if (file && file->folder.append(file->name, lines, error)) {
             failure.clear();
             if (listener) {
                 for (const std::string& line : queued) listener(line);
@@ -125,8 +123,7 @@ void AnalyticsRecorder::dispatch() {
 }
 
 bool AnalyticsRecorder::make_folder(std::string& error) {
-    return platform::device_folder(std::filesystem::path(kFile).parent_path().string(), Folder::Missing::make, error)
-        .has_value();
+    return platform::device_file(kFile, Folder::Missing::make, error).has_value();
 }
 
 } // namespace qn::emulator

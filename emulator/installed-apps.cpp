@@ -40,6 +40,15 @@ std::string save_file(const InstalledApp& app) {
     return app.data_container + "/Library/Preferences/" + app.bundle_identifier + ".plist";
 }
 
+void remove_staged_files() {
+    std::string error;
+    const auto root = platform::device_folder("/", Folder::Missing::make, error);
+    if (!root || !root->remove_staged_files(error)) {
+        fundamental::Debug::instance().report("cannot remove the files an earlier run left half written: %s",
+                                             error.c_str());
+    }
+}
+
 void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
     fundamental::Debug& log = fundamental::Debug::instance();
     const auto& floors = tos_floors();
@@ -58,8 +67,9 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
         }
         const std::string name = save.filename().string();
         if (const auto bytes = folder->read_regular(name, platform::plist::kMaxFileBytes, error)) {
-            if (platform::plist::parse(*bytes)) continue;
-            error = (folder->path() / name).string() + ": no property list";
+            std::string why;
+            if (platform::plist::parse(*bytes, why)) continue;
+            error = (folder->path() / name).string() + ": " + why;
         }
         // As the preference store does: a save that cannot be parsed is kept
         // aside before the fresh one replaces it.

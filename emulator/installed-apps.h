@@ -20,6 +20,11 @@ struct InstalledApp {
 // and a browser, which is no game.
 std::vector<InstalledApp> installed_apps(GameType pad_board);
 
+// Removes the files an earlier run staged and never committed (it was
+// killed while it wrote), anywhere under the device root; a failure is
+// reported. Only while nothing else writes there.
+void remove_staged_files();
+
 // Makes the apps' data containers under the device root and, for TOS, its
 // save file with the battle data of a floor picked by the seed, unless one
 // is there already. A save that cannot be parsed is put aside first; every

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <iostream>
 
 namespace qn::tools {
@@ -10,6 +11,13 @@ enum ExitStatus : int {
     kFoundFault = 1, // the work ran and found a fault (a template that does not decode)
     kBadInput = 2,   // bad usage or input, or the output could not be written
 };
+
+// A write past the file-size limit fails as one onto a full disk does, to
+// be reported, instead of ending the program (SIGXFSZ's default) with its
+// files half written. Called first in main.
+inline void survive_file_size_limit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 // `status`, unless standard output failed along the way (a full disk, a
 // closed pipe): a reader must not take a cut-off result for a whole one.

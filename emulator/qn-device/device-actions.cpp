@@ -103,8 +103,8 @@ bool DeviceActions::gesture(bool given_up) {
     return true;
 }
 
-bool DeviceActions::write_frame(const std::filesystem::path& path) {
-    return save_png(path, screen_as_shown(shell_));
+bool DeviceActions::write_frame(const std::filesystem::path& path, std::string& error) {
+    return save_png(path, screen_as_shown(shell_), error);
 }
 
 } // namespace qn::emulator

@@ -57,8 +57,9 @@ public:
     // when the device has no gesture-dispatch library.
     bool gesture(bool given_up = false);
 
-    // The screen as shown, as a PNG file; false when it could not be written.
-    bool write_frame(const std::filesystem::path& path);
+    // The screen as shown, as a PNG file; false, saying why in `error`,
+    // when it could not be written.
+    bool write_frame(const std::filesystem::path& path, std::string& error);
 
 private:
     // The topmost visible control or label reading `title`, as drawn now:

@@ -174,7 +174,7 @@ std::string DeviceSession::begin(bool start_loop) {
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
-    if (std::string error = apply_preferences(); !error.empty()) return error;
+    if (!apply_preferences()) return "the preferences given were not stored";
     listen_to_hardware();
     QNServer::instance().bind();
 
@@ -200,15 +200,16 @@ std::string DeviceSession::begin(bool start_loop) {
     return {};
 }
 
-std::string DeviceSession::apply_preferences() {
-    if (options_.preferences.empty()) return {};
+bool DeviceSession::apply_preferences() {
+    if (options_.preferences.empty()) return true;
     QNPreferences& preferences = app_preference();
     auto content = preferences.content().value_or(QNPreferences::Dictionary{});
     for (const auto& [key, value] : options_.preferences) content[key] = value;
-    // Into the file: the setting screen reads it again when it opens.
+    // Into the file: the setting screen reads it again when it opens. The
+    // model says why, when it cannot be written.
     preferences.setContent(std::move(content));
-    preferences.reset(false);
-    return {};
+    preferences_stored_ = preferences.reset(false);
+    return preferences_stored_;
 }
 
 // The hardware listener, as the controller will bring it up: the session
@@ -495,10 +496,15 @@ void DeviceSession::answer_alert() {
     }
 }
 
+// A frame that cannot be written ends the run: its output would be short.
 void DeviceSession::write_frame(const std::string& name) {
-    if (!options_.frames) return;
+    if (!options_.frames || output_failed_) return;
     const std::filesystem::path path = *options_.frames / (name + ".png");
-    if (!save_png(path, shell_.screenshot())) say_("could not write " + path.string());
+    if (std::string error; !save_png(path, shell_.screenshot(), error)) {
+        output_failed_ = true;
+        say_("cannot write " + error);
+        if (loop_ticking_ && !ended_by_session_) end_loop();
+    }
 }
 
 void DeviceSession::end_loop() {

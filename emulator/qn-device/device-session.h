@@ -108,6 +108,11 @@ public:
     // front and starts "Auto" unless `start_loop` is false (a person's
     // actions start it then, if at all). Empty on success, else what is wrong.
     std::string start(bool start_loop = true);
+    // Whether the preferences of the options are in the preference file;
+    // false only when writing them failed.
+    bool preferences_stored() const { return preferences_stored_; }
+    // Whether a frame could not be written; the first such ends the loop.
+    bool output_failed() const { return output_failed_; }
     // Main queue: takes in what happened since the last call; true once the
     // session is over: the loop was started ("Auto" or "Once"), has stopped
     // or played its one pass, and nothing of it has been under way for
@@ -164,7 +169,8 @@ private:
     using Happening = std::variant<Shown, Confirmed, ScreenTouch>;
 
     std::string begin(bool start_loop);
-    std::string apply_preferences();
+    // False when the preferences given could not be written to the file.
+    bool apply_preferences();
     void listen_to_hardware();
     void say_reports();
     void happened(Happening happening);
@@ -231,6 +237,8 @@ private:
     bool loop_ticking_ = false;
     bool ended_by_session_ = false;
     bool stuck_ = false;
+    bool preferences_stored_ = true;
+    bool output_failed_ = false;
     // Time with something due and no progress, up to the last poll, and
     // whether something was due then.
     double stalled_ = 0;

@@ -12,6 +12,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/platform/host_files.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_folder.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
@@ -111,6 +112,23 @@ bool loop_starts(const RunUntil& run_until, DeviceSession& session) {
         kStartSeconds) && session.loop_started();
 }
 
+// The device root, locked for the run: two devices on one root would
+// install, write and put aside each other's files. Says why not in `error`.
+std::optional<platform::files::Folder> hold_device_root(std::string& error) {
+    const std::filesystem::path root = platform::device_root();
+    // Nothing of the device can be set up in a root that is no folder.
+    if (std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
+        error = "the device root " + root.string() + " is not a folder";
+        return std::nullopt;
+    }
+    auto held = platform::device_folder("/", platform::files::Folder::Missing::make, error);
+    if (held && !held->lock()) {
+        error = "device root in use: " + root.string();
+        return std::nullopt;
+    }
+    return held;
+}
+
 // Empty on success, else what is wrong with the script file.
 std::string read_script(const std::filesystem::path& path, std::vector<ScriptAction>& actions) {
     std::string error;
@@ -142,9 +160,10 @@ int run(const DeviceOptions& options) {
             return tools::kBadInput;
         }
     }
-    // Nothing of the device can be set up in a root that is no folder.
-    if (const auto root = platform::device_root(); std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
-        std::cerr << "qn-device: the device root " << root.string() << " is not a folder\n";
+    std::string held_error;
+    const auto root = hold_device_root(held_error);
+    if (!root) {
+        std::cerr << "qn-device: " << held_error << "\n";
         return tools::kBadInput;
     }
     // The built-in road, unless the loop starts at once or a person plays.
@@ -200,7 +219,7 @@ int run(const DeviceOptions& options) {
     platform::main_queue().run_and_wait([&] { error = session.start(options.direct); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
-        return tools::kBadInput;
+        return session.preferences_stored() ? tools::kBadInput : tools::kFoundFault;
     }
     const RunUntil run_until = running_until(virtual_clock ? &virtual_clock->time : nullptr);
     std::function<void(double)> pass = passing_time(run_until, session);
@@ -231,6 +250,7 @@ int run(const DeviceOptions& options) {
 
     const Summary summary = session.summary();
     say(summary_line(summary));
+    if (session.output_failed() || runner.output_failed()) return tools::kBadInput;
     // Only the built-in road, played to its end, promises the rounds.
     const bool by_person = options.script || options.window || interruption::asked();
     const bool played = script_error.empty() && (by_person || summary.rounds == options.session.rounds);
@@ -240,6 +260,7 @@ int run(const DeviceOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tools::survive_file_size_limit();
     // OpenCV's own worker threads add nothing to boards this small.
     cv::setNumThreads(0);
     DeviceOptions options;

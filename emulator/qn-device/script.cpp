@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -85,8 +86,21 @@ std::optional<ScriptAction::Kind> bare_action(const std::string& name) {
     return std::nullopt;
 }
 
+// The message with the control bytes of the script's text in it shown as
+// \xNN: they would act on the person's terminal.
 std::string at_line(int line, const std::string& message) {
-    return "line " + std::to_string(line) + ": " + message;
+    std::string shown = "line " + std::to_string(line) + ": ";
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
 }
 
 } // namespace
@@ -209,7 +223,10 @@ std::string ScriptRunner::run(const ScriptAction& action) {
     case ScriptAction::Kind::key: device_.press(action.button); break;
     case ScriptAction::Kind::three_finger: device_.three_finger_tap(action.from); break;
     case ScriptAction::Kind::frame:
-        if (!device_.write_frame(action.text)) return "could not write " + action.text;
+        if (std::string error; !device_.write_frame(action.text, error)) {
+            output_failed_ = true;
+            return "cannot write " + error;
+        }
         break;
     case ScriptAction::Kind::activator:
     case ScriptAction::Kind::activator_abort:

@@ -70,6 +70,8 @@ public:
     std::string run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on = {});
     // Empty once the action is done, else why it could not be.
     std::string run(const ScriptAction& action);
+    // Whether a frame could not be written.
+    bool output_failed() const { return output_failed_; }
 
     DeviceActions& device() { return device_; }
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<SettingsApp> settings_;
     // The app in front when the Settings app opened.
     std::string before_settings_;
+    bool output_failed_ = false;
 };
 
 } // namespace qn::emulator

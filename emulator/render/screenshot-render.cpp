@@ -128,8 +128,8 @@ void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixe
     cv::resize(opaque, target, area.size(), 0, 0, cv::INTER_NEAREST);
 }
 
-bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap) {
-    return platform::image::write_png(path, bitmap, platform::image::Alpha::dropped);
+bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap, std::string& error) {
+    return platform::image::write_png(path, bitmap, platform::image::Alpha::dropped, error);
 }
 
 cv::Mat load_png(const std::filesystem::path& path, std::string& error) {

@@ -41,9 +41,10 @@ cv::Mat render_screenshot(const BoardScene& scene);
 void paint_picture(cv::Mat& picture, const cv::Rect2d& rect, const cv::Mat& pixels);
 
 // PNG files of platform bitmaps: R G B X in memory, ordinary colour
-// pictures on disk. load gives an empty matrix, with the reason in `error`,
-// for a missing or bad file or one larger than any screen.
-bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap);
+// pictures on disk, written whole as image::write_png writes them. Each
+// gives the reason in `error`: save when the file was not written, load
+// (an empty matrix) for a missing or bad file or one larger than any screen.
+bool save_png(const std::filesystem::path& path, const cv::Mat& bitmap, std::string& error);
 cv::Mat load_png(const std::filesystem::path& path, std::string& error);
 
 } // namespace qn::emulator

@@ -104,8 +104,7 @@ std::optional<StagedFile> StagedFile::create(const fs::path& target, std::string
         error = reason(target, "names no file");
         return std::nullopt;
     }
-    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const auto folder = Folder::open(parent, {}, Folder::Missing::fail, error);
+    const auto folder = Folder::open(target.parent_path(), {}, Folder::Missing::fail, error);
     if (!folder) return std::nullopt;
     return folder->stage(target.filename().string(), bytes, error);
 }
@@ -126,8 +125,7 @@ bool write_atomically(const fs::path& target, std::string_view bytes, std::strin
 }
 
 std::optional<fs::path> put_aside(const fs::path& file, std::string& error) {
-    const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const auto folder = Folder::open(parent, {}, Folder::Missing::fail, error);
+    const auto folder = Folder::open(file.parent_path(), {}, Folder::Missing::fail, error);
     if (!folder) return std::nullopt;
     const auto aside = folder->put_aside(file.filename().string(), error);
     if (!aside) return std::nullopt;

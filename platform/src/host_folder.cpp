@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -29,14 +30,36 @@ std::string open_failure(int folder, const fs::path& shown, const std::string& n
     return system_reason(shown);
 }
 
-// A name no one is likely to have taken, as mkstemp makes them.
+constexpr std::string_view kStagedMark = ".staged-";
+constexpr std::size_t kStagedRandom = 6;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A hidden name no one is likely to have taken, as mkstemp makes them,
+// and that says whose it is: ".<name>.staged-XXXXXX".
 std::string fresh_name(std::string_view name) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string fresh(name);
-    fresh += '.';
-    for (int i = 0; i < 6; ++i) fresh += kLetters[random() % (sizeof kLetters - 1)];
+    std::string fresh = ".";
+    fresh += name;
+    fresh += kStagedMark;
+    for (std::size_t i = 0; i < kStagedRandom; ++i) fresh += kLetters[random() % (sizeof kLetters - 1)];
     return fresh;
+}
+
+bool is_staged_name(std::string_view name) {
+    if (name.size() < 1 + kStagedMark.size() + kStagedRandom || name.front() != '.') return false;
+    const std::string_view random = name.substr(name.size() - kStagedRandom);
+    return name.substr(name.size() - kStagedRandom - kStagedMark.size(), kStagedMark.size()) == kStagedMark &&
+           random.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// What a file of this type is, for a message; empty for a regular file
+// or a link, which a staged file may replace.
+std::string_view irreplaceable(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+    if (S_ISFIFO(mode)) return "is a pipe";
+    if (S_ISSOCK(mode)) return "is a socket";
+    return {};
 }
 
 } // namespace
@@ -63,7 +86,7 @@ std::optional<Folder> Folder::open(const fs::path& base, const fs::path& below, 
         std::error_code made;
         fs::create_directories(base, made);
     }
-    const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(base.empty() ? "." : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = system_reason(base);
         return std::nullopt;
@@ -123,6 +146,15 @@ std::optional<std::string> Folder::read_regular(std::string_view name, std::size
 
 std::optional<StagedFile> Folder::stage(std::string_view name, std::string_view bytes, std::string& error) const {
     if (!names_one(name, error)) return std::nullopt;
+    const std::string target(name);
+    const fs::path shown = path_ / target;
+    struct stat status {};
+    if (::fstatat(fd_, target.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (const std::string_view kind = irreplaceable(status.st_mode); !kind.empty()) {
+            error = reason(shown, std::string(kind));
+            return std::nullopt;
+        }
+    }
     // Made exclusively: an existing name, a link included, is never opened,
     // and the next fresh name is tried.
     Descriptor file;
@@ -132,21 +164,22 @@ std::optional<StagedFile> Folder::stage(std::string_view name, std::string_view 
         file = Descriptor(::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.get() < 0 && errno != EEXIST) break;
     }
+    // Said of the target: whichever temporary failed, the problem is the same.
     if (file.get() < 0) {
-        error = system_reason(path_);
+        error = system_reason(shown);
         return std::nullopt;
     }
     const int folder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (folder < 0) {
-        error = system_reason(path_);
+        error = system_reason(shown);
         ::unlinkat(fd_, temporary.c_str(), 0);
         return std::nullopt;
     }
-    StagedFile staged(folder, path_ / name, std::string(name), temporary);
+    StagedFile staged(folder, shown, target, temporary);
     // Readable by the other processes of the device, as a plain file there is.
     if (::fchmod(file.get(), 0644) != 0 || !write_all(file.get(), bytes) || ::fsync(file.get()) != 0 ||
         !file.close()) {
-        error = system_reason(path_ / temporary);
+        error = system_reason(shown);
         return std::nullopt;
     }
     return staged;
@@ -173,8 +206,11 @@ bool Folder::append(std::string_view name, std::string_view bytes, std::string& 
         error = reason(shown, "is no regular file");
         return false;
     }
+    // One write in the usual case; a part written before the disk filled
+    // is cut off again, so no reader meets half a record.
     if (!write_all(file.get(), bytes)) {
         error = system_reason(shown);
+        while (::ftruncate(file.get(), status.st_size) != 0 && errno == EINTR) {}
         return false;
     }
     return true;
@@ -191,23 +227,9 @@ bool Folder::remove_all(std::string_view name, std::string& error) const {
     }
     if (S_ISDIR(status.st_mode)) {
         const auto inside = folder(component, Missing::fail, error);
-        if (!inside) return false;
-        std::vector<std::string> names;
-        {
-            DIR* listing = ::fdopendir(::fcntl(inside->fd_, F_DUPFD_CLOEXEC, 0));
-            if (!listing) {
-                error = system_reason(inside->path_);
-                return false;
-            }
-            // The copy shares its position with the original: start from the top.
-            ::rewinddir(listing);
-            while (const dirent* each = ::readdir(listing)) {
-                const std::string_view entry_name = each->d_name;
-                if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
-            }
-            ::closedir(listing);
-        }
-        for (const std::string& each : names) {
+        const auto listed = inside ? inside->names(error) : std::nullopt;
+        if (!listed) return false;
+        for (const std::string& each : *listed) {
             if (!inside->remove_all(each, error)) return false;
         }
     }
@@ -216,6 +238,23 @@ bool Folder::remove_all(std::string_view name, std::string& error) const {
         return false;
     }
     return true;
+}
+
+std::optional<std::vector<std::string>> Folder::names(std::string& error) const {
+    DIR* listing = ::fdopendir(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+    if (!listing) {
+        error = system_reason(path_);
+        return std::nullopt;
+    }
+    // The copy shares its position with the original: start from the top.
+    ::rewinddir(listing);
+    std::vector<std::string> found;
+    while (const dirent* each = ::readdir(listing)) {
+        const std::string_view entry_name = each->d_name;
+        if (entry_name != "." && entry_name != "..") found.emplace_back(entry_name);
+    }
+    ::closedir(listing);
+    return found;
 }
 
 std::optional<std::string> Folder::put_aside(std::string_view name, std::string& error) const {
@@ -232,6 +271,31 @@ std::optional<std::string> Folder::put_aside(std::string_view name, std::string&
     }
     error = reason(path_ / component, "no free name to put it aside");
     return std::nullopt;
+}
+
+bool Folder::remove_staged_files(std::string& error) const {
+    const auto listed = names(error);
+    if (!listed) return false;
+    bool removed = true;
+    for (const std::string& name : *listed) {
+        const Entry kind = entry(name);
+        if (kind == Entry::regular && is_staged_name(name)) {
+            if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+                error = system_reason(path_ / name);
+                removed = false;
+            }
+        } else if (kind == Entry::other) {
+            // Folders only: anything else fails to open as one.
+            std::string inner;
+            const auto inside = folder(name, Missing::fail, inner);
+            if (inside && !inside->remove_staged_files(error)) removed = false;
+        }
+    }
+    return removed;
+}
+
+bool Folder::lock() const {
+    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace qn::platform::files

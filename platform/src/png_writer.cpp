@@ -1,3 +1,4 @@
+#include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
 
 #include <opencv2/core.hpp>
@@ -6,8 +7,11 @@
 
 namespace qn::platform::image {
 
-bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha) {
-    if (bitmap.empty() || bitmap.type() != CV_8UC4) return false;
+bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha, std::string& error) {
+    if (bitmap.empty() || bitmap.type() != CV_8UC4) {
+        error = path.string() + ": no picture to write";
+        return false;
+    }
     cv::Mat pixels = bitmap;
     if (alpha == Alpha::dropped) {
         pixels.create(bitmap.size(), CV_8UC3);
@@ -20,8 +24,17 @@ bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha a
     image.height = static_cast<png_uint_32>(pixels.rows);
     image.format = alpha == Alpha::dropped ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
     image.flags = PNG_IMAGE_FLAG_FAST;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data, static_cast<png_int_32>(pixels.step[0]),
-                                   nullptr) != 0;
+    const auto row_stride = static_cast<png_int_32>(pixels.step[0]);
+    // Encoded in memory first, into room for the largest outcome: the file
+    // is only ever written whole.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data, row_stride, nullptr)) {
+        error = path.string() + ": the picture does not encode";
+        return false;
+    }
+    bytes.resize(size);
+    return files::write_atomically(path, bytes, error);
 }
 
 } // namespace qn::platform::image

@@ -2,7 +2,7 @@
 
 #include "plist_precheck.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
+#include "qn/platform/host_folder.h"
 
 #include <plist/plist.h>
 
@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <system_error>
+#include <string_view>
+#include <variant>
 
 namespace qn::platform::plist {
 namespace {
@@ -44,10 +45,17 @@ bool dictionary_from_node(plist_t node, Value& out) {
     return true;
 }
 
+// Through the iterator: the library finds an element of a binary list's
+// array by its place only by walking from the first.
 bool array_from_node(plist_t node, Value& out) {
     Array array(plist_array_get_size(node));
-    for (std::uint32_t i = 0; i < array.size(); ++i) {
-        if (!from_node(plist_array_get_item(node, i), array[i])) return false;
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(node, &iter);
+    const std::unique_ptr<void, decltype(&std::free)> owned_iter(iter, &std::free);
+    for (Value& element : array) {
+        plist_t item = nullptr;
+        plist_array_next_item(node, iter, &item);
+        if (!item || !from_node(item, element)) return false;
     }
     out = std::move(array);
     return true;
@@ -141,17 +149,66 @@ Node to_node(const Value& value) {
     return Node(std::visit(Converter{}, value.storage()));
 }
 
+// Bytes the XML of `value` takes at the least, however it is laid out:
+// its tags, and its text with "&" and "<" escaped. Counted without writing
+// it, so that a value far too large for the readers costs no XML.
+std::size_t least_xml_bytes(const Value& value) {
+    struct Counter {
+        static std::size_t text(const std::string& characters) {
+            std::size_t bytes = characters.size();
+            for (const char c : characters) bytes += c == '&' ? 4 : c == '<' ? 3 : 0;
+            return bytes;
+        }
+        std::size_t operator()(const Dictionary& dictionary) const {
+            std::size_t bytes = std::string_view("<dict></dict>").size();
+            for (const auto& [key, item] : dictionary) {
+                bytes += std::string_view("<key></key>").size() + text(key) + least_xml_bytes(item);
+            }
+            return bytes;
+        }
+        std::size_t operator()(const Array& array) const {
+            std::size_t bytes = std::string_view("<array></array>").size();
+            for (const Value& item : array) bytes += least_xml_bytes(item);
+            return bytes;
+        }
+        std::size_t operator()(const std::string& characters) const {
+            return std::string_view("<string></string>").size() + text(characters);
+        }
+        std::size_t operator()(std::int64_t) const { return std::string_view("<integer>0</integer>").size(); }
+        std::size_t operator()(double) const { return std::string_view("<real>0</real>").size(); }
+        std::size_t operator()(bool) const { return std::string_view("<true/>").size(); }
+        std::size_t operator()(const Date&) const { return std::string_view("<date></date>").size(); }
+        // Base64: four characters for every three bytes begun.
+        std::size_t operator()(const Data& data) const {
+            return std::string_view("<data></data>").size() + (data.size() + 2) / 3 * 4;
+        }
+    };
+    return std::visit(Counter{}, value.storage());
+}
+
 } // namespace
 
 std::optional<Value> parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    if (!nesting_within(bytes, kMaxDepth) || !keys_without_nul(bytes)) return std::nullopt;
+    std::string ignored;
+    return parse(bytes, ignored);
+}
+
+std::optional<Value> parse(std::string_view bytes, std::string& error) {
+    if (bytes.empty() || bytes.size() > kMaxFileBytes) {
+        error = bytes.empty() ? "empty" : "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    error = shape_problem(bytes, {kMaxDepth, kMaxValues, kMaxValueBytes});
+    if (!error.empty()) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
-    if (!parsed) return std::nullopt;
-    const Node root(parsed);
-    std::optional<Value> value(std::in_place);
-    if (!from_node(root.get(), *value)) value.reset();
+    std::optional<Value> value;
+    if (parsed) {
+        const Node root(parsed);
+        value.emplace();
+        if (!from_node(root.get(), *value)) value.reset();
+    }
+    if (!value) error = "no property list";
     return value;
 }
 
@@ -172,15 +229,13 @@ std::optional<Value> read_file(std::string_view device_path) {
 }
 
 std::optional<Value> read_file(std::string_view device_path, std::string& error) {
-    const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path) {
-        error = std::string(device_path) + ": no device path";
-        return std::nullopt;
-    }
-    const auto bytes = files::read_regular(*path, kMaxFileBytes, files::Links::Follow, error);
+    const auto file = device_file(device_path, files::Folder::Missing::fail, error);
+    if (!file) return std::nullopt;
+    const auto bytes = file->folder.read_regular(file->name, kMaxFileBytes, error);
     if (!bytes) return std::nullopt;
-    auto value = parse(*bytes);
-    if (!value) error = path->string() + ": no property list, or nested deeper than " + std::to_string(kMaxDepth);
+    std::string problem;
+    auto value = parse(*bytes, problem);
+    if (!value) error = (file->folder.path() / file->name).string() + ": " + problem;
     return value;
 }
 
@@ -190,23 +245,28 @@ bool write_file(std::string_view device_path, const Value& value) {
 }
 
 bool write_file(std::string_view device_path, const Value& value, std::string& error) {
-    const std::optional<std::filesystem::path> path = host_path(device_path);
-    if (!path || !path->has_filename()) {
-        error = std::string(device_path) + ": names no file";
+    // Only what the readers take back: a file they refuse would be lost.
+    const std::string too_large = std::string(device_path) + ": would be larger than the " +
+                                  std::to_string(kMaxFileBytes) + " bytes a reader takes";
+    if (least_xml_bytes(value) > kMaxFileBytes) {
+        error = too_large;
         return false;
     }
     const std::string xml = to_xml(value);
     if (xml.empty()) {
-        error = "the value has no XML form";
+        error = std::string(device_path) + ": the value has no XML form";
         return false;
     }
-    std::error_code code;
-    std::filesystem::create_directories(path->parent_path(), code);
-    if (code) {
-        error = path->parent_path().string() + ": " + code.message();
+    if (xml.size() > kMaxFileBytes) {
+        error = too_large;
         return false;
     }
-    return files::write_atomically(*path, xml, error);
+    if (const std::string problem = shape_problem(xml, {kMaxDepth, kMaxValues, kMaxValueBytes}); !problem.empty()) {
+        error = std::string(device_path) + ": a reader would refuse it: " + problem;
+        return false;
+    }
+    const auto file = device_file(device_path, files::Folder::Missing::make, error);
+    return file && file->folder.write_atomically(file->name, xml, error);
 }
 
 } // namespace qn::platform::plist

@@ -2,6 +2,7 @@
 #include "emulator/analytics-recorder.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +104,32 @@ TEST_F(TrackerTest, LabelledEventsAndExceptionsCarryTheirFields) {
     EXPECT_EQ(lines[1]["t"], "exception");
     EXPECT_EQ(lines[1]["exd"], "broken");
     EXPECT_EQ(lines[1]["exf"], "0");
+}
+
+TEST_F(TrackerTest, HitsThatDoNotFitAreDroppedWholeAndTheRecordKeepsWholeLines) {
+    const auto sender = recorder.tracker("UA-00000000-1");
+    sender->send(qn::platform::analytics::screen_view());
+    recorder.dispatch();
+    const auto size = std::filesystem::file_size(root.host(AnalyticsRecorder::kFile));
+    {
+        // Room for part of the next batch only.
+        const qn::test::FullDisk disk(size + 20);
+        for (int batch = 0; batch < 2; ++batch) {
+            sender->send(qn::platform::analytics::event("ad event", "receive admob", std::nullopt, std::nullopt));
+            recorder.dispatch();
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(root.host(AnalyticsRecorder::kFile)), size);
+    sender->send(qn::platform::analytics::screen_view());
+    recorder.dispatch();
+
+    // Every line parses: none was cut, none glued to another.
+    const auto lines = recorded();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["t"], "screenview");
+    const auto logged = env.log.lines();
+    ASSERT_EQ(logged.size(), 1u) << "the dropped hits reported once";
+    EXPECT_NE(logged[0].find("hits.jsonl: File too large"), std::string::npos) << logged[0];
 }
 
 TEST_F(TrackerTest, HitsNeverGoThroughALinkAndDroppedOnesAreReportedOnce) {

@@ -81,8 +81,10 @@ TEST_F(DeviceTest, MissingBundleFallsBackToTheMainBundle) {
 TEST_F(DeviceTest, ImagesComeFromTheLoadedBundle) {
     const auto icon = root.host(std::string(kBundle) + "/Resource/icon_right_arrow.png");
     std::filesystem::create_directories(icon.parent_path());
+    std::string error;
     ASSERT_TRUE(qn::platform::image::write_png(icon, cv::Mat(4, 5, CV_8UC4, cv::Scalar(30, 20, 10, 255)),
-                                               qn::platform::image::Alpha::dropped));
+                                               qn::platform::image::Alpha::dropped, error))
+        << error;
 
     Device::instance().set_bundle_path(kBundle);
     EXPECT_EQ(texts().back(), std::string("load bundle : ") + kBundle);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,12 @@ TEST(ScriptParsing, WaitForTakesATitleAndSecondsWhenItsLastWordIsANumber) {
     EXPECT_EQ(actions[3].seconds, 30);
 }
 
+TEST(ScriptParsing, ControlBytesOfTheScriptAreShownEscaped) {
+    std::vector<ScriptAction> actions;
+    const std::string script("\x1b[2J\a\0x\x7f 1\n", 11);
+    EXPECT_EQ(parse_script(script, actions), "line 1: unknown action \"\\x1b[2J\\x07\\x00x\\x7f\"");
+}
+
 TEST(ScriptParsing, ReadsTheAppsAndTheSettingsApp) {
     std::vector<ScriptAction> actions;
     ASSERT_EQ(parse_script("launch com.madhead.tos\nkill\nsettings\nback\n", actions), "");
@@ -183,6 +190,10 @@ TEST_F(ScriptOnDevice, WaitForWaitsUntilTheTitleShowsOrFailsNamingIt) {
     EXPECT_EQ(presses, 0) << "the script stops at the failing line";
 }
 
+TEST_F(ScriptOnDevice, WhatCannotBeDoneShowsTheScriptsControlBytesEscaped) {
+    EXPECT_EQ(run("tap-title \x1b]0;owned\a\n"), "line 1: nothing titled \"\\x1b]0;owned\\x07\" on the screen");
+}
+
 TEST_F(ScriptOnDevice, TapTitleFailsWhenTheTapDoesNotReachTheControl) {
     // A full-screen window over the button, which takes every touch.
     const auto cover = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
@@ -231,6 +242,13 @@ TEST_F(ScriptOnDevice, KeysAndThreeFingersReachTheHardwareEventCallbacks) {
     EXPECT_EQ(run("key volume-down\nthree-finger 187 300\n"), "");
     environment.time.advance(0);
     EXPECT_EQ(heard, (std::vector<std::string>{"key 234 down", "key 234 up", "3 fingers down", "3 fingers up"}));
+}
+
+TEST_F(ScriptOnDevice, AFrameNeverTakesThePlaceOfAFolder) {
+    const std::filesystem::path folder = root.folder() / "taken.png";
+    std::filesystem::create_directories(folder / "inside");
+    EXPECT_EQ(run("frame " + folder.string() + "\n"), "line 1: cannot write " + folder.string() + ": is a folder");
+    EXPECT_TRUE(std::filesystem::exists(folder / "inside"));
 }
 
 TEST_F(ScriptOnDevice, FrameWritesTheScreenWithItsWindows) {

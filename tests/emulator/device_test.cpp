@@ -1,7 +1,10 @@
 #include "emulator/device-screens.h"
+#include "qn/platform/device_files.h"
 #include "qn/platform/property_list.h"
 #include "tests/emulator/device_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/killed_writer.h"
+#include "tests/support/shared_references.h"
 #include "tweak/model/settings.h"
 
 #include <opencv2/core.hpp>
@@ -74,24 +77,51 @@ TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
     EXPECT_EQ(platform::plist::read_file(save_file(tos)), platform::plist::Value(platform::plist::Dictionary{{"mine", true}}));
 }
 
-TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReported) {
+TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReportedOnce) {
+    start();
+    const std::string save = save_file(shell().apps().front());
+    for (const std::string& unparsed : {std::string("<plist><dict><key>torn"), test::shared_references(8, 200)}) {
+        SCOPED_TRACE(unparsed.substr(0, 8));
+        device.reset();
+        std::filesystem::remove(root.host(save + ".corrupt"));
+        std::ofstream(root.host(save), std::ios::binary) << unparsed;
+        environment.log.clear();
+        start();
+
+        EXPECT_TRUE(platform::plist::read_file(save));
+        EXPECT_EQ(test::read_all(root.host(save + ".corrupt")), unparsed);
+        const auto lines = environment.log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
+                                           line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
+                                }),
+                  1);
+    }
+}
+
+TEST_F(DeviceTest, AStartRemovesWhatAKilledRunLeftHalfWritten) {
+    namespace fs = std::filesystem;
     start();
     const std::string save = save_file(shell().apps().front());
     device.reset();
-    std::ofstream(root.host(save)) << "<plist><dict><key>torn";
-    environment.log.clear();
-    start();
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(root.folder())) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    for (const std::string& file : {save, std::string(kTweakLibrary)}) {
+        std::string error;
+        const auto place = platform::device_file(file, platform::files::Folder::Missing::fail, error);
+        ASSERT_TRUE(place) << error;
+        ASSERT_TRUE(test::leave_staged(place->folder, place->name)) << file;
+    }
+    ASSERT_EQ(listing().size(), before.size() + 2);
 
-    EXPECT_TRUE(platform::plist::read_file(save));
-    std::ifstream kept(root.host(save + ".corrupt"));
-    std::string content;
-    std::getline(kept, content);
-    EXPECT_EQ(content, "<plist><dict><key>torn");
-    const auto lines = environment.log.lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
-               line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
-    }));
+    start();
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(DeviceTest, InstallingNeverWritesOrRemovesThroughALink) {

@@ -3,14 +3,19 @@
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/shared_references.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +64,32 @@ plist::Dictionary with(plist::Dictionary dictionary, const plist::Dictionary& ch
     return dictionary;
 }
 
+// A binary property list {"KeyMainloopTimer": 12, "Note": `length` times
+// "&"}, which XML writes five times as long: "&amp;".
+std::string binary_with_ampersands(std::size_t length) {
+    const auto big_endian = [](std::uint64_t number, int bytes) {
+        std::string encoded;
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) encoded += static_cast<char>((number >> shift) & 0xFF);
+        return encoded;
+    };
+    // An ASCII string with its length as a four-byte integer.
+    const auto text = [&](const std::string& characters) {
+        return "\x5F\x12" + big_endian(characters.size(), 4) + characters;
+    };
+    const std::vector<std::string> objects = {
+        std::string("\xD2\x01\x02\x03\x04", 5), text("KeyMainloopTimer"), text("Note"), std::string("\x10\x0C", 2),
+        text(std::string(length, '&'))};
+    std::string bytes = "bplist00";
+    std::string offsets;
+    for (const std::string& object : objects) {
+        offsets += big_endian(bytes.size(), 4);
+        bytes += object;
+    }
+    const std::size_t table = bytes.size();
+    return bytes + offsets + std::string(6, '\0') + "\x04\x01" + big_endian(objects.size(), 8) + big_endian(0, 8) +
+           big_endian(table, 8);
+}
+
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override { Debug::instance().set_enable(true); }
@@ -88,11 +119,11 @@ protected:
         return bytes.str();
     }
     static plist::Value stored() { return plist::read_file(QNPreferences::kPath).value_or(plist::Array{}); }
-    bool log_mentions(const std::string& text) const {
-        for (const auto& line : env.log.lines()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+    bool log_mentions(const std::string& text) const { return times_logged(text) > 0; }
+    std::ptrdiff_t times_logged(const std::string& text) const {
+        const std::vector<std::string> lines = env.log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     qn::platform::simulated::Environment env;
@@ -292,13 +323,8 @@ TEST_F(PreferencesTest, AFileLeftAloneIsNeverWrittenAndThatIsSaidOnce) {
             EXPECT_EQ(bytes_of(host_file()), garbage);
         }
     }
-    const std::vector<std::string> lines = env.log.lines();
-    const auto told = [&](const std::string& text) {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    };
-    EXPECT_EQ(told("leaving the file alone"), 1);
-    EXPECT_EQ(told("is left alone; the preferences were not written"), 1);
+    EXPECT_EQ(times_logged("leaving the file alone"), 1);
+    EXPECT_EQ(times_logged("is left alone; the preferences were not written"), 1);
 
     // Once a name is free the next write puts the file aside first.
     auto freed = host_file();
@@ -336,6 +362,8 @@ TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults)
          }},
         {"a deep nesting", [&](const auto& file) { std::ofstream(file) << nested(30000); }},
         {"a link to a device", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"references to one shared value, more than any memory once read",
+         [](const auto& file) { std::ofstream(file) << qn::test::shared_references(8, 200); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,9 +377,12 @@ TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults)
         EXPECT_EQ(stored(), plist::Value(every_default()));
         auto aside = host_file();
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside += ".corrupt")));
-        EXPECT_TRUE(log_mentions("is unreadable"));
-        // The next start finds the defaults.
+        // The next start finds the defaults, and the file is said once.
         EXPECT_TRUE(preferences.reload());
+        const std::vector<std::string> lines = env.log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("is unreadable") != std::string::npos; }),
+                  1);
     }
 }
 
@@ -387,6 +418,63 @@ TEST_F(PreferencesTest, AFailedWriteIsReportedAndLogged) {
     env.log.clear();
     EXPECT_FALSE(preferences.reload());
     EXPECT_FALSE(log_mentions("could not be written"));
+}
+
+TEST_F(PreferencesTest, AWriteThatFailsPartWayIsSaidOnceAndLeavesTheFileAsItWas) {
+    store({{"KeyMainloopTimer", 12}});
+    const std::string before = bytes_of(host_file());
+    {
+        const qn::test::FullDisk disk(before.size());
+        for (int write = 0; write < 4; ++write) EXPECT_FALSE(preferences.reload());
+    }
+    EXPECT_EQ(bytes_of(host_file()), before);
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f);
+    EXPECT_EQ(times_logged("could not be written"), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host_file().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary left behind";
+}
+
+// Written as XML, this file would be larger than the readers take, and the
+// next load would put it aside for the defaults. (A file that grows as XML
+// indents it: qn_device_case_preference_file_past_the_readers_cap.)
+TEST_F(PreferencesTest, AFileItsReadersWouldRefuseOnceWrittenIsKeptAsItWas) {
+    const std::string binary = binary_with_ampersands(plist::kMaxFileBytes / 4);
+    store_bytes(binary);
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_FALSE(preferences.reset(false));
+
+    EXPECT_EQ(bytes_of(host_file()), binary);
+    EXPECT_EQ(preferences.mainloopTimer(), 12.0f) << "the file's values, not the defaults";
+    EXPECT_TRUE(preferences.pauseGame());
+    EXPECT_EQ(times_logged("a reader takes"), 1);
+}
+
+TEST_F(PreferencesTest, AFolderReachedThroughALinkIsNeitherReadNorWritten) {
+    namespace fs = std::filesystem;
+    const fs::path folder = host_file().parent_path();
+    const fs::path outside = root.folder() / "outside";
+    fs::create_directories(outside);
+    const std::string theirs = plist::to_xml(plist::Dictionary{{"KeyMainloopTimer", 12}});
+    std::ofstream(outside / host_file().filename()) << theirs;
+    fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
+    fs::create_directory_symlink(outside, folder);
+
+    EXPECT_FALSE(preferences.reload());
+    EXPECT_EQ(preferences.content(), every_default());
+    auto content = *preferences.content();
+    content["KeyFillAD"] = true;
+    preferences.setContent(content);
+    EXPECT_FALSE(preferences.reset(false));
+    preferences.qreload();
+    EXPECT_TRUE(preferences.fillAD()) << "the values in use stay";
+    EXPECT_FALSE(preferences.reset(true));
+
+    EXPECT_EQ(bytes_of(outside / host_file().filename()), theirs);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1) << "nothing made there";
+    EXPECT_EQ(times_logged("Preferences: is a symbolic link"), 1);
 }
 
 TEST_F(PreferencesTest, AWriteReplacesTheFileSoAnOpenReaderKeepsTheWholeOldOne) {

@@ -55,7 +55,8 @@ TEST_F(BundleFiles, PicturesLoadAsRgbaWhateverTheirFileLayout) {
                           Case{"/dropped.png", image::Alpha::dropped, {255, 0, 0, 255}}}) {
         const std::string path = std::string(kBundle) + c.name;
         std::filesystem::create_directories(root.host(path).parent_path());
-        ASSERT_TRUE(image::write_png(root.host(path), red, c.alpha));
+        std::string error;
+        ASSERT_TRUE(image::write_png(root.host(path), red, c.alpha, error)) << error;
 
         for (const cv::Mat& loaded : {image::load(path), image::load_cached(path), image::load_cached(path)}) {
             ASSERT_EQ(loaded.type(), CV_8UC4);

@@ -1,12 +1,18 @@
 #include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/picture_headers.h"
+#include "tests/support/progressive_jpeg.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <opencv2/core.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +107,72 @@ TEST_F(HostFilesTest, AStagedFileNeverFollowsALinkAndVanishesUncommitted) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root.folder()), fs::directory_iterator()), 2);
 }
 
+// Whatever is at the path before a picture is written: what it is after,
+// and what the writer said. No hostile path is opened, followed or
+// replaced; a write that fails part way leaves what was there.
+TEST_F(HostFilesTest, APictureReplacesOnlyAFileOrALinkAndOnlyWhenWrittenWhole) {
+    namespace image = qn::platform::image;
+    // Noise does not compress: its file is larger than the limit below.
+    cv::Mat noise(64, 64, CV_8UC4);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+    const fs::path outside = make("outside", "outside");
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        fs::file_type after;
+        const char* error; // empty: written
+        rlim_t disk = RLIM_INFINITY;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", [&] {
+             ::mkfifo(path("pipe.png").c_str(), 0600);
+             return path("pipe.png");
+         }, fs::file_type::fifo, "pipe.png: is a pipe"},
+        {"a folder", [&] {
+             fs::create_directories(path("folder.png/inside"));
+             return path("folder.png");
+         }, fs::file_type::directory, "folder.png: is a folder"},
+        {"a device", [] { return fs::path("/dev/null"); }, fs::file_type::character, "/dev/null: is a device"},
+        {"a link", [&] {
+             fs::create_symlink(outside, path("link.png"));
+             return path("link.png");
+         }, fs::file_type::regular, ""},
+        {"a file, the disk full half-way", [&] { return make("full.png", "old"); }, fs::file_type::regular,
+         "full.png: File too large", 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = c.make();
+        std::string error;
+        bool written = false;
+        {
+            const qn::test::FullDisk disk(c.disk);
+            written = image::write_png(target, noise, image::Alpha::kept, error);
+        }
+        // A regression must not cost the host its /dev/null.
+        if (target == "/dev/null" && !fs::is_character_file(target)) {
+            fs::remove(target);
+            ::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3));
+        }
+        EXPECT_EQ(fs::symlink_status(target).type(), c.after);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(written) << error;
+            EXPECT_EQ(image::decode_file(target, error).size(), noise.size()) << error;
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(content_of(outside), "outside");
+    EXPECT_EQ(content_of(path("full.png")), "old");
+    EXPECT_TRUE(fs::exists(path("folder.png/inside")));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root.folder())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder.png", "full.png", "link.png", "outside", "pipe.png"}))
+        << "no temporary left behind";
+}
+
 TEST_F(HostFilesTest, PutAsideNeverReplacesAKeptCopy) {
     make("prefs.corrupt", "first");
     const fs::path second = make("prefs", "second");
@@ -137,6 +209,35 @@ TEST_F(HostFilesTest, PicturesLargerThanAnyScreenAreRefusedFromTheirHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::string error;
+        EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(HostFilesTest, PicturesThatDoNotDecodeWholeAreRefused) {
+    using qn::test::progressive_jpeg;
+    std::string error;
+    const cv::Mat most_scans = qn::platform::image::decode_file(make("picture", progressive_jpeg(100)), error);
+    EXPECT_EQ(most_scans.size(), cv::Size(8, 8)) << error;
+
+    const std::string gray = content_of(fs::path(QN_PLATFORM_TEST_DATA) / "gray.jpg");
+    ASSERT_TRUE(qn::platform::image::write_png(path("whole.png"), cv::Mat(8, 8, CV_8UC4, cv::Scalar::all(90)),
+                                               qn::platform::image::Alpha::kept));
+    const std::string png = content_of(path("whole.png"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"one scan more than the limit", progressive_jpeg(101), "more than 100 scans"},
+        {"one scan repeated 100,000 times", progressive_jpeg(100000, true), "more than 100 scans"},
+        {"scans without their data", progressive_jpeg(3, false, false), "premature end of data segment"},
+        {"a torn JPEG", gray.substr(0, gray.size() - 20), "Premature end of JPEG file"},
+        {"a torn PNG", png.substr(0, png.size() - 20), "does not decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }

@@ -1,11 +1,14 @@
 #include "qn/platform/host_folder.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/killed_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,6 +101,51 @@ TEST_F(HostFolderTest, FilesThatAreLinksAreNeitherReadNorAppendedTo) {
     ASSERT_TRUE(folder->append("log", "one\n", error)) << error;
     ASSERT_TRUE(folder->append("log", "two\n", error)) << error;
     EXPECT_EQ(folder->read_regular("log", 64, error), "one\ntwo\n");
+}
+
+TEST_F(HostFolderTest, AnAppendIsWholeOrNothing) {
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+    ASSERT_TRUE(folder->append("log", "one\n", error)) << error;
+    {
+        // Room for part of the line only.
+        const qn::test::FullDisk disk(8);
+        EXPECT_FALSE(folder->append("log", "two, too long\n", error));
+        EXPECT_NE(error.find("log: File too large"), std::string::npos) << error;
+    }
+    EXPECT_EQ(qn::test::read_all(base / "log"), "one\n");
+    ASSERT_TRUE(folder->append("log", "three\n", error)) << error;
+    EXPECT_EQ(qn::test::read_all(base / "log"), "one\nthree\n");
+}
+
+TEST_F(HostFolderTest, StagedFilesLeftBehindAreRemovedAndNothingElse) {
+    std::string error;
+    const auto folder = Folder::open(base, "a/b", Folder::Missing::make, error);
+    ASSERT_TRUE(folder) << error;
+    fs::create_symlink(outside, base / "a/to-outside");
+    const auto beyond = Folder::open(outside, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(beyond) << error;
+    // Names like a staged file's, but not made by a writer.
+    for (const char* name : {"settings.staged-copy", ".hidden", "QNVarnholt.bundle", "save.plist.Ab12Cd"}) {
+        std::ofstream(base / "a" / name) << name;
+    }
+    const auto listing = [](const fs::path& path) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(path)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing(base);
+    ASSERT_TRUE(qn::test::leave_staged(*folder, "library.dylib"));
+    ASSERT_TRUE(qn::test::leave_staged(*folder, "com.norvel.QNVarnholt.plist"));
+    ASSERT_TRUE(qn::test::leave_staged(*beyond, "file"));
+    ASSERT_EQ(listing(base).size(), before.size() + 2);
+
+    const auto top = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(top->remove_staged_files(error)) << error;
+    EXPECT_EQ(listing(base), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2) << "nothing removed there";
 }
 
 TEST_F(HostFolderTest, RemovingAFolderRemovesLinksInsideNotWhatTheyPointAt) {

@@ -81,10 +81,10 @@ TEST_F(BoardAnalysisTest, TosColourRowsRoundTripOnTheExtendedBoard) {
 TEST_F(BoardAnalysisTest, RoundTripThroughAPngFile) {
     const auto scene = test::random_scene(GameType::PAD, 7, test::colour_runes(GameType::PAD), 11);
     const auto file = bundle.file("screenshot.png");
-    ASSERT_TRUE(emulator::save_png(file, emulator::render_screenshot(scene)));
+    std::string error;
+    ASSERT_TRUE(emulator::save_png(file, emulator::render_screenshot(scene), error)) << error;
     test::use_layout(GameType::PAD, 7);
     GameBoard board;
-    std::string error;
     GameBoardAnalysis(board, emulator::load_png(file, error));
     EXPECT_EQ(error, "");
     test::expect_board(board, scene);

@@ -102,7 +102,8 @@ TEST_F(Drawing, AnImageFromTheBundleIsDrawnScaled) {
     // Left half red, right half see-through.
     cv::Mat picture(2, 2, CV_8UC4, cv::Scalar(255, 0, 0, 255));
     picture.col(1).setTo(cv::Scalar(0, 0, 0, 0));
-    ASSERT_TRUE(platform::image::write_png(file, picture, platform::image::Alpha::kept));
+    std::string error;
+    ASSERT_TRUE(platform::image::write_png(file, picture, platform::image::Alpha::kept, error)) << error;
 
     const Image::Ref image = Image::named("Resource/icon.png");
     ASSERT_NE(image, nullptr);

@@ -1,10 +1,13 @@
 #include "tools/qn-bundle/icons.h"
 
+#include "qn/platform/host_files.h"
+
 #include <cairo.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace qn::bundle {
 namespace {
@@ -121,13 +124,20 @@ struct ContextDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Encoded in memory, then written whole as every picture is.
 bool write_png(cairo_surface_t* surface, const std::filesystem::path& path, std::string& error) {
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = path.string() + ": cannot write";
+    std::string bytes;
+    if (cairo_surface_write_to_png_stream(surface, append_bytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+        error = path.string() + ": the picture does not encode";
         return false;
     }
-    return true;
+    return platform::files::write_atomically(path, bytes, error);
 }
 
 bool draw(const std::filesystem::path& path, int width, int height, const std::function<void(cairo_t*)>& paint,

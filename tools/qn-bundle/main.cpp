@@ -3,14 +3,15 @@
 // pictures that qn-archive turns into "tos.json".
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
+#include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
 #include "tools/arguments.h"
 #include "tools/qn-bundle/icons.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -25,45 +26,54 @@ constexpr const char* kUsage =
     "monster table under Resource/) and one PNG picture per image-archive key into\n"
     "PICTURES, named \"<key>.png\", for qn-archive to build BUNDLE/tos.json from.\n";
 
+// Everything it does is output: each failure is one that names its path.
 int fail(const std::string& message) {
     std::cerr << "qn-bundle: " << message << "\n";
-    return 1;
+    return tools::kBadInput;
 }
 
-bool write_picture(const fs::path& path, const cv::Mat& pixels) {
-    return platform::image::write_png(path, pixels, platform::image::Alpha::dropped);
+bool write_picture(const fs::path& path, const cv::Mat& pixels, std::string& error) {
+    return platform::image::write_png(path, pixels, platform::image::Alpha::dropped, error);
+}
+
+// `folder` and the folders it is in, made as needed.
+bool make_folder(const fs::path& folder, std::string& error) {
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) error = folder.string() + ": " + code.message();
+    return !code;
 }
 
 int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
     const fs::path resources = bundle / "Resource";
-    std::error_code code;
-    fs::create_directories(resources, code);
-    if (!code) fs::create_directories(pictures, code);
-    if (code) return fail(code.message());
-
     std::string error;
-    const std::vector<std::string> icons = bundle::write_icons(resources, error);
-    if (!error.empty()) return fail(error);
+    if (!make_folder(resources, error) || !make_folder(pictures, error)) return fail("cannot make " + error);
 
-    std::ofstream table(resources / "tos.monster.csv", std::ios::binary | std::ios::trunc);
-    table << emulator::monster_table(emulator::tos_monsters());
-    table.close();
-    if (!table) return fail((resources / "tos.monster.csv").string() + ": cannot write");
+    const std::vector<std::string> icons = bundle::write_icons(resources, error);
+    if (!error.empty()) return fail("cannot write " + error);
+
+    const std::string table = emulator::monster_table(emulator::tos_monsters());
+    if (!platform::files::write_atomically(resources / "tos.monster.csv", table, error)) {
+        return fail("cannot write " + error);
+    }
 
     for (const emulator::RuneLook& look : emulator::archive_looks()) {
         const fs::path path = pictures / (emulator::archive_key(look) + ".png");
-        if (!write_picture(path, emulator::draw_rune_look(look))) return fail(path.string() + ": cannot write");
+        if (!write_picture(path, emulator::draw_rune_look(look), error)) return fail("cannot write " + error);
     }
-    if (!write_picture(pictures / "tos.pf.png", emulator::draw_frame_edge())) return fail("tos.pf.png: cannot write");
+    if (!write_picture(pictures / "tos.pf.png", emulator::draw_frame_edge(), error)) {
+        return fail("cannot write " + error);
+    }
 
     std::cout << "drew " << icons.size() << " icons, " << emulator::tos_monsters().size() << " monsters and "
               << emulator::archive_looks().size() + 1 << " templates\n";
-    return 0;
+    return tools::kDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = tools::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
     if (arguments.size() != 2) {

@@ -28,6 +28,7 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
+    qn::tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
     if (arguments.size() != 1) {
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
     app_preference().setContent(QNPreferences::Dictionary{{"KeyLanguage", std::string("en")}});
     LanguageManager::instance().initDictionary();
 
-    if (!qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen))) {
-        std::cerr << "qn-controls-frame: cannot write " << argv[1] << "\n";
+    if (std::string error; !qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error)) {
+        std::cerr << "qn-controls-frame: cannot write " << error << "\n";
         return qn::tools::kBadInput;
     }
     return qn::tools::kDone;

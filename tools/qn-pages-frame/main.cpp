@@ -14,9 +14,11 @@
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -39,28 +41,30 @@ void set_language(const std::string& language) {
     app_preference().reset(false);
 }
 
-// False when the page could not be drawn, its file written or a glyph is missing.
-bool write_page(qn::emulator::DeviceShell& shell, const std::string& page, const std::filesystem::path& file) {
+// kFoundFault when the page could not be drawn or shows a character no
+// font has, kBadInput when its file could not be written.
+int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const std::filesystem::path& file) {
     const cv::Mat frame = qn::tools::draw_setting_page(shell, page);
     if (frame.empty()) {
         std::cerr << "qn-pages-frame: no page " << page << " on the setting screen\n";
-        return false;
+        return qn::tools::kFoundFault;
     }
     const auto& shown = qn::UIHandler::instance().bridge().setting()->setting();
     if (const int missing = qn::tools::missing_glyphs(*shown->view()); missing > 0) {
         std::cerr << "qn-pages-frame: " << page << " shows " << missing << " characters no font has\n";
-        return false;
+        return qn::tools::kFoundFault;
     }
-    if (!qn::emulator::save_png(file, frame)) {
-        std::cerr << "qn-pages-frame: cannot write " << file << "\n";
-        return false;
+    if (std::string error; !qn::emulator::save_png(file, frame, error)) {
+        std::cerr << "qn-pages-frame: cannot write " << error << "\n";
+        return qn::tools::kBadInput;
     }
-    return true;
+    return qn::tools::kDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    qn::tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
     if (arguments.size() != 1) {
@@ -68,13 +72,15 @@ int main(int argc, char** argv) {
         return qn::tools::kBadInput;
     }
     const std::filesystem::path folder = arguments.front();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
+        std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message() << "\n";
+        return qn::tools::kBadInput;
+    }
 
     qn::platform::simulated::Environment env;
     qn::platform::simulated::TemporaryDeviceRoot root;
     qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
-    if (!device.shell.launch(qn::GameType::TOS)) return 1;
+    if (!device.shell.launch(qn::GameType::TOS)) return qn::tools::kFoundFault;
     registerSettingPages();
     qn::UIHandler& handler = qn::UIHandler::instance();
 
@@ -83,14 +89,19 @@ int main(int argc, char** argv) {
         handler.activate();
         env.time.advance(0.5);
     };
-    bool written = true;
+    // Every page is drawn while files can be written; the first that cannot
+    // ends the work.
+    int status = qn::tools::kDone;
+    const auto write = [&](const std::string& page, const std::string& name) {
+        if (status != qn::tools::kBadInput) status = std::max(status, write_page(device.shell, page, folder / name));
+    };
     set_language("en");
     open();
-    for (const char* page : kPages) written = write_page(device.shell, page, folder / (std::string(page) + ".png")) && written;
+    for (const char* page : kPages) write(page, std::string(page) + ".png");
     handler.deactivate();
     set_language("zh-Hant");
     open();
-    written = write_page(device.shell, "NormalSettingView", folder / "NormalSettingView-zh-Hant.png") && written;
+    write("NormalSettingView", "NormalSettingView-zh-Hant.png");
     handler.deactivate();
-    return written ? 0 : 1;
+    return status;
 }

@@ -2,17 +2,15 @@
 
 #include "qn/fundamental/debug.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
+#include "qn/platform/host_folder.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -155,12 +153,14 @@ float clamped_real(const std::optional<Dictionary>& content, const char* name, d
     return static_cast<float>(value);
 }
 
-std::optional<std::filesystem::path> file_on_host() { return qn::platform::host_path(QNPreferences::kPath); }
+using qn::platform::files::Folder;
 
+// Whether anything is at the file's name, reached as it is read: a folder
+// on the way that is a link or no folder holds no file of the model's.
 bool file_exists() {
-    std::error_code error;
-    const auto host = file_on_host();
-    return host && std::filesystem::exists(*host, error);
+    std::string error;
+    const auto file = qn::platform::device_file(QNPreferences::kPath, Folder::Missing::fail, error);
+    return file && file->folder.entry(file->name) != Folder::Entry::missing;
 }
 
 std::optional<Dictionary> read_dictionary(std::string& error) {
@@ -182,8 +182,8 @@ struct QNPreferences::PRIVATE {
     // either: the person was told it is left alone, so nothing writes it
     // until it is put aside.
     std::optional<std::string> left_alone;
-    // Problems told since the file was last written or read whole: each is
-    // told once, however often the file is loaded or written meanwhile.
+    // Problems told since the file was last written: each is told once,
+    // however often the file is loaded or written meanwhile.
     std::set<std::string> reported;
 
     void fill_in_defaults() {
@@ -198,12 +198,12 @@ struct QNPreferences::PRIVATE {
     // the user's copy; else it is left alone. Tells the person either way.
     bool put_aside_unreadable_file(const std::string& why) {
         std::string error;
-        const auto host = file_on_host();
-        const auto aside = host ? qn::platform::files::put_aside(*host, error) : std::nullopt;
+        const auto place = qn::platform::device_file(kPath, Folder::Missing::fail, error);
+        const auto aside = place ? place->folder.put_aside(place->name, error) : std::nullopt;
         const std::string file = std::string("preference file ") + kPath + " is unreadable (" + why + ")";
         if (aside) {
             left_alone.reset();
-            report_once(file + "; kept it as " + aside->filename().string() + " and starting from the defaults");
+            report_once(file + "; kept it as " + *aside + " and starting from the defaults");
             return true;
         }
         left_alone = why;
@@ -272,7 +272,6 @@ void QNPreferences::qreload() {
     }
     d->content = std::move(dictionary);
     d->left_alone.reset();
-    d->reported.clear();
 }
 
 bool QNPreferences::reset(bool clear) {

@@ -41,8 +41,11 @@ public:
     void qreload();
     // Fills in every missing key with its default (after emptying the
     // dictionary when `clear`) and writes the file, always, unless it is left
-    // alone and still cannot be put aside. False when there is no dictionary
-    // or nothing was written; a refused or failing write is reported once.
+    // alone and still cannot be put aside, or its folder is reached through a
+    // link, or the file would be one its readers refuse (larger than they
+    // take): then the file stays as it was. False when there is no
+    // dictionary or nothing was written; a refused or failing write is
+    // reported once.
     bool reset(bool clear);
     // Sets `key` only when the dictionary has no entry for it.
     void setDefaultValue(const Value& value, const std::string& key);

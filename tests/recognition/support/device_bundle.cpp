@@ -43,7 +43,9 @@ void DeviceBundle::install_archive(const std::vector<KeyTemplates>& templates) c
     for (const auto& [key, images] : templates) {
         for (std::size_t n = 0; n < images.size(); ++n) {
             const std::string name = key + "@" + std::to_string(n) + ".png";
-            ASSERT_TRUE(platform::image::write_png(pictures / name, images[n], platform::image::Alpha::dropped)) << name;
+            std::string error;
+            ASSERT_TRUE(platform::image::write_png(pictures / name, images[n], platform::image::Alpha::dropped, error))
+                << error;
         }
     }
     ASSERT_EQ(run({QN_ARCHIVE_TOOL, "build", file("tos.json").string(), pictures.string()}), 0);

@@ -15,11 +15,12 @@ namespace qn::platform {
 // or writes outside the root.
 //
 // The root is $QN_DEVICE_ROOT when set, else ~/.local/share/qnvarnholt/device,
-// until a ScopedDeviceRoot replaces it.
+// until a ScopedDeviceRoot replaces it. Empty when neither QN_DEVICE_ROOT
+// nor HOME is set: no folder is assumed then, and nothing maps.
 std::filesystem::path device_root();
 
 // The host path of an absolute device path; nothing for a path that is not
-// absolute. ".." never climbs above the root, as on the device it never
+// absolute, or without a device root. ".." never climbs above the root, as on the device it never
 // climbs above "/".
 std::optional<std::filesystem::path> host_path(std::string_view device_path);
 
@@ -28,6 +29,15 @@ std::optional<std::filesystem::path> host_path(std::string_view device_path);
 // device's own folders, which nothing may redirect elsewhere.
 std::optional<files::Folder> device_folder(std::string_view device_path, files::Folder::Missing missing,
                                            std::string& error);
+
+// The folder of the file at an absolute device path, reached as
+// device_folder reaches it, and the file's name in it.
+struct DeviceFile {
+    files::Folder folder;
+    std::string name;
+};
+std::optional<DeviceFile> device_file(std::string_view device_path, files::Folder::Missing missing,
+                                      std::string& error);
 
 // Uses another device root while it lives (a test's temporary folder, an
 // emulated device's folder). Installs must nest.

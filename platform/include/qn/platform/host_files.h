@@ -23,12 +23,15 @@ std::optional<std::string> read_regular(const std::filesystem::path& path, std::
 // New content for `target`, written and synced under a fresh name created
 // exclusively in the same folder, so no link placed there is followed.
 // commit() renames it over the target in one step, inside the folder it was
-// staged in: readers see the old or the new file, never a torn one, and a
-// link at the target is replaced, not followed. Dropped uncommitted, it is
+// staged in: readers see the old or the new file, never a torn one, and
+// nothing at the target is opened, followed or removed before. A write
+// that fails leaves the target as it was. Dropped uncommitted, it is
 // removed.
 class StagedFile {
 public:
-    // The target's folder is reached by its path, links and all.
+    // The target's folder is reached by its path, links and all. A regular
+    // file or a link at the target is replaced; a folder, a device, a pipe
+    // or a socket there is refused before anything is written.
     static std::optional<StagedFile> create(const std::filesystem::path& target, std::string_view bytes,
                                             std::string& error);
     StagedFile(StagedFile&& other) noexcept;
@@ -50,7 +53,7 @@ private:
     std::string temporary_;
 };
 
-// Stages and commits in one go.
+// Stages and commits in one go, as StagedFile::create.
 bool write_atomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
 
 // Renames `file` to the first free "<name>.corrupt", "<name>.corrupt-2", ...

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qn::platform::files {
 
@@ -22,8 +23,9 @@ public:
     enum class Missing { fail, make };
     enum class Entry { missing, regular, link, other };
 
-    // `base` is trusted and may be reached through links; below it each
-    // component of the relative path `below` must be a folder and no link.
+    // `base` is trusted and may be reached through links (empty: the
+    // current folder); below it each component of the relative path
+    // `below` must be a folder and no link.
     // With Missing::make, missing folders (the base too) are made.
     static std::optional<Folder> open(const std::filesystem::path& base, const std::filesystem::path& below,
                                       Missing missing, std::string& error);
@@ -42,10 +44,14 @@ public:
     // As read_regular() with Links::Refuse.
     std::optional<std::string> read_regular(std::string_view name, std::size_t max_bytes, std::string& error) const;
     // New content for the file `name`, staged under a fresh name made
-    // exclusively here (see StagedFile).
+    // exclusively here (see StagedFile). What is at `name` is never opened:
+    // a regular file or a link there is replaced by the commit; a folder, a
+    // device, a pipe or a socket is refused before anything is written.
     std::optional<StagedFile> stage(std::string_view name, std::string_view bytes, std::string& error) const;
     bool write_atomically(std::string_view name, std::string_view bytes, std::string& error) const;
-    // Appends to the regular file `name`, made when missing.
+    // Appends `bytes` to the regular file `name`, made when missing: all of
+    // them or, when they do not fit (a full disk, a file-size limit), none,
+    // the file cut back to its length before.
     bool append(std::string_view name, std::string_view bytes, std::string& error) const;
     // Removes `name` and, for a folder, all it holds; a link inside is
     // removed itself. Nothing to remove is no failure.
@@ -53,11 +59,20 @@ public:
     // Renames `name` to the first free "<name>.corrupt", "<name>.corrupt-2",
     // ... here, never over an existing name; the new name.
     std::optional<std::string> put_aside(std::string_view name, std::string& error) const;
+    // Removes every staged file left here and in the folders below, by a
+    // writer that ended before it committed; links are not followed. Only
+    // for a tree no one else is writing in.
+    bool remove_staged_files(std::string& error) const;
+    // Locks the folder for this process until the Folder is gone; false
+    // when another holds the lock.
+    bool lock() const;
 
 private:
     Folder(int fd, std::filesystem::path path);
     // Whether `name` is one component; says why not in `error`.
     bool names_one(std::string_view name, std::string& error) const;
+    // The names in this folder, without "." and "..".
+    std::optional<std::vector<std::string>> names(std::string& error) const;
 
     // Owned; -1 once moved from.
     int fd_;

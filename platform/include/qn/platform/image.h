@@ -29,9 +29,13 @@ constexpr std::size_t kMaxPictureFileBytes = std::size_t{32} << 20;
 cv::Mat decode_file(const std::filesystem::path& path, std::string& error);
 
 // Writes an 8-bit R, G, B, A bitmap as a PNG file, with its alpha or, for
-// the screen images whose fourth byte is unused, as opaque R, G, B.
+// the screen images whose fourth byte is unused, as opaque R, G, B. The
+// file is written whole or not at all, as files::write_atomically writes:
+// a link at the path is replaced, never followed; a folder, a device or a
+// pipe there is refused. False, with the reason naming the path in
+// `error`, when it was not written.
 enum class Alpha { kept, dropped };
-bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha);
+bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha, std::string& error);
 
 // A picture file (PNG or JPEG) at a device path, as decode_file reads it;
 // empty when it is missing or no picture.

@@ -64,25 +64,35 @@ private:
     Storage storage_;
 };
 
-// Limits on what the readers take: larger files and deeper nesting are
-// refused before parsing, so a hostile file costs neither memory nor stack.
+// Limits on what the readers take, each checked before parsing, so that a
+// hostile file costs neither memory, time nor stack: the file's size, how
+// deep dictionaries and arrays nest, and what the list comes to once read,
+// in values (dictionary keys among them) and in bytes of strings, keys and
+// data. A binary list may refer to one value from many places; it is read
+// into each, so it counts at each.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 constexpr int kMaxDepth = 512;
+constexpr std::uint64_t kMaxValues = 200'000;
+constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
 
-// Parses XML or binary property-list bytes; nothing when they are neither
-// or nest dictionaries and arrays deeper than kMaxDepth.
+// Parses XML or binary property-list bytes; nothing, with the reason in
+// `error`, when they are neither or pass a limit above.
 std::optional<Value> parse(std::string_view bytes);
+std::optional<Value> parse(std::string_view bytes, std::string& error);
 std::string to_xml(const Value& value);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
-// device root (device_files.h). Nothing when the file is missing, is no
-// regular file, is larger than kMaxFileBytes, cannot be read or holds no
-// property list; `error` then says which.
+// device root and reached without a link (device_files.h). Nothing when the
+// file is missing, is no regular file, is larger than kMaxFileBytes, cannot
+// be read, holds no property list or passes a limit above; `error` then
+// says which.
 std::optional<Value> read_file(std::string_view device_path);
 std::optional<Value> read_file(std::string_view device_path, std::string& error);
 // Writes XML through a temporary file in the same folder renamed over the
 // target, so readers see the old or the new file, never a torn one.
-// Missing parent folders are made. False when anything failed.
+// Missing parent folders are made. Only a file the readers take is
+// written: XML past one of the limits above is refused and the file left
+// as it was. False when anything failed.
 bool write_file(std::string_view device_path, const Value& value);
 bool write_file(std::string_view device_path, const Value& value, std::string& error);
 
