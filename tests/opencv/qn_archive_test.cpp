@@ -136,8 +136,10 @@ TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {
     }
 
     // A picture whose template would be longer than an archive's strings may be.
-    qn::platform::image::write_png(folder / "tos.runes.big.png", cv::Mat(600, 600, CV_8UC4, cv::Scalar::all(90)),
-                                   qn::platform::image::Alpha::dropped);
+    std::string error;
+    ASSERT_TRUE(qn::platform::image::write_png(folder / "tos.runes.big.png", cv::Mat(600, 600, CV_8UC4, cv::Scalar::all(90)),
+                                               qn::platform::image::Alpha::dropped, error))
+        << error;
     const ToolRun big = run({"build", archive.string(), (folder / "tos.runes.big.png").string()});
     EXPECT_EQ(big.status, 2);
     EXPECT_NE(big.err.find("too large for a template"), std::string::npos) << big.err;

@@ -222,7 +222,8 @@ TEST_F(HostFilesTest, PicturesThatDoNotDecodeWholeAreRefused) {
 
     const std::string gray = content_of(fs::path(QN_PLATFORM_TEST_DATA) / "gray.jpg");
     ASSERT_TRUE(qn::platform::image::write_png(path("whole.png"), cv::Mat(8, 8, CV_8UC4, cv::Scalar::all(90)),
-                                               qn::platform::image::Alpha::kept));
+                                               qn::platform::image::Alpha::kept, error))
+        << error;
     const std::string png = content_of(path("whole.png"));
     struct Case {
         const char* name;
