@@ -234,9 +234,11 @@ const DeviceShell::Running* DeviceShell::front_locked() const {
     return found == running_.end() ? nullptr : &found->second;
 }
 
-// What the home screen reports as the front app follows front_.
+// What the home screen reports as the front app, and the windows on
+// screen, follow front_.
 void DeviceShell::show_front_locked() {
     const Running* front = front_locked();
+    windows_.set_front_process(front ? std::optional(front->pid) : std::nullopt);
     state_.change([&](auto& state) {
         state.front.reset();
         if (front) state.front = {front->pid, front->app.bundle_identifier, front->app.data_container};
@@ -258,6 +260,7 @@ void DeviceShell::signal(int pid, platform::ProcessSignal signal) {
             if (app.game) app.game->resume();
             break;
         case platform::ProcessSignal::kill:
+            if (app.game) app.game->stop();
             if (front_ == it->first) front_.clear();
             ended.emplace(std::move(app));
             running_.erase(it);
@@ -273,36 +276,70 @@ void DeviceShell::touch(const platform::hid::DigitizerEvent& event) {
     if (state_.state().locked) return;
     const platform::Screen shown = state_.state().screen;
     for (const platform::hid::FingerEvent& finger : event.fingers) {
-        const Point point(finger.x * shown.width, finger.y * shown.height);
-        bool known = false;
-        bool on_window = false;
-        {
-            std::lock_guard lock(fingers_mutex_);
-            const auto found = fingers_.find(finger.identity);
-            known = found != fingers_.end();
-            on_window = known && found->second;
-            if (!finger.touch) fingers_.erase(finger.identity);
-        }
-        using platform::ui::TouchPhase;
-        const TouchPhase phase = !finger.touch ? TouchPhase::ended : known ? TouchPhase::moved : TouchPhase::began;
-        if (phase == TouchPhase::began) {
-            on_window = windows_.shows_windows() && touch_windows(finger.identity, phase, point);
-            std::lock_guard lock(fingers_mutex_);
-            fingers_[finger.identity] = on_window;
-        } else if (on_window) {
-            touch_windows(finger.identity, phase, point);
-        }
-        if (on_window) continue;
-        const std::shared_ptr<EmulatedGame> game = front_game();
-        if (!game) continue;
-        if (!finger.touch) {
-            game->finger_up();
-        } else if (finger.event_mask & platform::hid::kMaskTouch) {
-            game->finger_down(point);
-        } else {
-            game->finger_move(point);
+        route(finger, Point(finger.x * shown.width, finger.y * shown.height), event.sender_id.has_value());
+    }
+}
+
+void DeviceShell::route(const platform::hid::FingerEvent& finger, const Point& point, bool synthetic) {
+    using platform::ui::TouchPhase;
+    std::optional<Finger> known;
+    {
+        std::lock_guard lock(fingers_mutex_);
+        if (const auto found = fingers_.find(finger.identity); found != fingers_.end()) known = found->second;
+        if (!finger.touch) fingers_.erase(finger.identity);
+    }
+    // A lift of a finger never seen down goes nowhere.
+    if (!known && !finger.touch) return;
+    ScreenTouch routed{.phase = !finger.touch ? TouchPhase::ended : known ? TouchPhase::moved : TouchPhase::began,
+                       .point = point,
+                       .synthetic = synthetic,
+                       .on_window = false,
+                       .covered = false,
+                       .game = nullptr};
+    if (!known) {
+        known = Finger{};
+        known->on_window = windows_.shows_windows() && touch_windows(finger.identity, TouchPhase::began, point);
+        if (!known->on_window) known->game = front_game();
+        std::lock_guard lock(fingers_mutex_);
+        known->number = ++touches_;
+        fingers_[finger.identity] = *known;
+    } else if (known->on_window) {
+        touch_windows(finger.identity, routed.phase, point);
+    } else if (known->game && known->game != front_game()) {
+        // Its app left the front: the game loses the finger, once.
+        known->game->finger_up();
+        tell({known->number, TouchPhase::cancelled, point, synthetic, false, false, known->game});
+        known->game.reset();
+        std::lock_guard lock(fingers_mutex_);
+        if (const auto found = fingers_.find(finger.identity); found != fingers_.end()) found->second.game.reset();
+    }
+    routed.number = known->number;
+    routed.on_window = known->on_window;
+    routed.game = known->game;
+    if (routed.game) {
+        if (routed.phase != TouchPhase::began) routed.covered = windows_.shows_windows() && window_over(point);
+        switch (routed.phase) {
+        case TouchPhase::began: routed.game->finger_down(point, routed.number); break;
+        case TouchPhase::ended: routed.game->finger_up(); break;
+        default: routed.game->finger_move(point); break;
         }
     }
+    tell(routed);
+}
+
+void DeviceShell::tell(const ScreenTouch& touch) {
+    std::lock_guard lock(touch_listener_mutex_);
+    if (touch_listener_) touch_listener_(touch);
+}
+
+void DeviceShell::set_touch_listener(std::function<void(const ScreenTouch&)> listener) {
+    std::lock_guard lock(touch_listener_mutex_);
+    touch_listener_ = std::move(listener);
+}
+
+bool DeviceShell::runs(const std::shared_ptr<EmulatedGame>& game) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(running_.begin(), running_.end(), [&](const auto& each) { return each.second.game == game; });
 }
 
 bool DeviceShell::touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point) {
@@ -311,6 +348,12 @@ bool DeviceShell::touch_windows(std::uint32_t finger, platform::ui::TouchPhase p
         taken = windows_.touch(finger, phase, {point.x, point.y}, platform::ui::now_seconds());
     });
     return taken;
+}
+
+bool DeviceShell::window_over(const Point& point) {
+    bool over = false;
+    platform::main_queue().run_and_wait([&] { over = windows_.takes_touch({point.x, point.y}); });
+    return over;
 }
 
 std::string DeviceShell::system_version() { return state_.system_version(); }

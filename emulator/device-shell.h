@@ -12,6 +12,7 @@
 #include "qn/platform/in_process_notification_center.h"
 #include "qn/platform/memory_pasteboard.h"
 #include "qn/platform/process.h"
+#include "qn/platform/ui/touch.h"
 #include "qn/platform/ui/window_server.h"
 #include "qn/platform/virtual/simulated_device.h"
 #include "qn/platform/virtual/window_screen.h"
@@ -51,6 +52,25 @@ struct DeviceConfig {
 };
 
 enum class HardwareButton { home, volume_up, volume_down };
+
+// A finger on the screen as the device routed it, for whoever watches.
+struct ScreenTouch {
+    // Each finger that comes down takes the next number, from 1, until it
+    // lifts; the game's turn carries the number of the touch that made it.
+    std::uint64_t number = 0;
+    // Cancelled: the app of the game that had the finger left the front.
+    platform::ui::TouchPhase phase = platform::ui::TouchPhase::began;
+    Point point{};
+    // Marked with the sender that made it: sent by software, not a person.
+    bool synthetic = false;
+    // A window took the finger where it came down.
+    bool on_window = false;
+    // A finger on a game: a window on screen now lies over it and would
+    // take a finger that came down there.
+    bool covered = false;
+    // The game the finger reaches; null when none does.
+    std::shared_ptr<EmulatedGame> game;
+};
 
 // The emulated device as the system sees it through the platform's device
 // interface: the screen of a screen class, the installed apps with their
@@ -114,9 +134,15 @@ public:
     // A hardware button goes down or comes up.
     void button(HardwareButton button, bool down);
     // A digitizer event at the screen, unless the device is locked: each
-    // finger goes to the topmost shown window whose hit test takes it where
-    // it comes down, else to the front game, for as long as it stays down.
+    // finger goes to the topmost window on screen whose hit test takes it
+    // where it comes down, else to the front game, for as long as it stays
+    // down; a game whose app leaves the front meanwhile has it cancelled,
+    // as a lift, at its next event.
     void touch(const platform::hid::DigitizerEvent& event);
+    // Told of each finger as it is routed, on the thread that touches.
+    void set_touch_listener(std::function<void(const ScreenTouch&)> listener);
+    // Whether the game's app still runs; a killed app's game stands still.
+    bool runs(const std::shared_ptr<EmulatedGame>& game);
 
     // platform::Device
     std::string system_version() override;
@@ -136,6 +162,11 @@ public:
     void open_url(const std::string& url) override;
 
 private:
+    struct Finger {
+        std::uint64_t number = 0;
+        bool on_window = false;
+        std::shared_ptr<EmulatedGame> game;
+    };
     struct Running {
         int pid = 0;
         InstalledApp app;
@@ -153,6 +184,11 @@ private:
     cv::Mat front_screen();
     // Whether a window takes the finger: on the main queue, which the windows live on.
     bool touch_windows(std::uint32_t finger, platform::ui::TouchPhase phase, const Point& point);
+    // Whether a window on screen would take a finger coming down at the point.
+    bool window_over(const Point& point);
+    // The finger's event to the window or the game that has it, told to the listener.
+    void route(const platform::hid::FingerEvent& finger, const Point& point, bool synthetic);
+    void tell(const ScreenTouch& touch);
     // To the HID event callbacks, on the main queue.
     void deliver(platform::hid::Event event);
     AppProcess& process(int pid);
@@ -173,8 +209,11 @@ private:
     platform::simulated::WindowScreen windows_{kHomeScreenPid};
     GestureDispatch gestures_;
     std::mutex fingers_mutex_;
-    // Fingers down, and whether a window has each.
-    std::map<std::uint32_t, bool> fingers_;
+    // Fingers down by identity, and where each goes.
+    std::map<std::uint32_t, Finger> fingers_;
+    std::uint64_t touches_ = 0;
+    std::mutex touch_listener_mutex_;
+    std::function<void(const ScreenTouch&)> touch_listener_;
     std::optional<platform::InProcessNotificationCenter> distributed_center_;
     std::mutex processes_mutex_;
     // Kept for the device's life: observers of a process may outlive it.

@@ -47,7 +47,7 @@ void EmulatedGame::resume() {
     std::lock_guard lock(mutex_);
     catch_up();
     stopped_ = false;
-    for (const auto& [touch, point] : std::exchange(held_back_, {})) take(touch, point);
+    for (const Taken& taken : std::exchange(held_back_, {})) take(taken);
 }
 
 bool EmulatedGame::stopped() const {
@@ -55,40 +55,40 @@ bool EmulatedGame::stopped() const {
     return stopped_;
 }
 
-void EmulatedGame::finger_down(const Point& point) {
-    std::lock_guard lock(mutex_);
-    catch_up();
-    take(Touch::down, point);
+void EmulatedGame::finger_down(const Point& point, std::uint64_t touch) {
+    catch_up_and_take({Touch::down, point, touch});
 }
 
 void EmulatedGame::finger_move(const Point& point) {
-    std::lock_guard lock(mutex_);
-    catch_up();
-    take(Touch::move, point);
+    catch_up_and_take({Touch::move, point});
 }
 
 void EmulatedGame::finger_up() {
-    std::lock_guard lock(mutex_);
-    catch_up();
-    take(Touch::up, {});
+    catch_up_and_take({Touch::up, {}});
 }
 
-void EmulatedGame::take(Touch touch, const Point& point) {
+void EmulatedGame::catch_up_and_take(const Taken& taken) {
+    std::lock_guard lock(mutex_);
+    catch_up();
+    take(taken);
+}
+
+void EmulatedGame::take(const Taken& taken) {
     if (stopped_) {
-        held_back_.emplace_back(touch, point);
+        held_back_.push_back(taken);
         return;
     }
-    switch (touch) {
-    case Touch::down: press(point); break;
-    case Touch::move: drag(point); break;
+    switch (taken.touch) {
+    case Touch::down: press(taken.point, taken.number); break;
+    case Touch::move: drag(taken.point); break;
     case Touch::up: lift(); break;
     }
 }
 
-void EmulatedGame::press(const Point& point) {
+void EmulatedGame::press(const Point& point, std::uint64_t number) {
     if (!geometry_) return;
     const BoardGeometry board = board_geometry();
-    if (board.contains(point) && game_.press(board.nearest_cell(point))) finger_ = point;
+    if (board.contains(point) && game_.press(board.nearest_cell(point), number)) finger_ = point;
 }
 
 // Walks from the last point to this one in steps shorter than a cell. The

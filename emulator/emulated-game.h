@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,9 @@ public:
     bool stopped() const;
 
     // A finger down on a board at rest picks up the rune under it; while it
-    // holds one, every cell the finger passes swaps with it.
-    void finger_down(const Point& point);
+    // holds one, every cell the finger passes swaps with it. The move's turn
+    // carries the touch's number.
+    void finger_down(const Point& point, std::uint64_t touch = 0);
     void finger_move(const Point& point);
     void finger_up();
 
@@ -48,8 +50,15 @@ private:
     enum class Touch { down, move, up };
 
     void catch_up();
-    void take(Touch touch, const Point& point);
-    void press(const Point& point);
+    struct Taken {
+        Touch touch;
+        Point point;
+        std::uint64_t number = 0;
+    };
+
+    void catch_up_and_take(const Taken& taken);
+    void take(const Taken& taken);
+    void press(const Point& point, std::uint64_t number);
     void drag(const Point& point);
     void lift();
     // The board's place as the board now is.
@@ -64,7 +73,7 @@ private:
     // Where the finger was last seen while holding a rune.
     std::optional<Point> finger_;
     // What the finger did while the game was stopped.
-    std::vector<std::pair<Touch, Point>> held_back_;
+    std::vector<Taken> held_back_;
 };
 
 } // namespace qn::emulator

@@ -93,13 +93,14 @@ std::optional<Cell> PuzzleGame::held() const {
     return held_;
 }
 
-bool PuzzleGame::press(Cell cell) {
+bool PuzzleGame::press(Cell cell, std::uint64_t touch) {
     if (phase_ != Phase::rest || !board_.contains(cell)) return false;
     if (rules_.stage != Stage::dialog && board_.mark(cell).fixed()) return false;
     for (int col = 0; col < board_.cols(); ++col)
         for (int row = 0; row < board_.rows(); ++row) board_.mark({col, row}).hidden = false;
     phase_ = Phase::holding;
     held_ = cell;
+    touch_ = touch;
     moved_ = false;
     linked_.assign(1, cell);
     return true;
@@ -156,7 +157,7 @@ void PuzzleGame::weather(Cell held, Cell entered) {
 
 void PuzzleGame::release() {
     if (phase_ != Phase::holding) return;
-    turn_ = {};
+    turn_ = {.layers = {}, .touch = touch_};
     switch (rules_.stage) {
     case Stage::dialog:
         rules_.stage = Stage::board;

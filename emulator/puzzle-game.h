@@ -22,6 +22,8 @@ struct GameTiming {
 // What one move made: the combos of each cascade layer, first layer first.
 struct TurnResult {
     std::vector<std::vector<Combo>> layers;
+    // The touch that picked the rune up, as the one who pressed numbered it.
+    std::uint64_t touch = 0;
 
     int first_layer_combos() const { return layers.empty() ? 0 : static_cast<int>(layers.front().size()); }
     int combos() const;
@@ -89,7 +91,8 @@ public:
 
     // A finger down on a cell of a resting board picks its rune up (not a
     // fixed one) and shows every hidden rune; over a dialog it only taps.
-    bool press(Cell cell);
+    // The move's turn carries `touch`.
+    bool press(Cell cell, std::uint64_t touch = 0);
     // The held rune swaps with the rune of a neighbouring cell (diagonals
     // included) that is not fixed; any other cell is refused.
     bool enter(Cell cell);
@@ -124,6 +127,7 @@ private:
     GameRules rules_;
     Phase phase_ = Phase::rest;
     Cell held_;
+    std::uint64_t touch_ = 0;
     bool moved_ = false;
     double dissolve_left_ = 0;
     int refused_moves_ = 0;

@@ -50,18 +50,30 @@ void DeviceActions::drag(const std::vector<Point>& path, double seconds) {
     finger(FingerPhase::up, path.back());
 }
 
-DeviceActions::TitleTap DeviceActions::tap_title(const std::string& title) {
-    std::optional<platform::ui::Point> centre;
-    bool reaches = false;
+std::optional<DeviceActions::TitleSeen> DeviceActions::find_title(const std::string& title) {
+    std::optional<TitleSeen> seen;
     // As drawn now, as a person sees it.
     platform::main_queue().run_and_wait([&] {
         platform::ui::Window::display_all();
-        centre = shell_.windows().locate_title(title);
-        reaches = centre && shell_.windows().reaches_title(*centre, title);
+        const auto centre = shell_.windows().locate_title(title);
+        if (centre) seen = TitleSeen{Point(centre->x, centre->y), shell_.windows().reaches_title(*centre, title)};
     });
-    if (!centre) return TitleTap::not_shown;
-    tap(Point(centre->x, centre->y));
-    return reaches ? TitleTap::reached : TitleTap::not_reached;
+    return seen;
+}
+
+DeviceActions::TitleTap DeviceActions::tap_title(const std::string& title) {
+    const std::optional<TitleSeen> seen = find_title(title);
+    if (!seen) return TitleTap::not_shown;
+    tap(seen->centre);
+    return seen->reachable ? TitleTap::reached : TitleTap::not_reached;
+}
+
+bool DeviceActions::wait_for_title(const std::string& title, double seconds) {
+    for (double waited = 0;; waited += kLookSeconds) {
+        if (find_title(title)) return true;
+        if (waited >= seconds) return false;
+        pass(std::min(kLookSeconds, seconds - waited));
+    }
 }
 
 void DeviceActions::press(HardwareButton button) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     static constexpr double kTapSeconds = 0.05;
     // A drag moves the finger this often.
     static constexpr double kDragStepSeconds = 1.0 / 60;
+    // A person waiting for something to show looks this often.
+    static constexpr double kLookSeconds = 0.05;
     // The fingers of a three-finger touch, this far apart in points.
     static constexpr double kFingerSpacing = 40;
 
@@ -44,6 +47,9 @@ public:
     // shows; says whether the touch reached it, or whatever is over it took it.
     enum class TitleTap { reached, not_shown, not_reached };
     TitleTap tap_title(const std::string& title);
+    // Lets time pass until a visible control or label reads `title`, at
+    // most `seconds`; whether one does.
+    bool wait_for_title(const std::string& title, double seconds);
     void press(HardwareButton button);
     // Three fingers side by side around the point, down and lifted as a tap.
     void three_finger_tap(const Point& point);
@@ -56,6 +62,14 @@ public:
     bool write_frame(const std::filesystem::path& path, std::string& error);
 
 private:
+    // The topmost visible control or label reading `title`, as drawn now:
+    // its centre, and whether a touch there reaches it.
+    struct TitleSeen {
+        Point centre;
+        bool reachable = false;
+    };
+    std::optional<TitleSeen> find_title(const std::string& title);
+
     DeviceShell& shell_;
     std::function<void(double)> pass_;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
@@ -83,10 +84,6 @@ void switch_on_for(Scenario scenario, GameSettings& settings) {
     }
 }
 
-bool finger_touching(const platform::hid::DigitizerEvent& event) {
-    return !event.fingers.empty() && event.fingers.front().touch;
-}
-
 } // namespace
 
 std::string summary_line(const Summary& summary) {
@@ -94,36 +91,6 @@ std::string summary_line(const Summary& summary) {
     std::snprintf(line, sizeof line, "rounds=%d combos=%d mean_combos=%.2f mean_plan_ms=%.1f stuck=%d", summary.rounds,
                   summary.combos, summary.mean_combos, summary.mean_plan_ms, summary.stuck ? 1 : 0);
     return line;
-}
-
-bool DeviceSession::FingerWatch::dispatch(const platform::hid::DigitizerEvent& event) {
-    {
-        std::lock_guard lock(mutex_);
-        if (unnoted_ != std::this_thread::get_id()) {
-            down_ = finger_touching(event);
-            if (down_) {
-                const platform::Screen screen = platform::device().screen();
-                points_.push_back({event.x * screen.width, event.y * screen.height});
-            }
-        }
-    }
-    return screen_.dispatch(event);
-}
-
-std::vector<Point> DeviceSession::FingerWatch::take(bool& down) {
-    std::lock_guard lock(mutex_);
-    down = down_;
-    return std::exchange(points_, {});
-}
-
-DeviceSession::FingerWatch::Unnoted::Unnoted(FingerWatch& watch) : watch_(watch) {
-    std::lock_guard lock(watch_.mutex_);
-    watch_.unnoted_ = std::this_thread::get_id();
-}
-
-DeviceSession::FingerWatch::Unnoted::~Unnoted() {
-    std::lock_guard lock(watch_.mutex_);
-    watch_.unnoted_.reset();
 }
 
 void DeviceSession::PlanTimes::write(std::string_view line) {
@@ -162,11 +129,12 @@ std::vector<std::string> DeviceSession::PlanTimes::take_logged() {
 }
 
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
-    : shell_(shell), options_(std::move(options)), say_(std::move(say)), finger_(platform::hid_event_system()),
-      installed_(platform::Services{.system_log = &plan_times_, .hid_event_system = &finger_}),
+    : shell_(shell), options_(std::move(options)), say_(std::move(say)),
+      installed_(platform::Services{.system_log = &plan_times_}),
       actions_(shell, [](double seconds) { fundamental::system::sleep(seconds); }) {}
 
 DeviceSession::~DeviceSession() {
+    shell_.set_touch_listener({});
     fundamental::Debug::instance().set_enable(false);
 }
 
@@ -193,12 +161,16 @@ std::string DeviceSession::begin(bool start_loop) {
         // queue: the board it was planned for is read then.
         const bool confirmation = text.starts_with(kRouteConfirmation);
         const bool route = confirmation || text.starts_with(kComboLine);
-        shown_.push_back({{what, text}, route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt});
-        if (confirmation) confirmation_planned_ = shown_.back().planned;
+        const auto planned = route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt;
+        if (confirmation) confirmation_planned_ = planned;
+        happened(Shown{{what, text}, planned});
     });
-    // After the loop's own slot, which starts the replay.
+    // After the loop's own slot, which schedules the replay.
     Mainloop::instance();
-    confirming_ = controller.alert_confirm_signal.connect([this] { on_confirmed(); });
+    confirming_ = controller.alert_confirm_signal.connect([this] {
+        if (auto confirmed = confirmation()) happened(std::move(*confirmed));
+    });
+    shell_.set_touch_listener([this](const ScreenTouch& touch) { happened(touch); });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
@@ -223,7 +195,7 @@ std::string DeviceSession::begin(bool start_loop) {
     log.set_level(1);
     log.set_enable(true);
 
-    last_progress_ = now();
+    last_poll_ = now();
     if (start_loop) Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
     return {};
 }
@@ -251,56 +223,126 @@ void DeviceSession::listen_to_hardware() {
     heard_.emplace_back(listener_->volume_down_signal.connect(heard("volume down")));
 }
 
+void DeviceSession::happened(Happening happening) {
+    std::lock_guard lock(happened_mutex_);
+    happened_.push_back(std::move(happening));
+}
+
 bool DeviceSession::poll() {
+    const double time = now();
+    if (was_due_) stalled_ += time - last_poll_;
+    last_poll_ = time;
     say_reports();
     // The search's timing is logged before its result is shown.
     for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
-    for (const Shown& shown : std::exchange(shown_, {})) {
-        if (shown.entry.what == UIHandlerBridge::Shown::BannerOpened) {
-            say_("the client opened a banner's ad");
-            continue;
-        }
-        take_entry(shown.entry, shown.planned);
+    follow_front_game();
+    std::vector<Happening> happenings;
+    {
+        std::lock_guard lock(happened_mutex_);
+        happenings.swap(happened_);
     }
+    for (const Happening& happening : happenings) std::visit([this](const auto& each) { take(each); }, happening);
     watch_alert();
     if (answer_due_ && now() >= *answer_due_) answer_alert();
-
-    bool down = false;
-    std::vector<Point> points = finger_.take(down);
-    if (!rounds_.empty() && !rounds_.back().turn) {
-        auto& finger = rounds_.back().finger;
-        finger.insert(finger.end(), points.begin(), points.end());
-    }
-    finger_down_ = down;
     take_turns();
-    if (game_playing() && !finger_down_ && Mainloop::instance().at_rest() && game_->at_rest()) say_unplayed();
-    return over();
-}
-
-void DeviceSession::take_turns() {
-    const std::vector<TurnResult> turns = game_->turns();
-    for (; turns_seen_ < turns.size(); ++turns_seen_) {
-        const auto waiting = std::find_if(rounds_.begin(), rounds_.end(), [](const Round& round) {
-            return !round.turn && !round.unplayed;
-        });
-        if (waiting == rounds_.end()) continue; // not a move of the system's
-        waiting->turn = turns[turns_seen_];
-        const int number = static_cast<int>(waiting - rounds_.begin()) + 1;
-        say_("round " + std::to_string(number) + " played: the game counted " + std::to_string(waiting->turn->combos()) +
-             " combos, " + std::to_string(waiting->turn->first_layer_combos()) + " in the first layer");
-        write_frame("round-" + std::to_string(number));
-        last_progress_ = now();
+    if (game_playing() && fingers_down_.empty() && Mainloop::instance().at_rest() && game_->at_rest()) {
+        // The game is quiet with every replay over: a round of it without its turn gets none.
+        for (Round& round : rounds_) {
+            if (waiting(round) && round.game == game_) say_unplayed(round, "the game never moved");
+        }
     }
+    const bool is_over = over();
+    was_due_ = due();
+    return is_over;
 }
 
-// The game is quiet with every replay over: a round without its turn gets none.
-void DeviceSession::say_unplayed() {
+// A game killed and launched again, or another game launched, is watched from then on.
+void DeviceSession::follow_front_game() {
+    if (std::shared_ptr<EmulatedGame> front = shell_.front_game(); front && front != game_) game_ = std::move(front);
+}
+
+void DeviceSession::take(const Confirmed& confirmed) {
+    add_round(confirmed.combo_line, " (confirmed)", confirmed.planned);
+}
+
+// The fingers the system puts down after a route was announced replay it;
+// a finger of the person's plays no round.
+void DeviceSession::take(const ScreenTouch& touch) {
+    using platform::ui::TouchPhase;
+    if (touch.phase == TouchPhase::began) {
+        fingers_down_.insert(touch.number);
+        if (touch.synthetic) system_fingers_down_.insert(touch.number);
+    }
+    if (touch.phase == TouchPhase::ended) {
+        fingers_down_.erase(touch.number);
+        system_fingers_down_.erase(touch.number);
+    }
+    if (touch.phase == TouchPhase::began && touch.synthetic && !rounds_.empty() && waiting(rounds_.back())) {
+        Round& announced = rounds_.back();
+        announced.touches.push_back(touch.number);
+        if (announced.touches.size() == 1) {
+            announced.game = touch.game;
+            if (!touch.game) say_unplayed(announced, "the game never moved");
+        }
+    }
+    const auto round = std::find_if(rounds_.begin(), rounds_.end(), [&](const Round& each) {
+        return std::find(each.touches.begin(), each.touches.end(), touch.number) != each.touches.end();
+    });
+    if (round == rounds_.end()) return;
+    if ((touch.phase == TouchPhase::cancelled || touch.covered) && waiting(*round)) {
+        say_unplayed(*round, "the replay was cut");
+    }
+    if (touch.phase == TouchPhase::began || touch.phase == TouchPhase::moved) round->finger.push_back(touch.point);
+}
+
+// Each round's turn is the game's move one of its replay's touches made.
+void DeviceSession::take_turns() {
     for (std::size_t i = 0; i < rounds_.size(); ++i) {
         Round& round = rounds_[i];
-        if (round.turn || round.unplayed) continue;
-        round.unplayed = true;
-        say_("round " + std::to_string(i + 1) + " not played: the game never moved");
+        if (!waiting(round) || !round.game) continue;
+        if (!round.touches.empty()) {
+            const std::vector<TurnResult> turns = round.game->turns();
+            const auto turn = std::find_if(turns.begin(), turns.end(), [&](const TurnResult& each) {
+                return std::find(round.touches.begin(), round.touches.end(), each.touch) != round.touches.end();
+            });
+            if (turn != turns.end()) {
+                round.turn = *turn;
+                const std::string number = std::to_string(i + 1);
+                say_("round " + number + " played: the game counted " + std::to_string(turn->combos()) + " combos, " +
+                     std::to_string(turn->first_layer_combos()) + " in the first layer");
+                write_frame("round-" + number);
+                progress();
+                continue;
+            }
+        }
+        // A killed app's game stands still: no turn comes after.
+        if (!shell_.runs(round.game)) say_unplayed(round, "the game ended");
     }
+}
+
+void DeviceSession::say_unplayed(Round& round, const std::string& why) {
+    round.unplayed = true;
+    const auto number = static_cast<std::size_t>(&round - rounds_.data()) + 1;
+    say_("round " + std::to_string(number) + " not played: " + why);
+    progress();
+}
+
+void DeviceSession::progress() {
+    stalled_ = 0;
+}
+
+// Something of the loop is under way or due: a tick's pass, a replay, a
+// turn; while a screen the person opened keeps the loop's state, nothing
+// of it can be.
+bool DeviceSession::due() {
+    Mainloop& loop = Mainloop::instance();
+    if (!loop_started_ || loop.state_held_for_screen()) return false;
+    return loop_ticking_ || !loop.at_rest() || std::any_of(rounds_.begin(), rounds_.end(), waiting);
+}
+
+void DeviceSession::rest_anew() {
+    rest_since_ = now();
+    rest_wake_asked_ = false;
 }
 
 bool DeviceSession::over() {
@@ -310,9 +352,16 @@ bool DeviceSession::over() {
     if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= wanted && run_times(wanted) == 0) {
         end_loop();
     }
-    if (!resting()) rest_since_ = now();
+    if (!resting()) {
+        rest_anew();
+    } else if (!rest_wake_asked_) {
+        // On the virtual clock nothing else may fall due meanwhile.
+        rest_wake_asked_ = true;
+        const double left = std::max(0.0, rest_since_ + kRestSeconds - now());
+        platform::main_queue().post_after(static_cast<std::uint64_t>(std::ceil(left * 1e9)), [] {});
+    }
     if (!loop_ticking_ && now() - rest_since_ >= kRestSeconds) return true;
-    if (now() - last_progress_ > kStuckSeconds) {
+    if (stalled_ > kStuckSeconds) {
         stuck_ = true;
         if (loop_ticking_ && !ended_by_session_) end_loop();
         say_("no progress for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s; ended the loop");
@@ -334,7 +383,7 @@ bool DeviceSession::drained() {
     poll();
     Mainloop& loop = Mainloop::instance();
     if (loop.state_held_for_screen() && !loop.at_rest()) UIHandler::instance().deactivate();
-    return !finger_down_ && loop.at_rest();
+    return fingers_down_.empty() && loop.at_rest();
 }
 
 // A replay into a game that has left the front, or is stopped under a
@@ -345,11 +394,9 @@ bool DeviceSession::game_playing() {
 
 bool DeviceSession::resting() {
     Mainloop& loop = Mainloop::instance();
-    const bool rested = !game_playing() || std::all_of(rounds_.begin(), rounds_.end(), [](const Round& round) {
-        return round.turn || round.unplayed;
-    });
+    const bool rested = !game_playing() || std::none_of(rounds_.begin(), rounds_.end(), waiting);
     // A pass that waits for that screen goes no further.
-    return rested && !finger_down_ && !answer_due_ && (loop.at_rest() || loop.state_held_for_screen());
+    return rested && fingers_down_.empty() && !answer_due_ && (loop.at_rest() || loop.state_held_for_screen());
 }
 
 void DeviceSession::say_reports() {
@@ -357,30 +404,32 @@ void DeviceSession::say_reports() {
     for (const std::string& line : plan_times_.take_logged()) say_("the system logged " + line);
 }
 
-void DeviceSession::take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned) {
-    const std::string& text = entry.text;
-    if (entry.what != UIHandlerBridge::Shown::Tip) {
+void DeviceSession::take(const Shown& shown) {
+    const std::string& text = shown.entry.text;
+    if (shown.entry.what == UIHandlerBridge::Shown::BannerOpened) {
+        say_("the client opened a banner's ad");
+        return;
+    }
+    if (shown.entry.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
         return;
     }
-    // A combo line while the finger is down comes from replanning in the drag.
-    if (text.starts_with(kComboLine) && !finger_down_) {
-        add_round(text, "", planned);
+    // A combo line while the system's finger is down comes from replanning in the drag.
+    if (text.starts_with(kComboLine) && system_fingers_down_.empty()) {
+        add_round(text, "", shown.planned);
         return;
     }
     say_(text);
     if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
     if (text == kLoopStarted || text == kPassStarted) {
-        // Counted from here: the first pass may wait a whole tick.
-        if (!loop_started_) last_progress_ = now();
         loop_started_ = true;
         loop_ticking_ = text == kLoopStarted;
         ended_by_session_ = false;
-        rest_since_ = now();
+        rest_anew();
     }
     if (text == kLoopStopped || text == kNotInGame) {
         loop_ticking_ = false;
-        rest_since_ = now();
+        rest_anew();
     }
     if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
 }
@@ -391,28 +440,29 @@ void DeviceSession::add_round(std::string combo_line, const char* how, const std
     round.planned = planned.value_or(Overlay{});
     round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
     say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line + how);
+    round.game = game_;
     rounds_.push_back(std::move(round));
-    last_progress_ = now();
+    progress();
 }
 
-void DeviceSession::on_confirmed() {
+std::optional<DeviceSession::Confirmed> DeviceSession::confirmation() const {
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
-    if (!alert) return;
+    if (!alert) return std::nullopt;
     const std::string text = alert->message();
-    if (!text.starts_with(kRouteConfirmation)) return;
+    if (!text.starts_with(kRouteConfirmation)) return std::nullopt;
     // The route's own combo lines, after the board's estimate and the board.
     const std::size_t combo = text.find(std::string("\n") + kComboLine);
     std::istringstream lines(combo == std::string::npos ? std::string() : text.substr(combo + 1));
     std::string line;
     for (std::string word; lines >> word;) line += (line.empty() ? "" : " ") + word;
-    add_round(line, " (confirmed)", confirmation_planned_);
+    return Confirmed{line, confirmation_planned_};
 }
 
 // The last round of that combo count still waiting for its replay is not
 // one: the loop withdrew its route.
 void DeviceSession::forget_round(const std::string& combo_line) {
     const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
-        return !round.turn && !round.unplayed && combo_count(round.combo_line) == combo_count(combo_line);
+        return waiting(round) && round.touches.empty() && combo_count(round.combo_line) == combo_count(combo_line);
     });
     if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
 }
@@ -440,7 +490,6 @@ void DeviceSession::answer_alert() {
     if (!alert || alert != alert_seen_.lock()) return;
     write_frame("alert-" + std::to_string(++alerts_answered_));
     const int button = alert->message().starts_with(kRouteConfirmation) ? 1 : 0;
-    const FingerWatch::Unnoted own_finger(finger_);
     if (actions_.tap_title(alert->obj()->button_title(button)) == DeviceActions::TitleTap::not_shown) {
         // Not drawn yet: looked at again a moment later.
         alert_seen_.reset();

@@ -4,7 +4,6 @@
 #include "emulator/puzzle-game.h"
 #include "emulator/qn-device/device-actions.h"
 #include "emulator/scenario.h"
-#include "qn/platform/hid_events.h"
 #include "qn/platform/property_list.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
@@ -17,14 +16,16 @@
 #include <boost/signals2/connection.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
-#include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qn::emulator {
@@ -51,15 +52,20 @@ struct Round {
     std::string combo_line;
     // The board the route was planned for.
     Overlay planned;
-    // Where the finger went during the replay, in screen points.
+    // Where the replay's finger went, in screen points.
     std::vector<Point> finger;
-    // What the game counted, once it has come to rest after the replay.
+    // What the game counted for the replay's move, once it came to rest.
     std::optional<TurnResult> turn;
-    // The replay ended and the game came to rest without a turn: its
-    // touches fell on another window.
+    // It will get no turn: its touches fell elsewhere, its replay was cut
+    // or its game ended.
     bool unplayed = false;
     // The planner's own timing of the search; nothing when it was not heard.
     std::optional<double> plan_seconds;
+    // The replay's touches, from the first finger the system put down after
+    // the route was announced, and the game the first reached; before that,
+    // the game in front when it was announced.
+    std::vector<std::uint64_t> touches;
+    std::shared_ptr<EmulatedGame> game;
 };
 
 // Over the rounds whose replay came to rest; the combos are the game's count.
@@ -76,12 +82,17 @@ std::string summary_line(const Summary& summary);
 
 // The system running "Auto" on the emulated device, as the user would start
 // it: the preferences, the interface controller's set-up, the loop. It
-// watches what the loop shows and what the game does, on the main queue.
+// watches what the loop shows, the fingers on the screen and what the game
+// in front does, on the main queue: a round is the route the loop
+// announced, played by the system's next touch, and its turn the game's
+// move that touch made.
 class DeviceSession {
 public:
     // Rounds the loop counts itself; any other number the session ends.
     static constexpr int kLoopRounds[] = {5, 8, 13, 21, 34, 55, 89};
-    // No new round for this long, on the clock in use, means the loop is stuck.
+    // No round announced, played or said not played for this long, on the
+    // clock in use, while a pass, a replay or a turn was due, means the loop
+    // is stuck.
     static constexpr double kStuckSeconds = 120;
     // Nothing of the loop under way for this long, once it was told to stop
     // or its one pass ran, means it is over.
@@ -128,38 +139,6 @@ public:
     DeviceSession& operator=(const DeviceSession&) = delete;
 
 private:
-    // Finger events on their way to the screen: noted, then passed on.
-    class FingerWatch final : public platform::hid::EventSystem {
-    public:
-        explicit FingerWatch(platform::hid::EventSystem& screen) : screen_(screen) {}
-        bool can_set_sender_id() override { return screen_.can_set_sender_id(); }
-        bool dispatch(const platform::hid::DigitizerEvent& event) override;
-        std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback) override {
-            return screen_.register_event_callback(std::move(callback));
-        }
-        // The points since the last call, and whether a finger is down now.
-        std::vector<Point> take(bool& down);
-        // While it lives, the calling thread's fingers pass unnoted: the
-        // session's own taps are not the system's.
-        class Unnoted {
-        public:
-            explicit Unnoted(FingerWatch& watch);
-            ~Unnoted();
-            Unnoted(const Unnoted&) = delete;
-            Unnoted& operator=(const Unnoted&) = delete;
-
-        private:
-            FingerWatch& watch_;
-        };
-
-    private:
-        platform::hid::EventSystem& screen_;
-        std::mutex mutex_;
-        std::vector<Point> points_;
-        bool down_ = false;
-        std::optional<std::thread::id> unnoted_;
-    };
-
     // The system's log lines, kept only for the planner's timing and the
     // link's calls, and its reports of problems, which the person sees.
     class PlanTimes final : public platform::SystemLog {
@@ -177,34 +156,56 @@ private:
         std::vector<std::string> logged_;
     };
 
+    // What the overlay showed, with the board of the route it announces.
+    struct Shown {
+        UIHandlerBridge::Entry entry;
+        std::optional<Overlay> planned;
+    };
+    // A route confirmation confirmed, by the session or a person.
+    struct Confirmed {
+        std::string combo_line;
+        std::optional<Overlay> planned;
+    };
+    using Happening = std::variant<Shown, Confirmed, ScreenTouch>;
+
     std::string begin(bool start_loop);
     // False when the preferences given could not be written to the file.
     bool apply_preferences();
     void listen_to_hardware();
     void say_reports();
-    // `planned`: the board of the route the entry announces, if it does.
-    void take_entry(const UIHandlerBridge::Entry& entry, const std::optional<Overlay>& planned);
+    void happened(Happening happening);
+    void take(const Shown& shown);
+    void take(const Confirmed& confirmed);
+    void take(const ScreenTouch& touch);
     void take_turns();
+    void follow_front_game();
     void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
     void forget_round(const std::string& combo_line);
-    void say_unplayed();
-    // A route confirmation confirmed, by the session or a person.
-    void on_confirmed();
+    void say_unplayed(Round& round, const std::string& why);
+    // Whether the round waits for its replay or its turn.
+    static bool waiting(const Round& round) { return !round.turn && !round.unplayed; }
+    // The confirmation on screen, as the round it makes; nothing for another alert.
+    std::optional<Confirmed> confirmation() const;
     // Sees to the alert on screen: a new one, or a new message in it, is
     // answered kAlertSeconds later, at a poll.
     void watch_alert();
     void answer_alert();
     bool resting();
     bool game_playing();
+    // Whether a pass, a replay or a turn is due: time without progress then counts.
+    bool due();
+    void progress();
+    // Rest is timed afresh from now; the clock wakes the session when it is long enough.
+    void rest_anew();
     bool over();
     void write_frame(const std::string& name);
     void end_loop();
 
     DeviceShell& shell_;
+    // The game in front, followed as the person kills and launches apps.
     std::shared_ptr<EmulatedGame> game_;
     const SessionOptions options_;
     const std::function<void(const std::string&)> say_;
-    FingerWatch finger_;
     PlanTimes plan_times_;
     platform::ScopedServices installed_;
     // The person's hands for answering alerts; time passes on the main
@@ -218,20 +219,18 @@ private:
     std::unique_ptr<SystemListener> listener_;
     std::vector<boost::signals2::scoped_connection> heard_;
 
-    // What the overlay showed, with the board of the route it announces.
-    struct Shown {
-        UIHandlerBridge::Entry entry;
-        std::optional<Overlay> planned;
-    };
-    // Since the last poll; and the board of the last route confirmation.
-    std::vector<Shown> shown_;
+    // Since the last poll, in order; touches come from any thread.
+    std::mutex happened_mutex_;
+    std::vector<Happening> happened_;
+    // The board of the last route confirmation shown.
     std::optional<Overlay> confirmation_planned_;
     boost::signals2::scoped_connection watching_;
     boost::signals2::scoped_connection confirming_;
     std::vector<Round> rounds_;
-    std::size_t turns_seen_ = 0;
     int passes_ = 0;
-    bool finger_down_ = false;
+    // Fingers down, and those of them the system sent.
+    std::set<std::uint64_t> fingers_down_;
+    std::set<std::uint64_t> system_fingers_down_;
     // Started, as the controller's tips tell: "Auto" ticks until stopped,
     // "Once" runs one pass.
     bool loop_started_ = false;
@@ -240,9 +239,15 @@ private:
     bool stuck_ = false;
     bool preferences_stored_ = true;
     bool output_failed_ = false;
-    double last_progress_ = 0;
-    // Since when nothing of the loop has been under way.
+    // Time with something due and no progress, up to the last poll, and
+    // whether something was due then.
+    double stalled_ = 0;
+    double last_poll_ = 0;
+    bool was_due_ = false;
+    // Since when nothing of the loop has been under way, and whether the
+    // clock was asked to wake the session when that has lasted long enough.
     double rest_since_ = 0;
+    bool rest_wake_asked_ = false;
     std::optional<double> last_plan_seconds_;
 };
 

@@ -51,6 +51,8 @@ bool numbers(const std::vector<std::string>& words, std::size_t count, std::vect
 // any arithmetic on them.
 constexpr double kFarthestPoint = 10000;
 constexpr double kLongestSeconds = 3600;
+// How long wait-for waits unless told.
+constexpr double kWaitForSeconds = 30;
 
 // What is out of range among the first `coordinates` values, each a point's
 // coordinate, and the values after them, each seconds; empty when all fit.
@@ -138,6 +140,17 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             action.kind = ScriptAction::Kind::tap_title;
             action.text = rest_after_first_word(line);
             if (action.text.empty()) return at_line(line_number, "tap-title needs a title");
+        } else if (name == "wait-for") {
+            action.kind = ScriptAction::Kind::wait_for;
+            action.text = rest_after_first_word(line);
+            action.seconds = kWaitForSeconds;
+            const std::size_t gap = action.text.find_last_of(" \t");
+            if (const auto seconds = gap == std::string::npos ? std::nullopt : number(action.text.substr(gap + 1))) {
+                if (auto wrong = out_of_range({*seconds}, 0); !wrong.empty()) return at_line(line_number, wrong);
+                action.seconds = *seconds;
+                action.text = action.text.substr(0, action.text.find_last_not_of(" \t", gap) + 1);
+            }
+            if (action.text.empty()) return at_line(line_number, "wait-for needs a title");
         } else if (name == "frame") {
             if (words.size() != 2 || !words[1].ends_with(".png")) return at_line(line_number, "frame needs FILE.png");
             action.kind = ScriptAction::Kind::frame;
@@ -198,6 +211,13 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         case DeviceActions::TitleTap::reached: break;
         case DeviceActions::TitleTap::not_shown: return "nothing titled \"" + action.text + "\" on the screen";
         case DeviceActions::TitleTap::not_reached: return "the tap on \"" + action.text + "\" did not reach it";
+        }
+        break;
+    case ScriptAction::Kind::wait_for:
+        if (!device_.wait_for_title(action.text, action.seconds)) {
+            std::ostringstream seconds;
+            seconds << action.seconds;
+            return "nothing titled \"" + action.text + "\" came on the screen within " + seconds.str() + " s";
         }
         break;
     case ScriptAction::Kind::key: device_.press(action.button); break;

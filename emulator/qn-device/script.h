@@ -21,6 +21,9 @@ namespace qn::emulator {
 //                            seconds in all, lifted at the last
 //   tap-title TEXT           a tap on the centre of the topmost visible
 //                            control or label whose title or text is TEXT
+//   wait-for TEXT [S]        time passes until such a control or label
+//                            shows, at most S seconds (30 when not given; a
+//                            last word that is a number is S)
 //   frame FILE.png           the screen as shown, written as a PNG
 //   key home|volume-up|volume-down
 //                            a hardware button pressed and released
@@ -38,7 +41,8 @@ namespace qn::emulator {
 // blanks; blank lines and lines starting with # are skipped.
 struct ScriptAction {
     enum class Kind {
-        wait, tap, drag, tap_title, frame, key, three_finger, activator, activator_abort, launch, kill, settings, back
+        wait, tap, drag, tap_title, wait_for, frame, key, three_finger, activator, activator_abort, launch, kill,
+        settings, back
     };
     Kind kind = Kind::wait;
     HardwareButton button = HardwareButton::home;
@@ -48,7 +52,7 @@ struct ScriptAction {
     Point to{};
     // The points a drag passes between `from` and `to`.
     std::vector<Point> via{};
-    // The title of tap-title, the file of frame, the app of launch.
+    // The title of tap-title and wait-for, the file of frame, the app of launch.
     std::string text{};
 };
 

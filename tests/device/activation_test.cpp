@@ -59,7 +59,7 @@ TEST_F(Activation, CancelWithPauseGameLetsTheGameRunAgain) {
     start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
     handler().activate();
     ASSERT_TRUE(shell().front_game()->stopped());
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\nwait 0.1\n"), "");
     EXPECT_FALSE(shell().front_game()->stopped());
     EXPECT_FALSE(on_screen("Auto"));
     EXPECT_FALSE(g_app_settings.window_shown);
@@ -70,7 +70,7 @@ TEST_F(Activation, AnAlertAnsweredOverTheSettingScreenLeavesTheGameStoppedUntilT
     handler().activate();
     handler().show_alert_message("Can't decode board");
     // The alert's Cancel, above the setting screen's.
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\nwait 0.1\n"), "");
     ASSERT_FALSE(Watch::alert_shown());
     EXPECT_TRUE(on_screen("Auto")) << "the setting screen is still up";
     EXPECT_TRUE(shell().front_game()->stopped());
@@ -82,7 +82,7 @@ TEST_F(Activation, AnAlertAnsweredOverTheSettingScreenLeavesTheGameStoppedUntilT
 TEST_F(Activation, AutoClosesTheScreenAndStartsTheLoop) {
     start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
     handler().activate();
-    EXPECT_EQ(act("wait 0.1\ntap-title Auto\n"), "");
+    EXPECT_EQ(act("wait-for Auto\ntap-title Auto\n"), "");
     EXPECT_EQ(watch.shown().back().text, "start mainloop");
     EXPECT_FALSE(shell().front_game()->stopped());
     EXPECT_FALSE(g_app_settings.window_shown);
@@ -108,7 +108,7 @@ TEST_F(Activation, AGameWithoutGeometryGetsTheUnsupportedAlertAndRunsOnWhenItClo
                                              "\nScreenshot and mail to support@example.com, \n"
                                              "You can try disable scale screen if device iPhone 6/6 Plus"
                                              "Information4:320:480");
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\nwait 0.1\n"), "");
     EXPECT_FALSE(Watch::alert_shown());
     EXPECT_FALSE(g_app_settings.window_shown);
     EXPECT_FALSE(shell().front_game()->stopped());
@@ -142,7 +142,7 @@ TEST_F(ClientHears, TheScreenOpeningAndClosing) {
     start(GameType::TOS);
     listen();
     handler().activate();
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\nwait 0.1\n"), "");
     EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(ClientHears, TheUnsupportedGameAlertOpeningAndClosing) {
     start(GameType::TOS, {}, 4);
     listen();
     handler().activate();
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\nwait 0.1\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\nwait 0.1\n"), "");
     EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(Activation, TheSettingPanelShowsCentredOverTheGame) {
     start(GameType::TOS);
     QNVarnholt::load();
     const std::string file = (root->folder() / "setting.png").string();
-    EXPECT_EQ(act("activator\nwait 0.5\nframe " + file + "\n"), "");
+    EXPECT_EQ(act("activator\nwait-for Auto\nframe " + file + "\n"), "");
     std::string error;
     const cv::Mat frame = load_png(file, error);
     ASSERT_FALSE(frame.empty()) << error;
@@ -246,7 +246,7 @@ TEST_P(Overrides, BeatThePreferenceFileWhenTheScreenCloses) {
           Dictionary{{"KeyMaxDepth", std::int64_t{20}}, {"KeyDecodeTolerance", std::int64_t{3}}});
     handler().activate();
     g_game_settings.pad.pad_type = GetParam().pad_type; // as the game page sets it
-    EXPECT_EQ(act("wait 0.1\ntap-title Cancel\n"), "");
+    EXPECT_EQ(act("wait-for Cancel\ntap-title Cancel\n"), "");
     EXPECT_EQ(g_game_settings.game_type, GetParam().game);
     EXPECT_EQ(g_game_settings.preferences.max_depth, GetParam().max_depth);
     EXPECT_EQ(g_game_settings.preferences.decode_tolerance, GetParam().decode_tolerance);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ using namespace qn::test;
 constexpr double kInsideTheStabilityWait = 1;
 
 // The gesture and "Auto" once the game's launch banner has gone.
-constexpr const char* kAuto = "wait 3.5\nactivator\nwait 0.5\ntap-title Auto\n";
+constexpr const char* kAuto = "wait 3.5\nactivator\nwait-for Auto\ntap-title Auto\n";
 // The setting screen's Planning Mode switch.
 constexpr const char* kPlanningModeSwitch = "tap 316 391\n";
 // Seven taps on the page indicator, each page slid into view: the Function page.
@@ -52,10 +54,18 @@ protected:
 
     // TOS in front, the library in the home screen listening to the gesture;
     // the person starts the loop unless `start_loop`.
-    void start_tos(bool start_loop = false) {
-        start(GameType::TOS, SessionOptions{}, start_loop);
+    void start_tos(bool start_loop = false, SessionOptions options = {}) {
+        start(GameType::TOS, std::move(options), start_loop);
         virtual_time().advance(0);
         QNVarnholt::load();
+    }
+
+    // A script of the device tests' own.
+    static std::string script_file(const std::string& name) {
+        std::ifstream in(std::string(QN_DEVICE_SCRIPTS) + "/" + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // The person's actions, one a line, the session watching meanwhile.
@@ -128,12 +138,12 @@ TEST_F(DuringAPass, TheSettingScreenAndTheSimulatorOpenAtOnceAndTheNextPassPlans
     into_the_first_pass();
     const std::size_t opened = shown().size();
 
-    act(std::string("activator\nwait 0.5\n") + kPlanningModeSwitch + to_function_page() +
+    act(std::string("activator\nwait-for Auto\n") + kPlanningModeSwitch + to_function_page() +
         "tap-title Simulate\nwait 1.5\n");
     expect_the_whole_board_in_the_simulator();
     EXPECT_TRUE(g_game_settings.planning_mode) << "the setting screen closed with the switch on";
 
-    act("tap-title Close\nwait 0.5\nactivator\nwait 0.5\ntap-title Once\n");
+    act("tap-title Close\nwait 0.5\nactivator\nwait-for Once\ntap-title Once\n");
     ASSERT_TRUE(keep_running_until([&] { return confirmation_shown(opened); }, 60))
         << "the next pass asked to confirm its route, as Planning Mode says";
     EXPECT_FALSE(find_tip("Route withdrawn: ", opened).has_value());
@@ -143,10 +153,10 @@ TEST_F(DuringAPass, TheSettingScreenAndTheSimulatorOpenAtOnceAndTheNextPassPlans
 
 TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) {
     start_tos();
-    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n");
+    act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n");
     into_the_first_pass();
 
-    act(std::string(kQuickBarSimulate) + "wait 1\n");
+    act(std::string(kQuickBarSimulate) + "wait-for Planning\n");
     expect_the_whole_board_in_the_simulator();
     act("tap-title Planning\nwait 1\n");
     ASSERT_FALSE(simulator()->simview()->solution().dirs.empty()) << "a route was planned";
@@ -157,7 +167,7 @@ TEST_F(DuringAPass, TheQuickBarsSimulatorShowsTheWholeBoardAndItsRouteIsPlayed) 
 
 TEST_F(DuringAPass, TheQuickBarsSimulatorDuringAReplayOpensOnceTheRouteIsPlayed) {
     start_tos();
-    act(std::string("wait 3.5\nactivator\nwait 0.5\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
+    act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() + "tap-title QMenu\nwait 0.3\n" + kAuto);
     ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
     act("wait 0.3\n");
     ASSERT_FALSE(Mainloop::instance().at_rest()) << "the route is being played";
@@ -182,10 +192,32 @@ TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithIts
     expect_every_announced_route_played();
 }
 
+// The Settings app in front while a replay is under way: that round is not
+// played, and each later round counts the move its own replay made, as the
+// route makes it on the board it was planned for.
+TEST_F(DuringAPass, TheSettingsAppDuringAReplayCutsThatRoundAloneAndLaterRoundsCountTheirOwnMoves) {
+    start_tos(false, SessionOptions{.rounds = 3, .preferences = {{"KeyMainloopTimer", 1}}});
+    const std::string script = script_file("settings-during-a-replay.txt");
+    ASSERT_FALSE(script.empty());
+    act(script);
+    ASSERT_TRUE(run_to_end(120));
+
+    const std::vector<Round>& rounds = session->rounds();
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_TRUE(rounds[0].unplayed) << "the Settings app cut its replay";
+    EXPECT_FALSE(rounds[0].turn);
+    for (std::size_t i = 1; i < rounds.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "round " << i + 1 << ", " << rounds[i].combo_line);
+        ASSERT_TRUE(rounds[i].turn);
+        EXPECT_EQ(rounds[i].turn->first_layer_combos(), predicted_first_layer(rounds[i]));
+    }
+    EXPECT_FALSE(session->summary().stuck);
+}
+
 TEST_F(DuringAPass, OncePressedTwicePlansOnceAndPlaysIt) {
     start_tos();
     const std::size_t from = shown().size();
-    act("wait 3.5\nactivator\nwait 0.5\ntap-title Once\nwait 0.3\nactivator\nwait 0.5\ntap-title Once\n");
+    act("wait 3.5\nactivator\nwait-for Once\ntap-title Once\nwait 0.3\nactivator\nwait-for Once\ntap-title Once\n");
 
     expect_every_announced_route_played();
     EXPECT_EQ(count_tips("start once", from), 2);

@@ -4,18 +4,12 @@
 #include "tests/device/session_fixture.h"
 #include "qn/platform/process.h"
 #include "qn/platform/services.h"
-#include "tweak/model/cursor.h"
-#include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
-#include "tweak/model/solution.h"
 #include "tweak/runtime/mainloop.h"
-#include "tweak/solver/algorithm-content.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -33,41 +27,6 @@ namespace {
 using namespace qn;
 using namespace qn::emulator;
 using namespace qn::test;
-
-// The cells the finger dwelt in, in order: points near a cell's centre
-// (the steps between two cells lie on their border).
-std::vector<Cursor> route_cells(const std::vector<Point>& finger) {
-    const double pitch = Cursor(1, 0).point(false).x - Cursor(0, 0).point(false).x;
-    std::vector<Cursor> cells;
-    for (const Point& point : finger) {
-        const Cursor cell(point);
-        const Point centre = cell.point(false);
-        if (std::hypot(point.x - centre.x, point.y - centre.y) > 0.25 * pitch) continue;
-        if (cells.empty() || !(cells.back() == cell)) cells.push_back(cell);
-    }
-    return cells;
-}
-
-// The first-layer combos the system's own model gives the replayed route
-// on the board it was planned for.
-int predicted_first_layer(const Round& round) {
-    const std::vector<Cursor> route = route_cells(round.finger);
-    EXPECT_GE(route.size(), 2u) << "the replay moved the finger across the board";
-    Overlay moved = round.planned;
-    for (std::size_t i = 1; i < route.size(); ++i) {
-        const Cursor from = route[i - 1];
-        const Cursor to = route[i];
-        EXPECT_LE(std::max(std::abs(from.col - to.col), std::abs(from.row - to.row)), 1) << "step " << i;
-        std::swap(moved.rune(from), moved.rune(to));
-    }
-    GameBoard board;
-    board.overlay = round.planned;
-    Solution solution;
-    solution.overlay = moved;
-    VHAlgorithmContent::instance().evaluate_solution(board, solution);
-    return static_cast<int>(std::count_if(solution.matches.begin(), solution.matches.end(),
-                                          [](const Match& match) { return match.index == 0; }));
-}
 
 class FiveRounds : public EndToEndTest, public ::testing::WithParamInterface<GameType> {};
 

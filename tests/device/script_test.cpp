@@ -1,6 +1,7 @@
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/script.h"
 #include "emulator/render/screenshot-render.h"
+#include "qn/platform/main_queue.h"
 #include "qn/platform/ui/button.h"
 #include "qn/platform/ui/label.h"
 #include "qn/platform/ui/window.h"
@@ -63,6 +64,7 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"drag 1 2 3 4\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"drag 1 2 3 4 5 0.5\n", "line 1: drag needs X1 Y1 X2 Y2 S"},
                           Case{"tap-title   \n", "line 1: tap-title needs a title"},
+                          Case{"wait-for\n", "line 1: wait-for needs a title"},
                           Case{"frame shot.jpg\n", "line 1: frame needs FILE.png"},
                           Case{"key power\n", "line 1: key needs home, volume-up or volume-down"},
                           Case{"key\n", "line 1: key needs home, volume-up or volume-down"},
@@ -75,6 +77,7 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           // Refused as read, before any arithmetic on them.
                           Case{"wait -1\n", "line 1: seconds lie outside 0 to 3600"},
                           Case{"wait 3601\n", "line 1: seconds lie outside 0 to 3600"},
+                          Case{"wait-for OK 3601\n", "line 1: seconds lie outside 0 to 3600"},
                           Case{"drag 10 10 20 20 1e10\n", "line 1: seconds lie outside 0 to 3600"},
                           Case{"drag 10 10 1e10 20 30 30 1\n", "line 1: a point lies outside 0 to 10000"},
                           Case{"tap -1 5\n", "line 1: a point lies outside 0 to 10000"},
@@ -82,6 +85,21 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
         std::vector<ScriptAction> actions;
         EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
     }
+}
+
+TEST(ScriptParsing, WaitForTakesATitleAndSecondsWhenItsLastWordIsANumber) {
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("wait-for  Normal planning... \nwait-for OK 8\nwait-for Vol + 0.5\nwait-for 2.9.31\n", actions), "");
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].kind, Kind::wait_for);
+    EXPECT_EQ(actions[0].text, "Normal planning...");
+    EXPECT_EQ(actions[0].seconds, 30) << "unless told";
+    EXPECT_EQ(actions[1].text, "OK");
+    EXPECT_EQ(actions[1].seconds, 8);
+    EXPECT_EQ(actions[2].text, "Vol +");
+    EXPECT_EQ(actions[2].seconds, 0.5);
+    EXPECT_EQ(actions[3].text, "2.9.31") << "no number, so part of the title";
+    EXPECT_EQ(actions[3].seconds, 30);
 }
 
 TEST(ScriptParsing, ControlBytesOfTheScriptAreShownEscaped) {
@@ -153,6 +171,22 @@ TEST_F(ScriptOnDevice, TapTitleTapsTheTopmostControlWithThatTitle) {
 TEST_F(ScriptOnDevice, TapTitleFailsNamingTheTitleAndTheLine) {
     label->set_hidden(true);
     EXPECT_EQ(run("wait 0.1\n\ntap-title Auto\ntap-title OK\n"), "line 3: nothing titled \"Auto\" on the screen");
+    EXPECT_EQ(presses, 0) << "the script stops at the failing line";
+}
+
+// As a person looks at the screen until a title shows: the line goes on
+// as soon as it does, and fails naming the title and the line when it
+// never comes.
+TEST_F(ScriptOnDevice, WaitForWaitsUntilTheTitleShowsOrFailsNamingIt) {
+    label->set_hidden(true);
+    platform::main_queue().post_after(2'000'000'000, [this] { label->set_hidden(false); });
+    const double start = environment.time.now_seconds();
+    EXPECT_EQ(run("wait-for Auto 5\ntap-title Auto\n"), "");
+    EXPECT_NEAR(environment.time.now_seconds() - start, 2, 0.1) << "on as soon as it showed";
+
+    label->set_hidden(true);
+    EXPECT_EQ(run("wait 0.1\nwait-for Auto 1.5\ntap-title OK\n"),
+              "line 2: nothing titled \"Auto\" came on the screen within 1.5 s");
     EXPECT_EQ(presses, 0) << "the script stops at the failing line";
 }
 

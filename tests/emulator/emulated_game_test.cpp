@@ -1,6 +1,10 @@
 #include "tests/emulator/device_fixture.h"
 #include "tests/emulator/game_fixture.h"
 
+#include "emulator/finger-events.h"
+#include "qn/platform/hid_events.h"
+#include "qn/platform/services.h"
+
 #include <utility>
 #include <vector>
 
@@ -150,6 +154,67 @@ TEST_F(GameTest, ADragLiftedWhileTheGameIsStoppedEndsItsTurnWhenItContinues) {
     EXPECT_TRUE(game->turns().empty());
     platform::processes().send(pid, platform::ProcessSignal::resume);
     EXPECT_EQ(game->turns().size(), 1u) << "the lift ends the move";
+}
+
+// Each finger the screen routes is told with its number, and the move a
+// finger made carries it; a finger the system sends is marked so.
+TEST_F(GameTest, EachTurnCarriesTheNumberOfTheTouchThatMadeIt) {
+    std::vector<ScreenTouch> heard;
+    shell().set_touch_listener([&](const ScreenTouch& each) { heard.push_back(each); });
+    const std::vector<Cell> path{{0, 0}, {1, 0}, {2, 1}};
+    touch(Phase::began, centre(path[0]));
+    for (std::size_t i = 1; i < path.size(); ++i) touch(Phase::moved, centre(path[i]));
+    touch(Phase::ended, centre(path.back()));
+    environment.time.advance(3);
+    platform::hid::DigitizerEvent sent = finger_event(FingerPhase::down, centre({5, 4}), platform::device().screen());
+    sent.sender_id = 7;
+    platform::hid_event_system().dispatch(sent);
+    shell().set_touch_listener({});
+
+    ASSERT_EQ(heard.size(), 5u);
+    using platform::ui::TouchPhase;
+    EXPECT_EQ(heard[0].phase, TouchPhase::began);
+    EXPECT_EQ(heard[0].game, game);
+    EXPECT_FALSE(heard[0].synthetic);
+    EXPECT_EQ(heard[3].phase, TouchPhase::ended);
+    EXPECT_EQ(heard[3].number, heard[0].number);
+    ASSERT_EQ(game->turns().size(), 1u);
+    EXPECT_EQ(game->turns().front().touch, heard[0].number);
+    EXPECT_TRUE(heard[4].synthetic);
+    EXPECT_EQ(heard[4].number, heard[0].number + 1) << "the next finger down, the next number";
+}
+
+// As on the phone, an app that leaves the front loses its fingers: its game
+// lets go of the rune at the finger's next event and hears no more of it.
+TEST_F(GameTest, AFingerIsCancelledForAGameWhoseAppLeftTheFront) {
+    std::vector<ScreenTouch> heard;
+    shell().set_touch_listener([&](const ScreenTouch& each) { heard.push_back(each); });
+    touch(Phase::began, centre({0, 0}));
+    touch(Phase::moved, centre({1, 0}));
+    ASSERT_TRUE(shell().launch("com.apple.Preferences"));
+    touch(Phase::moved, centre({2, 0}));
+    const RuneGrid let_go = game->board();
+    touch(Phase::moved, centre({3, 0}));
+    touch(Phase::ended, centre({3, 0}));
+    shell().set_touch_listener({});
+
+    using platform::ui::TouchPhase;
+    ASSERT_EQ(heard.size(), 6u) << "the cancel told before the move that found it";
+    EXPECT_EQ(heard[2].phase, TouchPhase::cancelled);
+    EXPECT_EQ(heard[2].game, game);
+    EXPECT_EQ(heard[3].game, nullptr) << "the finger reaches no game after";
+    EXPECT_EQ(game->board(), let_go) << "the later moves never reached it";
+    environment.time.advance(3);
+    EXPECT_TRUE(game->at_rest());
+}
+
+// A killed app's game stands still: what was falling never lands.
+TEST_F(GameTest, AKilledAppsGameStandsStill) {
+    replay(geometry, kRoute);
+    platform::processes().send(shell().pid_of("com.madhead.tos"), platform::ProcessSignal::kill);
+    environment.time.advance(10);
+    EXPECT_TRUE(game->turns().empty());
+    EXPECT_FALSE(shell().runs(game));
 }
 
 TEST_F(GameTest, TouchesDuringTheFallPickNothingUp) {

@@ -83,6 +83,54 @@ TEST_F(WindowRouting, TheHomeScreensWindowsLieAboveAnAppsWindowsWhateverTheirLev
     EXPECT_TRUE(game->turns().empty()) << "the banner took the tap the overlay let through";
 }
 
+// On the phone only the front app's windows and the home screen's are on
+// screen: a window of an app gone to the background shows nothing, takes
+// no touch and offers no title, until its app is in front again.
+TEST_F(WindowRouting, ABackgroundAppsWindowIsNotOnScreen) {
+    std::shared_ptr<ui::Window> banner;
+    int banner_presses = 0;
+    {
+        platform::ScopedServices in_game(
+            platform::Services{.window_server = &shell().window_server(shell().pid_of("com.madhead.tos"))});
+        banner = std::make_shared<ui::Window>(ui::main_screen_bounds());
+    }
+    banner->set_level(ui::window_level::alert - 1);
+    auto behind = std::make_shared<ui::Button>(ui::main_screen_bounds());
+    behind->set_title("Behind");
+    behind->set_background_colour(ui::Colour{0, 1, 0, 1});
+    behind->add_target(ui::ControlEvent::touch_up_inside, [&](ui::Control&, const ui::Event*) { ++banner_presses; });
+    banner->add_subview(behind);
+    banner->show();
+
+    const Point elsewhere = geometry.centre({4, 3});
+    const Point on_button = geometry.centre({1, 0});
+    const auto green_at = [&](const Point& point) {
+        environment.time.advance(0);
+        const cv::Mat shown = shell().screenshot();
+        const cv::Vec4b pixel = shown.at<cv::Vec4b>(static_cast<int>(point.y * 2), static_cast<int>(point.x * 2));
+        return cv::Vec3b(pixel[0], pixel[1], pixel[2]) == cv::Vec3b(0, 255, 0);
+    };
+    const auto tap = [](const Point& point) {
+        touch(Phase::began, point);
+        touch(Phase::ended, point);
+    };
+
+    ASSERT_TRUE(shell().launch("com.apple.Preferences"));
+    EXPECT_FALSE(green_at(elsewhere)) << "the frame shows no window of the game behind";
+    EXPECT_FALSE(shell().windows().locate_title("Behind")) << "what is not shown has no title to tap";
+    tap(elsewhere);
+    EXPECT_EQ(banner_presses, 0) << "the game's window took a touch from behind the front app";
+    tap(on_button);
+    EXPECT_EQ(presses, 1) << "the home screen's window is on screen over any app";
+
+    ASSERT_TRUE(shell().launch(GameType::TOS));
+    EXPECT_TRUE(green_at(elsewhere));
+    const auto found = shell().windows().locate_title("Behind");
+    ASSERT_TRUE(found);
+    tap({found->x, found->y});
+    EXPECT_EQ(banner_presses, 1) << "in front again, the game's window takes touches";
+}
+
 TEST_F(WindowRouting, ScreenshotsShowTheWindowsOverTheGame) {
     const Point on_button = geometry.centre({1, 0});
     const cv::Mat shown = shell().screenshot();

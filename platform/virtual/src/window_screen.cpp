@@ -44,17 +44,24 @@ struct WindowScreen::State {
 
     const std::optional<int> system_pid;
     mutable std::mutex mutex;
+    std::optional<int> front_pid;
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t next_id = 1;
     std::uint64_t next_order = 1;
 
-    // Shown windows, topmost first.
-    std::vector<std::pair<std::uint64_t, Entry>> shown_top_down() const {
+    // Under the lock: what the screen shows of the windows.
+    bool on_screen(const Entry& entry) const {
+        if (!entry.content.shown) return false;
+        return !system_pid || entry.pid == system_pid || entry.pid == front_pid;
+    }
+
+    // The windows on screen, topmost first.
+    std::vector<std::pair<std::uint64_t, Entry>> on_screen_top_down() const {
         std::vector<std::pair<std::uint64_t, Entry>> shown;
         {
             std::lock_guard lock(mutex);
             for (const auto& [id, entry] : entries) {
-                if (entry.content.shown) shown.emplace_back(id, entry);
+                if (on_screen(entry)) shown.emplace_back(id, entry);
             }
         }
         std::sort(shown.begin(), shown.end(), [this](const auto& a, const auto& b) {
@@ -73,10 +80,10 @@ struct WindowScreen::State {
         ui::View* view = nullptr;
     };
 
-    // The topmost shown window whose hit test takes a finger at `point`,
+    // The topmost window on screen whose hit test takes a finger at `point`,
     // with the view it gives; nothing when none does.
     std::optional<Hit> hit(ui::Point point) const {
-        for (const auto& [id, entry] : shown_top_down()) {
+        for (const auto& [id, entry] : on_screen_top_down()) {
             const ui::Point local{point.x - entry.content.frame.x, point.y - entry.content.frame.y};
             if (ui::View* view = entry.window->hit_test(local, nullptr)) return Hit{id, entry.window, view};
         }
@@ -139,16 +146,21 @@ void WindowScreen::remove_process(int pid) {
     std::erase_if(state_->entries, [pid](const auto& entry) { return entry.second.pid == pid; });
 }
 
+void WindowScreen::set_front_process(std::optional<int> pid) {
+    std::lock_guard lock(state_->mutex);
+    state_->front_pid = pid;
+}
+
 bool WindowScreen::shows_windows() const {
     std::lock_guard lock(state_->mutex);
     return std::any_of(state_->entries.begin(), state_->entries.end(),
-                       [](const auto& entry) { return entry.second.content.shown; });
+                       [this](const auto& entry) { return state_->on_screen(entry.second); });
 }
 
 void WindowScreen::compose(cv::Mat& screen, double width_points) const {
     if (screen.empty() || width_points <= 0) return;
     const double pixels_per_point = screen.cols / width_points;
-    auto shown = state_->shown_top_down();
+    auto shown = state_->on_screen_top_down();
     std::reverse(shown.begin(), shown.end());
     for (const auto& [id, entry] : shown) {
         const ui::WindowContent& content = entry.content;
@@ -192,8 +204,12 @@ bool WindowScreen::touch(std::uint32_t finger, ui::TouchPhase phase, ui::Point p
     return true;
 }
 
+bool WindowScreen::takes_touch(ui::Point point) const {
+    return state_->hit(point).has_value();
+}
+
 std::optional<ui::Point> WindowScreen::locate_title(std::string_view text) const {
-    for (const auto& [id, entry] : state_->shown_top_down()) {
+    for (const auto& [id, entry] : state_->on_screen_top_down()) {
         if (const auto centre = entry.window->locate_title(text)) {
             return ui::Point{centre->x + entry.content.frame.x, centre->y + entry.content.frame.y};
         }

@@ -16,11 +16,14 @@ namespace qn::platform::simulated {
 
 // One screen for the windows of every process: it shows them in level
 // order (the window shown last on top among equals) and hands each finger
-// to the topmost shown window whose hit test takes it. Windows belong to
-// the process whose server made them and leave with it. The windows of
-// the system's process, when one is named, lie above those of every other
-// process whatever their levels, as the home screen's overlays lie above
-// any app's windows on the phone; levels order windows within each.
+// to the topmost window on screen whose hit test takes it. Windows belong
+// to the process whose server made them and leave with it. When a system
+// process is named, only its windows and those of the front process are on
+// screen, and the system's lie above the others whatever their levels, as
+// the home screen's overlays lie above the front app's windows on the
+// phone; levels order windows within each. Without one, every process's
+// shown windows are on screen. Drawing, touches and titles all take the
+// windows on screen, in the same order.
 class WindowScreen {
 public:
     explicit WindowScreen(std::optional<int> system_pid = std::nullopt);
@@ -32,23 +35,29 @@ public:
     ui::WindowServer& server_for(int pid);
     // Takes the process's windows off the screen; fingers on them are lost.
     void remove_process(int pid);
+    // Any thread: the process in front, whose windows show with the
+    // system's; nothing when only the system's show.
+    void set_front_process(std::optional<int> pid);
 
-    // Any thread: whether any window is shown.
+    // Any thread: whether any window is on screen.
     bool shows_windows() const;
-    // Any thread: lays the shown windows, as last presented, over `screen`
+    // Any thread: lays the windows on screen, as last presented, over `screen`
     // (CV_8UC4, R G B X, covering the screen of `width_points`).
     void compose(cv::Mat& screen, double width_points) const;
 
     // Main thread, in screen points. A finger that begins goes to the
-    // topmost shown window whose hit test takes it, and its later phases
-    // to the same window. False when no window has the finger.
+    // topmost window on screen whose hit test takes it, and its later
+    // phases to the same window. False when no window has the finger.
     bool touch(std::uint32_t finger, ui::TouchPhase phase, ui::Point point, double timestamp);
+    // Main thread: whether a window on screen would take a finger that
+    // began at `point`, in screen points.
+    bool takes_touch(ui::Point point) const;
     // Main thread: the centre, in screen points, of the topmost visible view
-    // of a shown window whose title or text is `text`.
+    // of a window on screen whose title or text is `text`.
     std::optional<ui::Point> locate_title(std::string_view text) const;
     // Main thread: whether a finger that begins at `point`, in screen
-    // points, reaches the view showing `text`: the view the topmost shown
-    // window's hit test gives is that view, inside it, or holds it.
+    // points, reaches the view showing `text`: the view the hit test of the
+    // topmost window on screen gives is that view, inside it, or holds it.
     bool reaches_title(ui::Point point, std::string_view text) const;
 
 private:
