@@ -5,6 +5,7 @@
 #include "emulator/emulated-device.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
+#include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/arguments.h"
 #include "qn/platform/virtual/temporary_device_root.h"
@@ -58,6 +59,32 @@ bool write_page(qn::emulator::DeviceShell& shell, const std::string& page, const
     return true;
 }
 
+// Opens the setting screen on a device of its own and writes every page;
+// the overlay's windows are released and the device shut down on return.
+bool write_pages(qn::platform::simulated::VirtualTime& time, const std::filesystem::path& folder) {
+    qn::platform::simulated::TemporaryDeviceRoot root;
+    qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
+    if (!device.shell.launch(qn::GameType::TOS)) return false;
+    registerSettingPages();
+    qn::UIHandler& handler = qn::UIHandler::instance();
+
+    // Open, with time for the banner to fill, as a person sees the screen.
+    const auto open = [&] {
+        handler.activate();
+        time.advance(0.5);
+    };
+    bool written = true;
+    set_language("en");
+    open();
+    for (const char* page : kPages) written = write_page(device.shell, page, folder / (std::string(page) + ".png")) && written;
+    handler.deactivate();
+    set_language("zh-Hant");
+    open();
+    written = write_page(device.shell, "NormalSettingView", folder / "NormalSettingView-zh-Hant.png") && written;
+    handler.release_windows();
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,25 +99,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, error);
 
     qn::platform::simulated::Environment env;
-    qn::platform::simulated::TemporaryDeviceRoot root;
-    qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
-    if (!device.shell.launch(qn::GameType::TOS)) return 1;
-    registerSettingPages();
-    qn::UIHandler& handler = qn::UIHandler::instance();
-
-    // Open, with time for the banner to fill, as a person sees the screen.
-    const auto open = [&] {
-        handler.activate();
-        env.time.advance(0.5);
-    };
-    bool written = true;
-    set_language("en");
-    open();
-    for (const char* page : kPages) written = write_page(device.shell, page, folder / (std::string(page) + ".png")) && written;
-    handler.deactivate();
-    set_language("zh-Hant");
-    open();
-    written = write_page(device.shell, "NormalSettingView", folder / "NormalSettingView-zh-Hant.png") && written;
-    handler.deactivate();
+    const bool written = write_pages(env.time, folder);
+    // Nothing runs on the main queue once its clock is gone, nor beside the
+    // static objects as they go.
+    qn::platform::end_main_queue();
     return written ? 0 : 1;
 }
