@@ -20,6 +20,7 @@ void HostMainQueue::stop() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    thread_id_ = std::thread::id();
     // Dropping the tasks that never ran answers the callers waiting for them.
     DueTasks<TimePoint> unrun;
     {

@@ -3,6 +3,7 @@
 #include "qn/platform/due_tasks.h"
 #include "qn/platform/main_queue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -35,9 +36,9 @@ private:
     TaskId next_id_ = 1;
     bool stopping_ = false;
     std::thread thread_;
-    // Read by is_main_thread() from any thread while the queue runs; the
-    // joined thread_ is no one's.
-    const std::thread::id thread_id_;
+    // Read by is_main_thread() from any thread, also while stop() joins
+    // thread_; no one's once it is joined, whoever gets its id next.
+    std::atomic<std::thread::id> thread_id_;
 };
 
 } // namespace qn::platform::linux_host

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
-#include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,16 +20,21 @@ namespace {
 using qn::platform::end_main_queue;
 using qn::platform::main_queue;
 
-long threads_of_this_process() {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return std::distance(begin(tasks), end(tasks));
+// The kernel's ids of this process's threads.
+std::set<std::string> threads_of_this_process() {
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        threads.insert(task.path().filename().string());
+    }
+    return threads;
 }
 
 // After the end: what is posted is dropped, said once; waiting for the
 // main thread fails; no thread starts to run anything.
-void expect_ended(long threads) {
+void expect_ended() {
     qn::platform::simulated::RecordingLog log;
     const qn::platform::ScopedServices logging(qn::platform::Services{.system_log = &log});
+    const std::set<std::string> threads = threads_of_this_process();
     bool ran = false;
     main_queue().post([&] { ran = true; });
     main_queue().post_after(1000, [&] { ran = true; });
@@ -39,20 +46,20 @@ void expect_ended(long threads) {
 }
 
 TEST(EndMainQueue, OnTheHostClockTheLastTaskRunsOnTheQueueThenItsThreadIsJoined) {
-    const long before = threads_of_this_process();
-    bool last_on_queue = false;
+    std::string queue_thread;
     // A task due later never runs.
     bool late_ran = false;
     main_queue().post_after(3'600'000'000'000, [&] { late_ran = true; });
-    EXPECT_EQ(threads_of_this_process(), before + 1);
-    end_main_queue([&] { last_on_queue = main_queue().is_main_thread(); });
-    EXPECT_TRUE(last_on_queue);
+    end_main_queue([&] {
+        if (main_queue().is_main_thread()) queue_thread = std::to_string(::gettid());
+    });
+    ASSERT_FALSE(queue_thread.empty()) << "the last task ran on the queue's thread";
+    EXPECT_FALSE(threads_of_this_process().contains(queue_thread));
     EXPECT_FALSE(late_ran);
-    expect_ended(before);
+    expect_ended();
 }
 
 TEST(EndMainQueue, OnTheVirtualClockNoQueueThreadStartsOnceTheClockIsGone) {
-    const long before = threads_of_this_process();
     std::optional<qn::platform::simulated::Environment> clock(std::in_place);
     bool last_on_main_thread = false;
     bool pending_ran = false;
@@ -62,7 +69,7 @@ TEST(EndMainQueue, OnTheVirtualClockNoQueueThreadStartsOnceTheClockIsGone) {
     clock.reset();
     EXPECT_TRUE(last_on_main_thread);
     EXPECT_FALSE(pending_ran);
-    expect_ended(before);
+    expect_ended();
 }
 
 } // namespace
