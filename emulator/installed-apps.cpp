@@ -58,8 +58,9 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
         }
         const std::string name = save.filename().string();
         if (const auto bytes = folder->read_regular(name, platform::plist::kMaxFileBytes, error)) {
-            if (platform::plist::parse(*bytes)) continue;
-            error = (folder->path() / name).string() + ": no property list";
+            std::string why;
+            if (platform::plist::parse(*bytes, why)) continue;
+            error = (folder->path() / name).string() + ": " + why;
         }
         // As the preference store does: a save that cannot be parsed is kept
         // aside before the fresh one replaces it.

@@ -1,12 +1,18 @@
 #include "jpeg_reader.h"
 
+#include <jerror.h>
+
+#include <cstdio>
+
 namespace qn::platform::image {
 
 JpegReader::JpegReader(std::string_view bytes) : bytes_(bytes) {
     info_.err = jpeg_std_error(&errors_);
     errors_.error_exit = jump_back;
-    errors_.output_message = stay_quiet;
+    errors_.emit_message = on_message;
     jpeg_create_decompress(&info_);
+    progress_.progress_monitor = count_scans;
+    info_.progress = &progress_;
 }
 
 JpegReader::~JpegReader() { jpeg_destroy_decompress(&info_); }
@@ -14,6 +20,30 @@ JpegReader::~JpegReader() { jpeg_destroy_decompress(&info_); }
 void JpegReader::jump_back(j_common_ptr info) {
     auto& errors = static_cast<Errors&>(*info->err);
     (*info->err->format_message)(info, errors.message);
+    std::longjmp(errors.jump, 1);
+}
+
+void JpegReader::on_message(j_common_ptr info, int level) {
+    if (level >= 0) return; // trace messages
+    switch (info->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        jump_back(info);
+    default:
+        break;
+    }
+}
+
+// libjpeg reports its progress at least once per scan it reads.
+void JpegReader::count_scans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
+    auto& errors = static_cast<Errors&>(*info->err);
+    std::snprintf(errors.message, sizeof errors.message, "more than %d scans", kMaxScans);
     std::longjmp(errors.jump, 1);
 }
 

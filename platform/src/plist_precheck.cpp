@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qn::platform::plist {
@@ -11,22 +14,39 @@ namespace {
 constexpr std::string_view kBinaryMagic = "bplist00";
 constexpr std::size_t kTrailerSize = 32;
 
-// Opening tags count unless they close themselves ("<dict/>"). Text inside
-// comments and CDATA may count too: that only errs on the strict side.
-bool xml_within(std::string_view text, int limit) {
+std::string too_deep(const Bounds& bounds) { return "nested deeper than " + std::to_string(bounds.depth) + " levels"; }
+
+std::string too_many_values(const Bounds& bounds) {
+    return "more than " + std::to_string(bounds.values) + " values once read";
+}
+
+std::string too_many_bytes(const Bounds& bounds) {
+    return "more than " + std::to_string(bounds.bytes) + " bytes of strings and data once read";
+}
+
+// Tags count as values unless they close, close themselves inside
+// ("<dict/>" counts but opens nothing), or are the list's own. Text inside
+// comments and CDATA may count too: that only errs on the strict side. The
+// text holds every byte of its strings and data, so their size needs no
+// count of its own.
+std::string xml_problem(std::string_view text, const Bounds& bounds) {
     int depth = 0;
+    std::uint64_t values = 0;
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
         const std::string_view tag = text.substr(at + 1);
         if (tag.starts_with("/dict") || tag.starts_with("/array")) {
             --depth;
-        } else if (tag.starts_with("dict") || tag.starts_with("array")) {
-            const std::size_t end = tag.find('>');
-            if (end == std::string_view::npos) return true; // torn: the parser refuses it
-            if (end > 0 && tag[end - 1] == '/') continue;
-            if (++depth > limit) return false;
+            continue;
         }
+        if (tag.starts_with("/") || tag.starts_with("?") || tag.starts_with("!") || tag.starts_with("plist")) continue;
+        if (++values > bounds.values) return too_many_values(bounds);
+        if (!tag.starts_with("dict") && !tag.starts_with("array")) continue;
+        const std::size_t end = tag.find('>');
+        if (end == std::string_view::npos) return {}; // torn: the parser refuses it
+        if (end > 0 && tag[end - 1] == '/') continue;
+        if (++depth > bounds.depth) return too_deep(bounds);
     }
-    return true;
+    return {};
 }
 
 std::optional<std::uint64_t> big_endian(std::string_view bytes, std::uint64_t at, std::uint64_t width) {
@@ -69,17 +89,23 @@ struct BinaryLayout {
         return result;
     }
 
+    // How many references a container holds, keys and values both for a
+    // dictionary; 0 for other objects.
+    static std::uint64_t references(const Object& found) {
+        if (found.type < 0xA || found.type > 0xD) return 0;
+        const std::uint64_t count = std::min(found.count, std::numeric_limits<std::uint64_t>::max() / 2);
+        return found.type == 0xD ? count * 2 : count;
+    }
+
     // The objects a container refers to, keys first for a dictionary; none
     // for other objects.
-    std::vector<std::uint64_t> children(std::uint64_t object) const {
-        const auto found = object_at(object);
-        if (!found || found->type < 0xA || found->type > 0xD) return {};
-        const std::uint64_t count = found->type == 0xD ? found->count * 2 : found->count;
-        if (found->start > bytes.size() || count > (bytes.size() - found->start) / ref_size) return {};
+    std::vector<std::uint64_t> children(const Object& found) const {
+        const std::uint64_t count = references(found);
+        if (found.start > bytes.size() || count > (bytes.size() - found.start) / ref_size) return {};
         std::vector<std::uint64_t> result;
         result.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t child = *big_endian(bytes, found->start + i * ref_size, ref_size);
+            const std::uint64_t child = *big_endian(bytes, found.start + i * ref_size, ref_size);
             if (child < objects) result.push_back(child);
         }
         return result;
@@ -116,72 +142,100 @@ std::optional<BinaryLayout> read_layout(std::string_view bytes) {
     return layout;
 }
 
-// The longest chain of containers from the root, by a depth-first walk with
-// its own stack; a cycle counts as too deep.
-bool binary_within(std::string_view bytes, int limit) {
-    const auto layout = read_layout(bytes);
-    if (!layout) return true;
+// What an object comes to once read, its children expanded at every
+// reference.
+struct Expansion {
+    int height = 0; // leaves count as one level
+    std::uint64_t values = 0;
+    std::uint64_t bytes = 0;
 
-    enum : std::uint8_t { Unseen, Open, Done };
-    std::vector<std::uint8_t> state(layout->objects, Unseen);
-    std::vector<int> height(layout->objects, 0);
+    void add(const Expansion& child) {
+        height = std::max(height, child.height);
+        values += child.values;
+        bytes += child.bytes;
+    }
+};
+
+// The bytes a string or data object comes to; a UTF-16 code unit may take
+// three in UTF-8. At most `cap` + 1, so that sums stay far from overflowing.
+std::uint64_t payload_bytes(const BinaryLayout::Object& object, std::uint64_t cap) {
+    const std::uint64_t count = std::min(object.count, cap + 1);
+    if (object.type == 0x4 || object.type == 0x5) return count;
+    if (object.type == 0x6) return std::min(count * 3, cap + 1);
+    return 0;
+}
+
+// A depth-first walk with its own stack, each object walked once however
+// many containers refer to it, its expansion then added at every reference.
+// The expansion holds at least the root and one value per reference met,
+// so the walk stops, refused, once those pass the bound: it costs no more
+// than the bound, whatever the file. Objects the root does not reach are
+// never read, by the walk or by the parser.
+std::string binary_problem(std::string_view bytes, const Bounds& bounds) {
+    const auto layout = read_layout(bytes);
+    if (!layout) return {};
+
     struct Frame {
         std::uint64_t object;
         std::vector<std::uint64_t> children;
         std::size_t next = 0;
+        std::uint64_t own_bytes = 0;
+        Expansion below; // of the children walked so far
     };
     std::vector<Frame> stack;
-    stack.push_back({layout->root, layout->children(layout->root)});
-    state[layout->root] = Open;
+    // Each object's expansion once walked; none while it is on the stack.
+    std::unordered_map<std::uint64_t, std::optional<Expansion>> walked;
+    // The objects some dictionary walked takes as a key.
+    std::unordered_set<std::uint64_t> keys;
+    // The root and every reference met: each is a value once read.
+    std::uint64_t met = 1;
+
+    const auto enter = [&](std::uint64_t object) {
+        const auto found = layout->object_at(object);
+        const std::uint64_t references = found ? BinaryLayout::references(*found) : 0;
+        if (references >= bounds.values || (met += references) > bounds.values) return false;
+        std::vector<std::uint64_t> children = found ? layout->children(*found) : std::vector<std::uint64_t>{};
+        // A malformed dictionary is left to the parser, which refuses it.
+        if (found && found->type == 0xD && children.size() == references)
+            keys.insert(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(found->count));
+        walked.emplace(object, std::nullopt);
+        stack.push_back({object, std::move(children), 0, found ? payload_bytes(*found, bounds.bytes) : 0, {}});
+        return true;
+    };
+
+    if (!enter(layout->root)) return too_many_values(bounds);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.children.size()) {
-            int tallest = 0;
-            for (const std::uint64_t child : frame.children) tallest = std::max(tallest, height[child]);
-            // Leaves count as one level too, hence the one over the limit.
-            height[frame.object] = tallest + 1;
-            if (height[frame.object] > limit + 1) return false;
-            state[frame.object] = Done;
+            const Expansion whole{frame.below.height + 1, frame.below.values + 1, frame.below.bytes + frame.own_bytes};
+            if (whole.height > bounds.depth + 1) return too_deep(bounds);
+            if (whole.values > bounds.values) return too_many_values(bounds);
+            if (whole.bytes > bounds.bytes) return too_many_bytes(bounds);
+            walked[frame.object] = whole;
             stack.pop_back();
+            if (!stack.empty()) stack.back().below.add(whole);
             continue;
         }
         const std::uint64_t child = frame.children[frame.next++];
-        if (state[child] == Open) return false;
-        if (state[child] == Done) continue;
-        state[child] = Open;
-        stack.push_back({child, layout->children(child)});
-        if (stack.size() > static_cast<std::size_t>(limit) + 1) return false;
+        if (const auto found = walked.find(child); found != walked.end()) {
+            if (!found->second) return "refers back into itself";
+            frame.below.add(*found->second);
+            continue;
+        }
+        if (stack.size() > static_cast<std::size_t>(bounds.depth)) return too_deep(bounds);
+        if (!enter(child)) return too_many_values(bounds);
     }
-    return true;
-}
-
-// Each key object is read once however many dictionaries share it.
-bool binary_keys_without_nul(std::string_view bytes) {
-    const auto layout = read_layout(bytes);
-    if (!layout) return true;
-    std::vector<bool> is_key(layout->objects, false);
-    for (std::uint64_t object = 0; object < layout->objects; ++object) {
-        const auto found = layout->object_at(object);
-        if (!found || found->type != 0xD) continue;
-        const std::vector<std::uint64_t> children = layout->children(object);
-        if (children.size() != found->count * 2) continue; // malformed: the parser refuses it
-        for (std::uint64_t i = 0; i < found->count; ++i) is_key[children[i]] = true;
-    }
-    for (std::uint64_t object = 0; object < layout->objects; ++object) {
-        if (is_key[object] && layout->string_holds_nul(object)) return false;
-    }
-    return true;
+    // The parser reads keys as C strings and aborts on a NUL in one.
+    for (const std::uint64_t key : keys)
+        if (layout->string_holds_nul(key)) return "a dictionary key holds a NUL character";
+    return {};
 }
 
 } // namespace
 
-bool keys_without_nul(std::string_view bytes) {
-    return !bytes.starts_with(kBinaryMagic) || binary_keys_without_nul(bytes);
-}
-
-bool nesting_within(std::string_view bytes, int limit) {
-    if (bytes.starts_with(kBinaryMagic)) return binary_within(bytes, limit);
-    return xml_within(bytes, limit);
+std::string shape_problem(std::string_view bytes, const Bounds& bounds) {
+    if (bytes.starts_with(kBinaryMagic)) return binary_problem(bytes, bounds);
+    return xml_problem(bytes, bounds);
 }
 
 } // namespace qn::platform::plist

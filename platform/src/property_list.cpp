@@ -44,10 +44,17 @@ bool dictionary_from_node(plist_t node, Value& out) {
     return true;
 }
 
+// Through the iterator: the library finds an element of a binary list's
+// array by its place only by walking from the first.
 bool array_from_node(plist_t node, Value& out) {
     Array array(plist_array_get_size(node));
-    for (std::uint32_t i = 0; i < array.size(); ++i) {
-        if (!from_node(plist_array_get_item(node, i), array[i])) return false;
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(node, &iter);
+    const std::unique_ptr<void, decltype(&std::free)> owned_iter(iter, &std::free);
+    for (Value& element : array) {
+        plist_t item = nullptr;
+        plist_array_next_item(node, iter, &item);
+        if (!item || !from_node(item, element)) return false;
     }
     out = std::move(array);
     return true;
@@ -144,14 +151,26 @@ Node to_node(const Value& value) {
 } // namespace
 
 std::optional<Value> parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    if (!nesting_within(bytes, kMaxDepth) || !keys_without_nul(bytes)) return std::nullopt;
+    std::string ignored;
+    return parse(bytes, ignored);
+}
+
+std::optional<Value> parse(std::string_view bytes, std::string& error) {
+    if (bytes.empty() || bytes.size() > kMaxFileBytes) {
+        error = bytes.empty() ? "empty" : "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    error = shape_problem(bytes, {kMaxDepth, kMaxValues, kMaxValueBytes});
+    if (!error.empty()) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
-    if (!parsed) return std::nullopt;
-    const Node root(parsed);
-    std::optional<Value> value(std::in_place);
-    if (!from_node(root.get(), *value)) value.reset();
+    std::optional<Value> value;
+    if (parsed) {
+        const Node root(parsed);
+        value.emplace();
+        if (!from_node(root.get(), *value)) value.reset();
+    }
+    if (!value) error = "no property list";
     return value;
 }
 
@@ -179,8 +198,9 @@ std::optional<Value> read_file(std::string_view device_path, std::string& error)
     }
     const auto bytes = files::read_regular(*path, kMaxFileBytes, files::Links::Follow, error);
     if (!bytes) return std::nullopt;
-    auto value = parse(*bytes);
-    if (!value) error = path->string() + ": no property list, or nested deeper than " + std::to_string(kMaxDepth);
+    std::string problem;
+    auto value = parse(*bytes, problem);
+    if (!value) error = path->string() + ": " + problem;
     return value;
 }
 

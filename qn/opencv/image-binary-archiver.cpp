@@ -5,7 +5,6 @@
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/json-document.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,10 +60,7 @@ void ImageBinaryDeserializer::read_file(const std::string& device_path) {
     std::error_code missing;
     if (!host || !std::filesystem::exists(*host, missing)) return;
     std::string error;
-    const auto text = platform::files::read_regular(*host, kMaxArchiveBytes, platform::files::Links::Follow, error);
-    if (!text) {
-        report_unusable(*host, error);
-    } else if (auto tree = parse_json(*text, error)) {
+    if (auto tree = read_json_file(*host, kMaxArchiveBytes, error)) {
         d->tree = std::move(tree);
     } else {
         report_unusable(*host, error);

@@ -21,8 +21,8 @@ public:
     ImageBinaryDeserializer& operator=(const ImageBinaryDeserializer&) = delete;
 
     // Reads a file of the resource bundle's resource folder. A file that
-    // cannot be read or parsed (no regular file, too large, no JSON, nested
-    // deeper than kMaxJsonDepth) keeps the document read before (none at
+    // cannot be read or parsed (no regular file, too large, no JSON, past a
+    // limit of json-document.h) keeps the document read before (none at
     // first); the reason, for JSON the parser's description, is reported
     // once per file and process. A missing file is no fault.
     void set_json_file(const std::string& file_name);

@@ -1,23 +1,120 @@
 #include "qn/opencv/json-document.h"
 
-namespace qn::opencv {
+#include "qn/platform/host_files.h"
 
-std::optional<nlohmann::json> parse_json(std::string_view text, std::string& error) {
-    bool too_deep = false;
-    // Values below the limit are dropped as they are read, so the tree built
-    // never grows deeper than the limit.
-    const auto within_limit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth) too_deep = true;
-        return !too_deep;
-    };
-    try {
-        nlohmann::json document = nlohmann::json::parse(text, within_limit);
-        if (!too_deep) return document;
-        error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    } catch (const nlohmann::json::exception& problem) {
-        error = problem.what();
+#include <utility>
+#include <vector>
+
+namespace qn::opencv {
+namespace {
+
+using nlohmann::json;
+
+// Builds the document as the parser reads it, each value put in place once,
+// and stops at the first value past a limit.
+class ArchiveJsonBuilder {
+public:
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(json::number_integer_t value) { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return add(value); }
+    bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
+    bool string(json::string_t& value) {
+        if (value.size() > kMaxJsonStringBytes)
+            return refuse("a string longer than " + std::to_string(kMaxJsonStringBytes) + " bytes");
+        return add(std::move(value));
     }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(json::string_t& name) {
+        const std::size_t above = open_.back().key_bytes;
+        key_bytes_ = above + (above > 0 ? 1 : 0) + name.size();
+        if (key_bytes_ > kMaxJsonKeyBytes)
+            return refuse("a key longer than " + std::to_string(kMaxJsonKeyBytes) + " bytes with the keys above it");
+        key_ = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const json::exception& problem) {
+        return refuse(std::string("not JSON: ") + problem.what());
+    }
+
+    json& document() { return document_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // An open container and the dotted key of the member it is; an array's
+    // elements take their array's key.
+    struct Open {
+        json* node;
+        std::size_t key_bytes;
+    };
+
+    bool refuse(std::string why) {
+        error_ = std::move(why);
+        return false;
+    }
+
+    // Where the next value goes.
+    json& slot() {
+        if (open_.empty()) return document_;
+        json& parent = *open_.back().node;
+        return parent.is_array() ? parent.emplace_back() : parent[key_];
+    }
+
+    // The next value, put in place; null once past the limit on values.
+    json* place(json value) {
+        if (++values_ > kMaxJsonValues) {
+            refuse("more than " + std::to_string(kMaxJsonValues) + " values");
+            return nullptr;
+        }
+        json& placed = slot();
+        placed = std::move(value);
+        return &placed;
+    }
+
+    bool add(json value) { return place(std::move(value)) != nullptr; }
+
+    bool open(json container) {
+        if (open_.size() == static_cast<std::size_t>(kMaxJsonDepth))
+            return refuse("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        const bool member = !open_.empty() && open_.back().node->is_object();
+        const std::size_t key_bytes = open_.empty() ? 0 : member ? key_bytes_ : open_.back().key_bytes;
+        json* placed = place(std::move(container));
+        if (placed) open_.push_back({placed, key_bytes});
+        return placed != nullptr;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json document_;
+    std::vector<Open> open_;
+    std::string key_;
+    std::size_t key_bytes_ = 0;
+    std::size_t values_ = 0;
+    std::string error_;
+};
+
+} // namespace
+
+std::optional<json> parse_json(std::string_view text, std::string& error) {
+    ArchiveJsonBuilder builder;
+    if (json::sax_parse(text, &builder)) return std::move(builder.document());
+    error = builder.error();
     return std::nullopt;
+}
+
+std::optional<json> read_json_file(const std::filesystem::path& path, std::size_t max_bytes, std::string& error) {
+    const auto text = platform::files::read_regular(path, max_bytes, platform::files::Links::Follow, error);
+    if (!text) return std::nullopt;
+    return parse_json(*text, error);
 }
 
 } // namespace qn::opencv

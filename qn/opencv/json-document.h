@@ -2,18 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace qn::opencv {
 
-// Deeper nesting is refused while parsing: walking such a tree recursively
-// would overflow the stack. Image archives nest a handful of levels.
+// Limits on an archive's JSON, each checked as the parser reads, so that
+// the tree never grows past one and the work stays linear in the text.
+// An image archive nests a handful of levels and holds some hundreds of
+// values, keys of some tens of bytes and strings of a few hundred.
 constexpr int kMaxJsonDepth = 256;
+constexpr std::size_t kMaxJsonValues = std::size_t{1} << 20;
+// A member's dotted key: its name after the names of the objects above it,
+// joined by dots as the archive's keys are.
+constexpr std::size_t kMaxJsonKeyBytes = 1024;
+constexpr std::size_t kMaxJsonStringBytes = std::size_t{1} << 20;
 
-// The document of a JSON text; nothing, with the parser's description or
-// the nesting limit in `error`, when the text is no JSON or nests deeper.
+// The document of a JSON text; nothing, with the reason in `error` ("not
+// JSON: " and the parser's description, or the limit passed), when the
+// text is no JSON or passes a limit.
 std::optional<nlohmann::json> parse_json(std::string_view text, std::string& error);
+
+// The document of a regular file of at most `max_bytes`; nothing, with the
+// reason, when it cannot be read or parse_json refuses it.
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path, std::size_t max_bytes,
+                                             std::string& error);
 
 } // namespace qn::opencv

@@ -2,6 +2,7 @@
 #include "qn/platform/property_list.h"
 #include "tests/emulator/device_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/shared_references.h"
 #include "tweak/model/settings.h"
 
 #include <opencv2/core.hpp>
@@ -74,24 +75,27 @@ TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
     EXPECT_EQ(platform::plist::read_file(save_file(tos)), platform::plist::Value(platform::plist::Dictionary{{"mine", true}}));
 }
 
-TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReported) {
+TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReportedOnce) {
     start();
     const std::string save = save_file(shell().apps().front());
-    device.reset();
-    std::ofstream(root.host(save)) << "<plist><dict><key>torn";
-    environment.log.clear();
-    start();
+    for (const std::string& unparsed : {std::string("<plist><dict><key>torn"), test::shared_references(8, 200)}) {
+        SCOPED_TRACE(unparsed.substr(0, 8));
+        device.reset();
+        std::filesystem::remove(root.host(save + ".corrupt"));
+        std::ofstream(root.host(save), std::ios::binary) << unparsed;
+        environment.log.clear();
+        start();
 
-    EXPECT_TRUE(platform::plist::read_file(save));
-    std::ifstream kept(root.host(save + ".corrupt"));
-    std::string content;
-    std::getline(kept, content);
-    EXPECT_EQ(content, "<plist><dict><key>torn");
-    const auto lines = environment.log.lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
-               line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
-    }));
+        EXPECT_TRUE(platform::plist::read_file(save));
+        EXPECT_EQ(test::read_all(root.host(save + ".corrupt")), unparsed);
+        const auto lines = environment.log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
+                                           line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
+                                }),
+                  1);
+    }
 }
 
 TEST_F(DeviceTest, InstallingNeverWritesOrRemovesThroughALink) {

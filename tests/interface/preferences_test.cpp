@@ -3,6 +3,7 @@
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/shared_references.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,8 @@ TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults)
          }},
         {"a deep nesting", [&](const auto& file) { std::ofstream(file) << nested(30000); }},
         {"a link to a device", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"references to one shared value, more than any memory once read",
+         [](const auto& file) { std::ofstream(file) << qn::test::shared_references(8, 200); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,9 +352,12 @@ TEST_F(PreferencesTest, HostileFilesArePutAsideReportedAndReplacedByTheDefaults)
         EXPECT_EQ(stored(), plist::Value(every_default()));
         auto aside = host_file();
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside += ".corrupt")));
-        EXPECT_TRUE(log_mentions("is unreadable"));
-        // The next start finds the defaults.
+        // The next start finds the defaults, and the file is said once.
         EXPECT_TRUE(preferences.reload());
+        const std::vector<std::string> lines = env.log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("is unreadable") != std::string::npos; }),
+                  1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
+#include "qn/opencv/json-document.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
@@ -73,6 +74,41 @@ TEST_F(ArchiveTest, MalformedTextKeepsThePreviousDocumentAndLogs) {
     archive.set_json(R"({"tos": {"pf": )");
     EXPECT_THAT(archive.get("tos.pf"), ElementsAre("p1", "p2", "p3"));
     EXPECT_EQ(env.log.lines().size(), 1u);
+}
+
+TEST_F(ArchiveTest, DocumentsPastALimitAreRefusedAndTheOneBeforeIsKept) {
+    using namespace qn::opencv;
+    // Values: the top level, "tos" and its elements.
+    const auto values = [](std::size_t count) {
+        std::string text = "{\"tos\": [0";
+        for (std::size_t i = 3; i < count; ++i) text += ",0";
+        return text + "]}";
+    };
+    // A member "tos" holding one whose dotted key has `bytes` bytes.
+    const auto key = [](std::size_t bytes) { return "{\"tos\": {\"" + std::string(bytes - 4, 'k') + "\": 1}}"; };
+    const auto string = [](std::size_t bytes) { return "{\"tos\": \"" + std::string(bytes, 's') + "\"}"; };
+    struct Case {
+        std::string text;
+        std::string refused; // empty when read
+    };
+    const std::vector<Case> cases = {
+        {values(kMaxJsonValues + 1), "more than 1048576 values"},
+        {key(kMaxJsonKeyBytes), ""},
+        {key(kMaxJsonKeyBytes + 1), "a key longer than 1024 bytes with the keys above it"},
+        {string(kMaxJsonStringBytes), ""},
+        {string(kMaxJsonStringBytes + 1), "a string longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ImageBinaryDeserializer fresh;
+        fresh.set_json(kArchive);
+        env.log.clear();
+        fresh.set_json(c.text);
+        EXPECT_EQ(fresh.get("tos.pf").empty(), c.refused.empty());
+        const auto lines = env.log.lines();
+        ASSERT_EQ(lines.size(), c.refused.empty() ? 0u : 1u);
+        EXPECT_TRUE(lines.empty() || lines.front().ends_with(c.refused)) << lines.front();
+    }
 }
 
 TEST_F(ArchiveTest, DocumentsThatAreNotObjectsGiveNothing) {

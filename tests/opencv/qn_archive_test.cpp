@@ -44,6 +44,16 @@ protected:
     fs::path folder;
 };
 
+// An archive of objects nested `levels` deep, each member named by `name`
+// repeated to `key_bytes` bytes, each object holding an empty "array".
+std::string nested_keys(int levels, std::size_t key_bytes) {
+    std::string text = "{";
+    for (int level = 0; level < levels; ++level)
+        text += "\"" + std::string(key_bytes, static_cast<char>('a' + level)) + "\": {\"array\": [], ";
+    text.resize(text.size() - 2);
+    return text + std::string(levels + 1, '}');
+}
+
 TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
     std::string deep(100000, '[');
     deep += std::string(100000, ']');
@@ -58,6 +68,9 @@ TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
         {"list.json", "[]", "not an archive"},
         {"torn.json", "{\"tos\": [", "not JSON"},
         {"deep.json", deep, "nested deeper than"},
+        {"long-keys.json", nested_keys(4, 64 << 10), "a key longer than 1024 bytes with the keys above it"},
+        {"long-string.json", "{\"tos\": {\"pf\": {\"array\": [\"" + std::string((1 << 20) + 1, 'A') + "\"]}}}",
+         "a string longer than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +84,20 @@ TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find("is no regular file"), std::string::npos) << result.err;
     }
+}
+
+TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
+    std::string empty_objects = "{\"tos\": [{}";
+    for (int i = 1; i < 80000; ++i) empty_objects += ",{}";
+    empty_objects += "]}";
+    const ToolRun empty = run({"verify", file("empty.json", empty_objects).string()});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out, "all templates decode\n");
+
+    const ToolRun nested = run({"list", file("nested.json", nested_keys(3, 300)).string()});
+    EXPECT_EQ(nested.status, 0) << nested.err;
+    const std::string a(300, 'a'), b(300, 'b'), c(300, 'c');
+    EXPECT_EQ(nested.out, a + " 0\n" + a + "." + b + " 0\n" + a + "." + b + "." + c + " 0\n");
 }
 
 TEST_F(QnArchiveTest, ExitStatusTellsAFaultFromBadInput) {
@@ -106,6 +133,14 @@ TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {
         EXPECT_NE(result.err.find("20000x20000 is larger than any screen"), std::string::npos) << result.err;
         EXPECT_EQ(qn::test::read_all(archive), good);
     }
+
+    // A picture whose template would be longer than an archive's strings may be.
+    qn::platform::image::write_png(folder / "tos.runes.big.png", cv::Mat(600, 600, CV_8UC4, cv::Scalar::all(90)),
+                                   qn::platform::image::Alpha::dropped);
+    const ToolRun big = run({"build", archive.string(), (folder / "tos.runes.big.png").string()});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("too large for a template"), std::string::npos) << big.err;
+    EXPECT_EQ(qn::test::read_all(archive), good);
 
     // The disk fills up while the new archive is written.
     std::vector<std::string> arguments{"build", archive.string()};

@@ -2,6 +2,7 @@
 #include "qn/platform/image.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/picture_headers.h"
+#include "tests/support/progressive_jpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,35 @@ TEST_F(HostFilesTest, PicturesLargerThanAnyScreenAreRefusedFromTheirHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::string error;
+        EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(HostFilesTest, PicturesThatDoNotDecodeWholeAreRefused) {
+    using qn::test::progressive_jpeg;
+    std::string error;
+    const cv::Mat most_scans = qn::platform::image::decode_file(make("picture", progressive_jpeg(100)), error);
+    EXPECT_EQ(most_scans.size(), cv::Size(8, 8)) << error;
+
+    const std::string gray = content_of(fs::path(QN_PLATFORM_TEST_DATA) / "gray.jpg");
+    ASSERT_TRUE(qn::platform::image::write_png(path("whole.png"), cv::Mat(8, 8, CV_8UC4, cv::Scalar::all(90)),
+                                               qn::platform::image::Alpha::kept));
+    const std::string png = content_of(path("whole.png"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"one scan more than the limit", progressive_jpeg(101), "more than 100 scans"},
+        {"one scan repeated 100,000 times", progressive_jpeg(100000, true), "more than 100 scans"},
+        {"scans without their data", progressive_jpeg(3, false, false), "premature end of data segment"},
+        {"a torn JPEG", gray.substr(0, gray.size() - 20), "Premature end of JPEG file"},
+        {"a torn PNG", png.substr(0, png.size() - 20), "does not decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }

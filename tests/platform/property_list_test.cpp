@@ -1,5 +1,8 @@
 #include "qn/platform/property_list.h"
+
+#include "platform/src/plist_precheck.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/shared_references.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,80 @@ TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
                                      binary_nesting(plist::kMaxDepth + 1), binary_nesting(30000),
                                      binary_nesting(3, true)}) {
         EXPECT_FALSE(plist::parse(bytes)) << bytes.substr(0, 8) << " " << bytes.size();
+    }
+}
+
+// An XML list of an array around `values` - 1 booleans.
+std::string xml_values(std::uint64_t values) {
+    std::string xml = "<plist version=\"1.0\"><array>";
+    for (std::uint64_t i = 1; i < values; ++i) xml += "<true/>";
+    return xml + "</array></plist>";
+}
+
+// A binary list whose root is an empty array, and whose offset table names
+// one dictionary of `keys` keys `entries` times over; the root reaches none.
+std::string unreached_dictionaries(std::uint64_t entries, std::uint64_t keys) {
+    const auto put = [](std::string& out, std::uint64_t value, int width) {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
+    };
+    std::string bytes = "bplist00\xA0\xDF\x13";
+    put(bytes, keys, 8);
+    bytes += std::string(2 * keys, '\0');
+    const std::size_t table = bytes.size();
+    put(bytes, 8, 4);
+    for (std::uint64_t i = 1; i < entries; ++i) put(bytes, 9, 4);
+    bytes += std::string(6, '\0') + "\x04\x01";
+    put(bytes, entries, 8);
+    put(bytes, 0, 8);
+    put(bytes, table, 8);
+    return bytes;
+}
+
+TEST(PropertyList, WhatAListComesToOnceReadIsMeasuredWithoutExpandingIt) {
+    using qn::test::shared_references;
+    const plist::Bounds bounds{plist::kMaxDepth, 1000, 4096};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem; // empty when within
+    };
+    const std::vector<Case> cases = {
+        {"999 references to one value", shared_references(1, 999), ""},
+        {"1000 references to one value", shared_references(1, 1000), "more than 1000 values once read"},
+        {"31 references to one array of 31", shared_references(2, 31), ""},
+        {"32 references to one array of 32", shared_references(2, 32), "more than 1000 values once read"},
+        {"an XML array of 999", xml_values(1000), ""},
+        {"an XML array of 1000", xml_values(1001), "more than 1000 values once read"},
+        {"4 references to a string of 1024 bytes", shared_references(1, 4, 1024), ""},
+        {"4 references to a string of 1025 bytes", shared_references(1, 4, 1025),
+         "more than 4096 bytes of strings and data once read"},
+        {"an array that holds itself", binary_nesting(3, true), "refers back into itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plist::shape_problem(c.bytes, bounds), c.problem);
+    }
+}
+
+TEST(PropertyList, ListsPastTheLimitsAreRefusedBeforeParsing) {
+    using qn::test::shared_references;
+    // What the root never reaches costs nothing, however large.
+    EXPECT_EQ(plist::parse(unreached_dictionaries(500'000, 500'000)), plist::Value(plist::Array{}));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"200 references to one array, 8 levels deep", shared_references(8, 200), "more than 200000 values once read"},
+        {"33 references to a string of 1 MiB", shared_references(1, 33, 1 << 20),
+         "more than 33554432 bytes of strings and data once read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(plist::parse(c.bytes, error));
+        EXPECT_EQ(error, c.problem);
     }
 }
 

@@ -42,6 +42,8 @@ protected:
     static std::filesystem::path picture;
 };
 
+constexpr const char* kBundle = "Library/Application Support/QNVarnholt.bundle";
+
 std::unique_ptr<platform::simulated::TemporaryDeviceRoot> QnRecognizeTest::root;
 emulator::BoardScene QnRecognizeTest::scene;
 std::filesystem::path QnRecognizeTest::picture;
@@ -75,9 +77,11 @@ TEST_F(QnRecognizeTest, Errors) {
     std::ofstream(lying, std::ios::binary) << test::lying_jpeg();
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
     const std::vector<Case> cases = {
+        {{"--game", "TOS", picture.string()},
+         "TOS boards need the template archive tos.json, and " + (root->folder() / kBundle).string() + " holds none"},
         {{"--game", "PAD", "--class", "5", picture.string()}, "the screenshot is 1242x2208, screen class 5 takes 750x1334"},
         {{"--game", "TETRIS", picture.string()}, "unknown game \"TETRIS\""},
         {{"--game", "PAD", "--class", "9", picture.string()}, "--class needs a number from 1 to 8"},
@@ -97,6 +101,18 @@ TEST_F(QnRecognizeTest, Errors) {
         EXPECT_EQ(result.err.rfind("qn-recognize: ", 0), 0u) << result.err;
         EXPECT_TRUE(result.out.empty());
     }
+}
+
+TEST_F(QnRecognizeTest, AnUnusableTemplateArchiveIsRefused) {
+    const auto bundle = root->folder() / kBundle;
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle / "tos.json") << std::string(300, '[') + std::string(300, ']');
+    const ToolRun result = run({"--game", "TOS", picture.string()});
+    std::filesystem::remove_all(root->folder() / "Library");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "qn-recognize: the template archive is unusable: " + (bundle / "tos.json").string() +
+                              ": JSON nested deeper than 256 levels\n");
+    EXPECT_TRUE(result.out.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/shared_references.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -168,6 +169,8 @@ TEST_F(ApplicationTest, HostileSaveFoldersNeverCostTheBackupOrAFileOutside) {
         {"an empty save", "com.example.sango", "/Documents/001.bin", "", [&] { write("/Documents/001.bin", ""); }},
         {"a torn property list", "com.madhead.tos", tos_save, "", [&] { write(tos_save, good.substr(0, good.size() / 2)); }},
         {"a deep nesting", "com.madhead.tos", tos_save, "", [&] { write(tos_save, nested_arrays(30000)); }},
+        {"references to one shared value", "com.madhead.tos", tos_save, "",
+         [&] { write(tos_save, qn::test::shared_references(8, 200)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,6 +352,8 @@ TEST_F(ApplicationTest, InformationIsTheSaveFileAsADictionary) {
     EXPECT_EQ(*information, (platform::plist::Dictionary{{"battle", "cached"}}));
 
     write(save, "not a property list");
+    EXPECT_FALSE(Application::instance().information());
+    write(save, qn::test::shared_references(8, 200));
     EXPECT_FALSE(Application::instance().information());
     ASSERT_TRUE(platform::plist::write_file(std::string(kContainer) + save, platform::plist::Array{1, 2}));
     EXPECT_FALSE(Application::instance().information());

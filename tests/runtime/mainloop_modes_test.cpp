@@ -1,9 +1,12 @@
 // The TOS planning modes and the replanning while the finger is down.
 #include "tests/runtime/loop_fixture.h"
 
+#include "qn/fundamental/debug.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -15,6 +18,7 @@ using platform::ProcessSignal;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::Matcher;
 using ::testing::Not;
@@ -30,6 +34,16 @@ RBGLDH
 BGLDHR
 RBGLDH
 BGLDHR
+LDHRBG
+)";
+
+// Three cells of kind 0 down the right edge: short of a game board, yet
+// read again and again for a second while dynamic analysis is on.
+constexpr const char* kPartlyReadBoard = R"(
+RBGLDH
+BGLDHI
+RBGLDI
+BGLDHI
 LDHRBG
 )";
 
@@ -65,7 +79,30 @@ protected:
         return points.size();
     }
 
+    // The time of the first moment of that text.
+    static double moment_of(const std::vector<Moment>& moments, const std::string& what) {
+        const auto found = std::find_if(moments.begin(), moments.end(), [&](const Moment& m) { return m.what == what; });
+        EXPECT_NE(found, moments.end()) << what;
+        return found == moments.end() ? 0 : found->time;
+    }
+    static std::vector<std::string> texts_of(const std::vector<Moment>& moments) {
+        std::vector<std::string> texts;
+        for (const auto& moment : moments) texts.push_back(moment.what);
+        return texts;
+    }
+
     std::size_t signals_before = 0;
+
+    // The log lines written while it lives, and only those.
+    struct LogScope {
+        LogScope() {
+            loop_device().env.log.clear();
+            fundamental::Debug::instance().set_enable(true);
+        }
+        ~LogScope() { fundamental::Debug::instance().set_enable(false); }
+        LogScope(const LogScope&) = delete;
+        LogScope& operator=(const LogScope&) = delete;
+    };
 };
 
 TEST_F(ModesTest, AllQuestionBoardDragsOneStepThenReplansAtItsEnd) {
@@ -123,6 +160,88 @@ TEST_F(ModesTest, BoundaryBreakingTapsThenPlansTheEightRowBoardForConfirmation) 
     qn::testing::OverlayWatch::press_alert_button(1);
     time().advance(1.5);
     EXPECT_THAT(finger_downs(), SizeIs(2));
+}
+
+TEST_F(ModesTest, BoundaryBreakingPressedDuringARetryTapsBeforeTheJobReadsTheBoard) {
+    show_board(board(kPartlyReadBoard));
+    g_game_settings.dynamic_analysis = true;
+    loop().start_once();
+    time().advance(0.1); // the pass holds the state while it reads again
+    bool revealed = false;
+    const auto moments = run_noting([] { UIHandler::instance().on_interface_press_boundary_breaking(); },
+                                    [&] {
+                                        // The tap above the board brings up the 8-row board.
+                                        if (!revealed && !finger_downs().empty()) {
+                                            show_board(board(kExtendedBoard));
+                                            revealed = true;
+                                        }
+                                        return shown(Shown::AlertText).size() == 1;
+                                    },
+                                    30);
+    time().advance(0); // the job ends
+
+    EXPECT_THAT(texts_of(moments), ElementsAre("stop mainloop", "Boundary break planning...", "Reject, skip this analysis",
+                                               "down", "up", "Planning...", StartsWith("board max combo : ")));
+    // The pass let go at its end: the tap 0.5 s and the job 1.0 s after it.
+    const double let_go = moment_of(moments, "Reject, skip this analysis");
+    EXPECT_NEAR(let_go - moments.front().time, 1.0 - 0.1 + 0.016, 1e-6);
+    EXPECT_NEAR(moment_of(moments, "down") - let_go, 0.5, 1e-6);
+    EXPECT_NEAR(moment_of(moments, "Planning...") - let_go, 1.0, 1e-6);
+    EXPECT_THAT(game_signals(), ElementsAre(ProcessSignal::stop, ProcessSignal::resume));
+}
+
+TEST_F(ModesTest, ReplanningAtTheFirstMoveWaitsForThePassThenGoesOnFromTheFinger) {
+    show_board(board(kPartlyReadBoard));
+    loop().with_state([] { loop().analysis(); }); // the board the smoke route is played over
+    g_game_settings.tos.weathered_runes = true;
+    g_game_settings.dynamic_analysis = true;
+    bool passing = false;
+    const auto moments = run_noting([] { loop().smoke_planning(); },
+                                    [&] {
+                                        // A pass reads the board for a second while the finger moves
+                                        // on; the unreadable cells lie ahead of the finger then.
+                                        if (!passing && !finger_downs().empty()) {
+                                            loop().start_once();
+                                            passing = true;
+                                        }
+                                        return false;
+                                    },
+                                    10);
+
+    ASSERT_THAT(texts_of(moments),
+                ElementsAre("Smoke planning...", "down", "start once", "Can't decode board", StartsWith("combo"),
+                            "Board was changed", StartsWith("combo"), "up"));
+    // Replanned from the pass's end on, with the finger down: the game
+    // settles for 0.3 s, then the partly read board is read for a second.
+    EXPECT_NEAR(moments[4].time - moment_of(moments, "Can't decode board"), 0.3 + 1.0, 1e-6);
+    EXPECT_THAT(finger_downs(), SizeIs(1)) << "the new routes go on within the same drag";
+    EXPECT_THAT(game_signals(), ElementsAre(ProcessSignal::stop, ProcessSignal::resume, ProcessSignal::stop,
+                                            ProcessSignal::resume));
+    EXPECT_FALSE(g_game_settings.replan_at_route_end);
+}
+
+TEST_F(ModesTest, ReplanningAtTheRouteEndIsDroppedWhenTheFingerLiftsFirst) {
+    show_board(board(kPartlyReadBoard));
+    g_game_settings.dynamic_analysis = true;
+    loop().question_planning();
+    ASSERT_TRUE(time().run_until([] { return !finger_downs().empty(); }, 5));
+    {
+        const LogScope logging;
+        loop().start_once(); // reads the board past the route's one move
+        time().advance(3);
+    }
+    EXPECT_THAT(shown(), ElementsAre("Question planning...", "start once", "Can't decode board"));
+    EXPECT_THAT(finger_downs(), SizeIs(1));
+    EXPECT_THAT(game_signals(), IsEmpty()) << "nothing re-read in the drag";
+    EXPECT_THAT(loop_device().env.log.lines(),
+                Contains(EndsWith("in-drag replanning dropped: the finger lifted first")));
+    EXPECT_FALSE(g_game_settings.replan_at_route_end);
+
+    // The next route ends as it was planned.
+    watch().clear();
+    loop().test_planning();
+    time().advance(5);
+    EXPECT_THAT(shown(), ElementsAre("Smoke planning..."));
 }
 
 TEST_F(ModesTest, DragonaryCraftPlanThenFourPassesOnlyWait) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,6 +110,55 @@ TEST(QnPlan, JsonLineDescribesTheRoute) {
     for (const auto& match : plan["matches"]) EXPECT_EQ(match.size(), 3u);
 }
 
+TEST(QnPlan, ABoardMustFillItsGamesGrid) {
+    const std::string board = kBoard;
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"--game PAD7x6 " + board, 2,
+         "board 1 (argument 1): 30 letters, but a PAD7x6 board has 7 columns and 6 rows, 42 letters"},
+        {"--game PAD5x4 " + board, 2, "30 letters, but a PAD5x4 board has 5 columns and 4 rows, 20 letters"},
+        {"LHRGGBGDLBGRLGDHBDDB", 2,
+         "20 letters, but a TOS board has 6 columns and 5 rows, 30 letters, or 8 rows, 48 letters"},
+        {"--game PADW " + board + "LHRGGB", 0, ""},
+        {"--game SANGOPUZZLE " + board + "LHRGG", 0, ""},
+        {board + "LHRGGBGDLBGRLGDHBD", 0, ""}, // the 8-row TOS board
+    };
+    for (const Case& c : cases) {
+        const Outcome run = qn_plan("--width 16 --depth 8 " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(count(run.out, "board: "), c.status == 0 ? 1 : 0) << c.arguments;
+    }
+}
+
+TEST(QnPlan, ALargeFileOfShortLinesUnderALongPathIsPlannedALineAtATime) {
+    // A path of some 3,900 characters, and 4 MiB of one-letter lines with
+    // one board at the end.
+    char top[] = "/tmp/qn-plan-long-XXXXXX";
+    ASSERT_NE(mkdtemp(top), nullptr);
+    std::string folder = top;
+    for (int level = 0; level < 15; ++level) folder += "/" + std::string(250, 'd');
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/boards.txt";
+    std::string lines;
+    for (std::size_t i = 0; i < (std::size_t{4} << 20) / 2; ++i) lines += "R\n";
+    std::ofstream(file) << lines << kBoard << "\n";
+
+    const Outcome run = qn_plan("--width 16 -f " + file);
+    std::filesystem::remove_all(top);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(count(run.out, "board: "), 1);
+    EXPECT_EQ(run.err.rfind("qn-plan: board 1 (line 1 of boards.txt): 1 letter, but a TOS board has", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("qn-plan: board 100 (line 100 of boards.txt)"), std::string::npos);
+    EXPECT_EQ(run.err.find("board 101 "), std::string::npos);
+    const std::string more = "qn-plan: " + std::to_string(lines.size() / 2 - 100) + " more bad boards, not named\n";
+    EXPECT_TRUE(run.err.ends_with(more)) << run.err.substr(run.err.size() - 200);
+}
+
 TEST(QnPlan, EndlessStandardInputIsRefused) {
     FILE* pipe = popen((std::string(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
     std::string out;
@@ -133,11 +184,13 @@ TEST(QnPlan, Options) {
         {"--dc sideways", "", 2, "", "bad value 'sideways' for option --dc"},
         {"--frobnicate", "", 2, "", "unknown option --frobnicate"},
         {"--depth", "", 2, "", "option --depth needs a value"},
-        {"--start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 5,4 is off the board of 5 columns and 4 rows"},
+        {"--game PAD5x4 --start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "",
+         "start cell 5,4 is off the board of 5 columns and 4 rows"},
         {"-f /nonexistent/boards.txt", "", 2, "", "cannot read /nonexistent/boards.txt"},
         {"-f /tmp", "", 2, "", "/tmp: is no regular file"},
         {"-f /dev/zero", "", 2, "", "/dev/zero: is no regular file"},
-        {"--start 0,0 lHRGGBGDLBGRLGDHBDDB", "", 2, "", "start cell 0,0 holds a rune that cannot be moved"},
+        {"--game PAD5x4 --start 0,0 lHRGGBGDLBGRLGDHBDDB", "", 2, "",
+         "start cell 0,0 holds a rune that cannot be moved"},
         {"--help >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
         {std::string(kBoard) + " >/dev/full", "", 2, "", "qn-plan: cannot write the output"},
     };

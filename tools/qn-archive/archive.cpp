@@ -2,6 +2,7 @@
 
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
+#include "qn/opencv/json-document.h"
 #include "qn/opencv/opencv.h"
 #include "qn/platform/image.h"
 
@@ -37,14 +38,18 @@ nlohmann::json& array_at(nlohmann::json& document, const std::string& key) {
     return node->emplace("array", nlohmann::json::array()).first.value();
 }
 
-void walk(const nlohmann::json& node, const std::string& path, std::vector<Entry>& entries) {
+void walk(const nlohmann::json& node, std::string& key, const std::function<void(const Entry&)>& visit) {
     if (!node.is_object()) return;
-    if (node.contains("array")) {
-        const nlohmann::json& array = node["array"];
-        entries.push_back({path, array.is_array() ? array.size() : 0});
+    if (const auto array = node.find("array"); array != node.end())
+        visit({key, array->is_array() ? array->size() : 0});
+    const std::size_t length = key.size();
+    for (const auto& [name, child] : node.items()) {
+        if (name == "array") continue;
+        if (length > 0) key += '.';
+        key += name;
+        walk(child, key, visit);
+        key.resize(length);
     }
-    for (const auto& [name, child] : node.items())
-        if (name != "array") walk(child, path.empty() ? name : path + "." + name, entries);
 }
 
 } // namespace
@@ -84,8 +89,9 @@ bool build_document(std::vector<Picture> pictures, nlohmann::json& document, std
         cv::Mat cell;
         if (!load_cell_image(picture.path, cell, error)) return false;
         const std::string blob = opencv::cv2str(cell);
-        if (blob.empty()) {
-            error = picture.path.string() + ": too large for a blob";
+        if (blob.empty() || blob.size() > opencv::kMaxJsonStringBytes) {
+            error = picture.path.string() + ": too large for a template, whose text may have at most " +
+                    std::to_string(opencv::kMaxJsonStringBytes) + " bytes";
             return false;
         }
         array_at(document, picture.key).push_back(blob);
@@ -93,10 +99,9 @@ bool build_document(std::vector<Picture> pictures, nlohmann::json& document, std
     return true;
 }
 
-std::vector<Entry> entries_of(const nlohmann::json& document) {
-    std::vector<Entry> entries;
-    walk(document, "", entries);
-    return entries;
+void for_each_entry(const nlohmann::json& document, const std::function<void(const Entry&)>& visit) {
+    std::string key;
+    walk(document, key, visit);
 }
 
 } // namespace qn::archive

@@ -81,7 +81,7 @@ bool read_document(const fs::path& path, std::string& text, nlohmann::json& docu
     text = std::move(*bytes);
     auto parsed = opencv::parse_json(text, error);
     if (!parsed) {
-        error = path.string() + ": not JSON: " + error;
+        error = path.string() + ": " + error;
         return false;
     }
     if (!parsed->is_object()) {
@@ -101,16 +101,16 @@ int inspect(const fs::path& path, bool verify) {
     opencv::ImageBinaryDeserializer reader;
     reader.set_json(text);
 
-    int bad = 0;
-    for (const archive::Entry& entry : archive::entries_of(document)) {
-        const std::vector<std::string> templates = reader.get(entry.key);
+    std::size_t bad = 0;
+    archive::for_each_entry(document, [&](const archive::Entry& entry) {
+        const std::vector<std::string> templates = reader.get(std::string(entry.key));
         if (!verify) {
             std::cout << entry.key << " " << templates.size() << "\n";
-            continue;
+            return;
         }
         if (templates.size() != entry.elements) {
             std::cout << entry.key << ": " << entry.elements - templates.size() << " elements are not strings\n";
-            bad += static_cast<int>(entry.elements - templates.size());
+            bad += entry.elements - templates.size();
         }
         for (std::size_t i = 0; i < templates.size(); ++i) {
             if (opencv::str2cv(templates[i]).empty()) {
@@ -118,7 +118,7 @@ int inspect(const fs::path& path, bool verify) {
                 ++bad;
             }
         }
-    }
+    });
     if (verify) std::cout << (bad == 0 ? "all templates decode\n" : std::to_string(bad) + " templates are bad\n");
     return bad == 0 ? kDone : kFoundFault;
 }

@@ -73,24 +73,26 @@ std::string json_report(const PlannedBoard& board) {
     return object.dump();
 }
 
-std::string summary_line(const std::vector<PlannedBoard>& boards) {
-    std::size_t reached = 0;
-    double combos = 0, estimates = 0, steps = 0;
-    std::vector<double> times;
-    for (const PlannedBoard& board : boards) {
-        const Solution& s = board.solution;
-        if (s.combo() >= board.estimate) ++reached;
-        combos += static_cast<double>(s.combo());
-        estimates += board.estimate;
-        steps += static_cast<double>(s.dirs.size());
-        times.push_back(milliseconds(s));
-    }
+void Totals::add(const PlannedBoard& board) {
+    const Solution& s = board.solution;
+    ++boards;
+    if (s.combo() >= board.estimate) ++reached;
+    combos += static_cast<double>(s.combo());
+    estimates += board.estimate;
+    steps += static_cast<double>(s.dirs.size());
+    times.push_back(milliseconds(s));
+}
+
+std::string summary_line(const Totals& totals) {
+    std::vector<double> times = totals.times;
     std::sort(times.begin(), times.end());
-    const double count = boards.empty() ? 1.0 : static_cast<double>(boards.size());
+    const double count = totals.boards == 0 ? 1.0 : static_cast<double>(totals.boards);
     std::ostringstream line;
-    line << "boards=" << boards.size() << " reached=" << reached << " mean_combos=" << two_decimals(combos / count)
-         << " mean_estimate=" << two_decimals(estimates / count) << " mean_steps=" << two_decimals(steps / count)
-         << " median_ms=" << two_decimals(median(times)) << " p95_ms=" << two_decimals(percentile(times, 0.95));
+    line << "boards=" << totals.boards << " reached=" << totals.reached
+         << " mean_combos=" << two_decimals(totals.combos / count)
+         << " mean_estimate=" << two_decimals(totals.estimates / count)
+         << " mean_steps=" << two_decimals(totals.steps / count) << " median_ms=" << two_decimals(median(times))
+         << " p95_ms=" << two_decimals(percentile(times, 0.95));
     return line.str();
 }
 

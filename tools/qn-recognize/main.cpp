@@ -1,6 +1,12 @@
 // qn-recognize: reads a game board out of a screenshot, as the assistant
 // does on the device.
+#include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
+#include "qn/core/device.h"
+#include "qn/fundamental/utility.h"
+#include "qn/opencv/image-binary-archiver.h"
+#include "qn/opencv/json-document.h"
+#include "qn/platform/device_files.h"
 #include "tools/exit-status.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
@@ -12,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -31,7 +38,7 @@ constexpr const char* kUsage =
     "  --line       the board on one line\n"
     "  --json       the board, the layout used and every cell's average colour\n"
     "TOS templates come from tos.json in the device's resource bundle\n"
-    "(under $QN_DEVICE_ROOT).\n";
+    "(under $QN_DEVICE_ROOT); without it TOS boards are refused.\n";
 
 enum class Output { text, line, json };
 
@@ -122,6 +129,24 @@ nlohmann::json json_of(const GameBoard& board) {
             {"cells", cells}};
 }
 
+// TOS cells are told by the templates of the resource bundle's archive:
+// without them every such cell would read as unknown. Empty when the
+// archive is there and usable.
+std::string template_archive_problem() {
+    const std::string archive = fundamental::string::appending_path_component(core::Device::resource(), "tos.json");
+    const auto host = platform::host_path(archive);
+    std::error_code missing;
+    if (!host || !std::filesystem::exists(*host, missing)) {
+        const auto bundle = platform::host_path(emulator::kSystemBundle);
+        return "TOS boards need the template archive tos.json, and " + bundle->string() +
+               " holds none (qn-device installs it under its device root, $QN_DEVICE_ROOT, when it first runs)";
+    }
+    std::string error;
+    if (!opencv::read_json_file(*host, opencv::ImageBinaryDeserializer::kMaxArchiveBytes, error))
+        return "the template archive is unusable: " + host->string() + ": " + error;
+    return {};
+}
+
 int fail(const std::string& message) {
     std::cerr << "qn-recognize: " << message << "\n";
     return tools::kBadInput;
@@ -160,6 +185,9 @@ int main(int argc, char** argv) {
 
     // The interface controller points the system at its resource bundle, as on the device.
     UIHandler::instance();
+    if (options.game == GameType::TOS) {
+        if (const std::string missing = template_archive_problem(); !missing.empty()) return fail(missing);
+    }
     g_app_settings.screen_class = static_cast<std::uint8_t>(*options.screen_class);
     g_game_settings.game_type = options.game;
     GameBoardInitGame(options.game);

@@ -138,15 +138,19 @@ void Mainloop::dialog_planning() {
 
 void Mainloop::boundary_breaking_planning() {
     tip(kStatusBoundaryBreakPlanning);
+    // One unit: the tap's delay and the job's count from the same moment, so
+    // the tap always comes before the job reads the board.
     with_state([this] {
-        // Made on the 8-row board, so the tap lands in the rows above the normal board.
-        const ScopedGameSettings scope;
-        g_game_settings.layout.rows = 8;
-        d->solution = route_from(Cursor(5, 0), {});
+        {
+            // Made on the 8-row board, so the tap lands in the rows above the normal board.
+            const ScopedGameSettings scope;
+            g_game_settings.layout.rows = 8;
+            d->solution = route_from(Cursor(5, 0), {});
+        }
         post([this, tap = d->solution] { with_state([this, tap] { on_delay_simulate(tap); }); }, kBoundaryTapDelay);
+        const std::uint64_t index = ++g_algorithm_index;
+        queue_pass([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
     });
-    const std::uint64_t index = ++g_algorithm_index;
-    queue_pass([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
 }
 
 void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {

@@ -155,17 +155,22 @@ void Mainloop::on_planning_ended() {
 void Mainloop::simulate(double delay) {
     with_state([this, delay] {
         d->simulating = true;
-        // The route of now: a pass may plan another before the replay starts.
-        post([this, route = d->solution] { with_state([this, route] { replay_or_withdraw(route); }); }, delay);
+        // The route of now and its board: a pass may plan another before the replay starts.
+        post(
+            [this, route = d->solution, planned = d->board.overlay] {
+                with_state([this, route, planned] { replay_or_withdraw(route, planned); });
+            },
+            delay);
         post([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
     });
 }
 
-void Mainloop::replay_or_withdraw(const Solution& route) {
+void Mainloop::replay_or_withdraw(const Solution& route, const Overlay& planned) {
     // A window over the game, or the game gone, would cut the replay at its first step.
     const bool playable = Application::instance().on_appliction() && !g_app_settings.window_shown;
     if (playable && on_delay_simulate(route)) {
         d->replaying = route.combo_line_message();
+        d->drag = {route, planned};
         return;
     }
     withdraw(route.combo_line_message());

@@ -27,6 +27,11 @@ struct Mainloop::PRIVATE {
     std::atomic<bool> paused{false};
     std::atomic<bool> simulating{false};
     std::atomic<bool> touching{false};
+    // Replays, taps included, are numbered from 1 as they begin; the number
+    // of the one whose finger is down, 0 while none is. Unlike `touching`,
+    // starting the loop leaves it alone.
+    std::atomic<std::uint64_t> replays_begun{0};
+    std::atomic<std::uint64_t> replay_down{0};
     std::atomic<double> interval{1.0};
     std::uint64_t rounds_left = 0;
     // Whether the loop started with a number of rounds; kept here because
@@ -39,6 +44,12 @@ struct Mainloop::PRIVATE {
     std::atomic<int> posted{0};
     // The combo line of the route the replay plays; main queue only.
     std::string replaying;
+    // The route the finger follows and the board it was planned on; main
+    // queue only. Passes may plan anew while the finger is down.
+    struct Drag {
+        Solution route;
+        Overlay planned;
+    } drag;
     // What waits for the replay and its settling to be over; main queue only.
     std::vector<std::function<void()>> after_replay;
     double last_screenshot_time = 0;

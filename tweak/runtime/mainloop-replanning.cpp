@@ -1,13 +1,16 @@
 #include "tweak/runtime/mainloop.h"
 
+#include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/mainloop-private.h"
+#include "tweak/runtime/touch-process.h"
 #include "tweak/runtime/touch-sender.h"
 #include "tweak/solver/algorithm-content.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qn {
 
@@ -25,38 +28,61 @@ void raise_decode_tolerance() {
     tolerance = std::max(tolerance, kReplanTolerance);
 }
 
+// Moves of `route` the finger has made: one at the begin slot, then one
+// per replayed step.
+std::size_t moves_made(const Solution& route) {
+    const TouchProcess& replay = TouchProcess::get();
+    return std::min<std::size_t>(1 + replay.done - replay.first, route.dirs.size());
+}
+
 } // namespace
 
-// The slots act inside a replay step: while a pass holds the shared state
-// the drag goes on with its route.
+// The slots act inside a replay step, where the finger is at `point`.
 void Mainloop::on_begin_simulate(const Point& point) {
-    d->turns.try_run([this, &point] {
-        if (!g_game_settings.tos.weathered_runes) return;
-        replan_in_drag(point, &Mainloop::do_compare_and_replanning);
+    run_drag_slot(point, [this](const std::optional<Point>& finger) {
+        if (g_game_settings.tos.weathered_runes) replan_in_drag(finger, &Mainloop::do_compare_and_replanning);
     });
 }
 
 void Mainloop::on_will_ended_simulate(const Point& point) {
-    d->turns.try_run([this, &point] {
+    run_drag_slot(point, [this](const std::optional<Point>& finger) {
         if (!g_game_settings.replan_at_route_end) return;
         g_game_settings.replan_at_route_end = false;
-        replan_in_drag(point, &Mainloop::do_direct_replanning);
+        replan_in_drag(finger, &Mainloop::do_direct_replanning);
     });
 }
 
-void Mainloop::replan_in_drag(const Point& point, Replanner replan) {
+void Mainloop::run_drag_slot(const Point& point, const DragSlot& slot) {
+    if (d->turns.try_run([&] { slot(point); })) return;
+    // The drag goes on meanwhile: the main queue does not wait for the pass.
+    const TouchProcess& replay = TouchProcess::get();
+    d->turns.run([this, slot, point, &replay, down = d->replay_down.load(), step = replay.done] {
+        if (d->replay_down != down) {
+            slot(std::nullopt);
+            return;
+        }
+        slot(replay.done == step ? point : replay.last.point);
+    });
+}
+
+void Mainloop::replan_in_drag(const std::optional<Point>& finger, Replanner replan) {
+    if (!finger) {
+        fundamental::Debug::instance().message(3, "%s", "in-drag replanning dropped: the finger lifted first");
+        return;
+    }
     fundamental::system::sleep(kReplanSettle);
     bool replanned;
     {
         const ScopedGameSettings scope;
         raise_decode_tolerance();
         jailbreak::SuspendGuard guard;
-        replanned = (this->*replan)(point);
+        replanned = (this->*replan)(*finger);
     }
     if (!replanned) {
         tip(kStatusNotReplanning);
         return;
     }
+    d->drag = {d->solution, d->board.overlay};
     TouchSender::instance().replace(d->solution.mapping_to_screen(),
                                     static_cast<float>(g_game_settings.preferences.min_move));
     tip(d->solution.combo_line_message());
@@ -66,33 +92,37 @@ bool Mainloop::do_compare_and_replanning(const Point& point) {
     GameBoard fresh;
     analysis_board(fresh, 0);
 
-    // The first move swaps these two cells; an unreadable one takes what
-    // the plan put there.
-    const Solution& planned_route = d->solution;
-    const Overlay& planned = d->board.overlay;
-    Overlay& now = fresh.overlay;
-    const Cursor begin = planned_route.begin_cursor;
-    const Cursor second = planned_route.dirs.empty() ? begin : planned_route.get_cursor_at_index(1);
-    if (now.rune(begin).type == RuneType::Unknown) {
-        now.rune(begin) = planned.rune(second);
-        now.rune(begin).movable = false;
+    // The board as the drag has left it: the held rune under the finger,
+    // each rune it passed one cell back along the route.
+    const Solution& route = d->drag.route;
+    const std::size_t made = moves_made(route);
+    Overlay left = d->drag.planned;
+    Cursor held = route.begin_cursor;
+    for (std::size_t i = 0; i < made; ++i) {
+        if (!held.move_valid(route.dirs[i], route.overlay.cols, route.overlay.rows)) continue;
+        Cursor next = held;
+        next.move(route.dirs[i]);
+        std::swap(left.rune(held), left.rune(next));
+        held = next;
     }
-    if (now.rune(second).type == RuneType::Unknown) now.rune(second) = planned.rune(begin);
+    // An unreadable cell takes what the drag left there; only the held rune may still move.
+    Overlay& now = fresh.overlay;
     for (std::uint8_t col = 0; col < now.cols; ++col) {
         for (std::uint8_t row = 0; row < now.rows; ++row) {
             Rune& rune = now.runes[col][row];
             if (rune.type != RuneType::Unknown) continue;
-            rune = planned.runes[col][row];
-            rune.movable = false;
+            rune = left.runes[col][row];
+            if (Cursor(col, row) != held) rune.movable = false;
         }
     }
 
-    if (!planned_route.is_block(now, 0)) {
+    // The rest of the route, from the finger's cell on.
+    if (made == 0 || !route.is_block(now, made - 1)) {
         tip(kStatusRouteNotBlock);
         return false;
     }
     const Cursor finger(point);
-    if (!finger.valid(planned_route.overlay.cols, planned_route.overlay.rows)) return false;
+    if (!finger.valid(route.overlay.cols, route.overlay.rows)) return false;
     d->board = fresh;
     d->board.overlay.statistics(false);
     const std::uint64_t index = ++g_algorithm_index;

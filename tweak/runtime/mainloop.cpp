@@ -232,11 +232,13 @@ const GameBoard& Mainloop::board() const {
 }
 
 void Mainloop::on_will_begin_simulate(const Point&) {
+    d->replay_down = ++d->replays_begun;
     d->touching = true;
 }
 
 void Mainloop::on_ended_simulate(const Point&) {
     d->touching = false;
+    d->replay_down = 0;
     // A replay cut before the finger left its first point played nothing.
     if (TouchProcess::get().done == 0 && !d->replaying.empty()) withdraw(d->replaying);
     d->replaying.clear();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qn {
@@ -33,7 +34,9 @@ class VHAlgorithmContent;
 //   The main queue never blocks on a pass. While a setting or simulator
 //   screen is up the interface keeps the state, and a pass waits for the
 //   screen to close.
-// - A replay's replanning in the drag is skipped while a pass holds it.
+// - A replay's replanning in the drag waits for the pass's next safe point
+//   while a pass holds it, and then re-plans from the finger's cell, or is
+//   dropped when the finger has lifted.
 class Mainloop {
 public:
     static Mainloop& instance();
@@ -120,9 +123,9 @@ private:
     // as played).
     bool on_delay_simulate(const Solution& route);
     void on_delay_simulate_finish();
-    // The route handed to simulate: replayed, or withdrawn when it cannot
-    // be played now.
-    void replay_or_withdraw(const Solution& route);
+    // The route handed to simulate, planned on `planned`: replayed, or
+    // withdrawn when it cannot be played now.
+    void replay_or_withdraw(const Solution& route, const Overlay& planned);
     // Runs what waited for the replay once none is scheduled or under way.
     void replay_over();
     void withdraw(const std::string& combo_line);
@@ -150,10 +153,16 @@ private:
     void on_will_ended_simulate(const Point& point);
     bool do_compare_and_replanning(const Point& point);
     bool do_direct_replanning(const Point& point);
+    // Runs `slot` with the shared state and the finger's point: at once,
+    // or at the next safe point of the pass that holds the state, with no
+    // point when the finger has lifted by then.
+    using DragSlot = std::function<void(const std::optional<Point>&)>;
+    void run_drag_slot(const Point& point, const DragSlot& slot);
     // Re-reads and re-plans with the game stopped, then hands the new route
-    // to the running drag, or says nothing was replanned.
+    // to the running drag, or says nothing was replanned; with no finger,
+    // only logs that the request was dropped.
     using Replanner = bool (Mainloop::*)(const Point&);
-    void replan_in_drag(const Point& point, Replanner replan);
+    void replan_in_drag(const std::optional<Point>& finger, Replanner replan);
 
     // Replay and alert slots.
     void on_will_begin_simulate(const Point& point);

@@ -64,20 +64,27 @@ private:
     Storage storage_;
 };
 
-// Limits on what the readers take: larger files and deeper nesting are
-// refused before parsing, so a hostile file costs neither memory nor stack.
+// Limits on what the readers take, each checked before parsing, so that a
+// hostile file costs neither memory, time nor stack: the file's size, how
+// deep dictionaries and arrays nest, and what the list comes to once read,
+// in values (dictionary keys among them) and in bytes of strings, keys and
+// data. A binary list may refer to one value from many places; it is read
+// into each, so it counts at each.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 constexpr int kMaxDepth = 512;
+constexpr std::uint64_t kMaxValues = 200'000;
+constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
 
-// Parses XML or binary property-list bytes; nothing when they are neither
-// or nest dictionaries and arrays deeper than kMaxDepth.
+// Parses XML or binary property-list bytes; nothing, with the reason in
+// `error`, when they are neither or pass a limit above.
 std::optional<Value> parse(std::string_view bytes);
+std::optional<Value> parse(std::string_view bytes, std::string& error);
 std::string to_xml(const Value& value);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
 // device root (device_files.h). Nothing when the file is missing, is no
-// regular file, is larger than kMaxFileBytes, cannot be read or holds no
-// property list; `error` then says which.
+// regular file, is larger than kMaxFileBytes, cannot be read, holds no
+// property list or passes a limit above; `error` then says which.
 std::optional<Value> read_file(std::string_view device_path);
 std::optional<Value> read_file(std::string_view device_path, std::string& error);
 // Writes XML through a temporary file in the same folder renamed over the

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/qn-plan/options.h"
+#include "tools/qn-plan/report.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qn::plan {
+
+// Plans boards one at a time, each read, planned and reported before the
+// next; of those before it keeps only the summary's totals.
+class BoardPlanner {
+public:
+    // Past this many, bad boards are counted, not named: naming each of a
+    // file full of them would cost far more than the file.
+    static constexpr std::size_t kMaxNamedBadBoards = 100;
+
+    explicit BoardPlanner(const Options& options) : options_(options) {}
+
+    // Argument `number` of the command line, named so in a message.
+    void plan_argument(std::string_view text, std::size_t number);
+    // Each line of `text` that holds a board, in turn; empty lines and
+    // those starting with '#' hold none. `source` names the text in
+    // messages: "line 7 of boards.txt".
+    void plan_lines(std::string_view text, std::string_view source);
+    // The summary line when asked for and the count of bad boards not
+    // named; the exit status.
+    int finish();
+
+private:
+    // `where` names the board in a message, made only when one is said.
+    void plan(std::string_view text, const std::function<std::string()>& where);
+
+    const Options& options_;
+    Totals totals_;
+    std::size_t boards_ = 0;
+    std::size_t bad_ = 0;
+};
+
+} // namespace qn::plan
