@@ -56,10 +56,7 @@ bool on_a_display() {
     return !unseen || (asked && SDL_strcmp(asked, driver) == 0);
 }
 
-// The libraries SDL loaded for the display, the OpenGL driver among them,
-// stay loaded until the process ends instead of going at SDL_Quit: what
-// they keep for good is then named by its library in a leak report.
-void keep_loaded_libraries() {
+std::vector<std::string> loaded_libraries() {
     std::vector<std::string> loaded;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* names) {
@@ -68,7 +65,19 @@ void keep_loaded_libraries() {
             return 0;
         },
         &loaded);
-    for (const std::string& library : loaded) ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return loaded;
+}
+
+// The libraries SDL loaded for the display, the OpenGL driver among them,
+// stay loaded until the process ends instead of going at SDL_Quit: what
+// they keep for good is then named by its library in a leak report. Those
+// loaded `before` SDL go as their owners unload them (the device's own go
+// with its processes).
+void keep_libraries_loaded_since(const std::vector<std::string>& before) {
+    for (const std::string& library : loaded_libraries()) {
+        if (std::find(before.begin(), before.end(), library) != before.end()) continue;
+        ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 } // namespace
@@ -82,6 +91,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(DeviceShell& shell, WindowOptio
     }
     // With only an X display named, SDL need not look for Wayland.
     if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const std::vector<std::string> before = loaded_libraries();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("--window needs a display: ") + SDL_GetError();
         return nullptr;
@@ -94,7 +104,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::open(DeviceShell& shell, WindowOptio
     std::unique_ptr<DeviceWindow> window(new DeviceWindow(shell, std::move(options), std::move(watch), std::move(say)));
     error = window->create();
     if (!error.empty()) return nullptr;
-    keep_loaded_libraries();
+    keep_libraries_loaded_since(before);
     return window;
 }
 
@@ -158,7 +168,7 @@ void DeviceWindow::show_for(double seconds) {
     const double end = now() + seconds;
     for (;;) {
         SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT)) open_ = false;
+        if (SDL_HasEvent(SDL_QUIT) || asked_to_close()) open_ = false;
         if (!open_) return;
         const double at = now();
         if (at >= next_frame_) {
@@ -175,6 +185,7 @@ void DeviceWindow::show_for(double seconds) {
 bool DeviceWindow::take_input(ScriptRunner& runner) {
     SDL_Event event;
     while (open_ && SDL_PollEvent(&event)) handle(event, runner);
+    if (asked_to_close()) open_ = false;
     if (!open_) lift_finger(runner);
     return open_;
 }

@@ -24,6 +24,9 @@ struct WindowOptions {
     bool pixel_exact = false;
     // Where the frame key writes its PNGs; the current folder when empty.
     std::filesystem::path frames{};
+    // Whether the run was asked to end some other way (a signal): the
+    // window then closes as when its close button is pressed.
+    std::function<bool()> closing{};
 };
 
 // The emulated screen in a desktop window, on the real clock: the mouse is
@@ -72,6 +75,7 @@ private:
     // The screen point under a point of the window, kept on the screen.
     Point screen_point(int x, int y) const;
     std::filesystem::path next_frame_path();
+    bool asked_to_close() const { return options_.closing && options_.closing(); }
 
     DeviceShell& shell_;
     const WindowOptions options_;

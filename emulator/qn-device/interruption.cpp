@@ -6,12 +6,13 @@
 namespace qn::emulator::interruption {
 namespace {
 
-// Lock-free, so the handler may set it.
-std::atomic<bool> g_asked{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// Lock-free, so the handler may set it: the first signal's number, or 0.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void note(int) {
-    g_asked = true;
+void note(int signal) {
+    int none = 0;
+    g_signal.compare_exchange_strong(none, signal);
 }
 
 } // namespace
@@ -25,8 +26,17 @@ void listen() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void stop_listening() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
 bool asked() {
-    return g_asked;
+    return g_signal != 0;
+}
+
+int exit_status() {
+    return 128 + g_signal;
 }
 
 } // namespace qn::emulator::interruption

@@ -14,13 +14,16 @@ constexpr double kLookSeconds = 1;
 
 } // namespace
 
-std::string walk_persons_road(DeviceActions& person) {
+std::string walk_persons_road(DeviceActions& person, const std::function<bool()>& carry_on) {
+    if (!carry_on()) return {};
     person.pass(kBannerSeconds);
+    if (!carry_on()) return {};
     if (!person.gesture()) {
         return "the built-in road opens the setting screen with the gesture of the gesture-dispatch library, "
                "which this device lacks (--direct starts \"Auto\" without it)";
     }
     person.pass(kLookSeconds);
+    if (!carry_on()) return {};
     // As the setting screen that opened titles its button.
     std::string title;
     platform::main_queue().run_and_wait([&] { title = LanguageManager::instance().getLocalString(KeyAuto); });

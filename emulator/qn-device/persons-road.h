@@ -2,6 +2,7 @@
 
 #include "emulator/qn-device/device-actions.h"
 
+#include <functional>
 #include <string>
 
 namespace qn::emulator {
@@ -10,6 +11,7 @@ namespace qn::emulator {
 // gone: the gesture of the gesture-dispatch library opens the setting
 // screen, and a tap on its "Auto" button, in the language the screen shows,
 // closes it and starts the loop. Empty once done, else what went wrong.
-std::string walk_persons_road(DeviceActions& person);
+// Before each step it stops, done, once `carry_on` says no.
+std::string walk_persons_road(DeviceActions& person, const std::function<bool()>& carry_on);
 
 } // namespace qn::emulator

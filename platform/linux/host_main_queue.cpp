@@ -7,15 +7,20 @@
 
 namespace qn::platform::linux_host {
 
-HostMainQueue::HostMainQueue() : thread_([this] { drain(); }) {}
+HostMainQueue::HostMainQueue() : thread_([this] { drain(); }), thread_id_(thread_.get_id()) {}
 
 HostMainQueue::~HostMainQueue() {
+    stop();
+}
+
+void HostMainQueue::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    thread_id_ = std::thread::id();
     // Dropping the tasks that never ran answers the callers waiting for them.
     DueTasks<TimePoint> unrun;
     {
@@ -73,7 +78,7 @@ void HostMainQueue::run_and_wait(const Task& task) {
 }
 
 bool HostMainQueue::is_main_thread() const {
-    return std::this_thread::get_id() == thread_.get_id();
+    return std::this_thread::get_id() == thread_id_;
 }
 
 void HostMainQueue::drain() {

@@ -4,6 +4,7 @@
 #include "replacement_services.h"
 
 #include <atomic>
+#include <stdexcept>
 
 namespace qn::platform {
 namespace {
@@ -23,6 +24,30 @@ std::atomic<Pasteboard*> installed_pasteboard{nullptr};
 std::atomic<ads::AdmobClient*> installed_admob{nullptr};
 std::atomic<ads::VponClient*> installed_vpon{nullptr};
 
+// The main queue once the process has ended it: it runs nothing.
+class EndedMainQueue final : public MainQueue {
+public:
+    TaskId post_after(std::uint64_t, Task) override {
+        if (!told_.exchange(true)) system_log().write("the main queue has ended: a task posted to it was dropped");
+        return 0;
+    }
+    bool cancel(TaskId) override { return false; }
+    void run_and_wait(const Task&) override { throw std::runtime_error("the main queue has ended"); }
+    bool is_main_thread() const override { return false; }
+    void stop() override {}
+
+private:
+    std::atomic<bool> told_{false};
+};
+
+std::atomic<bool> main_queue_ended{false};
+
+MainQueue& ended_main_queue() {
+    // Never destroyed: static objects may still post to it at exit.
+    static auto* ended = new EndedMainQueue;
+    return *ended;
+}
+
 template <typename Service>
 Service* swap_in(std::atomic<Service*>& slot, Service* replacement) {
     return replacement ? slot.exchange(replacement) : slot.load();
@@ -41,7 +66,17 @@ Clock& clock() {
 }
 
 MainQueue& main_queue() {
+    if (main_queue_ended.load(std::memory_order_acquire)) return ended_main_queue();
     return installed_or(installed_main_queue, &host_main_queue);
+}
+
+void end_main_queue(const std::function<void()>& last) {
+    MainQueue& queue = main_queue();
+    if (last) queue.run_and_wait(last);
+    // A task that runs while the queue stops may still post to it, a timer
+    // its next firing: the stopped queue drops that unsaid.
+    queue.stop();
+    main_queue_ended.store(true, std::memory_order_release);
 }
 
 SystemLog& system_log() {

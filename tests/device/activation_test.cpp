@@ -156,6 +156,31 @@ TEST_F(ClientHears, TheUnsupportedGameAlertOpeningAndClosing) {
     EXPECT_EQ(heard, (std::vector<std::string>{link::kServerActivate, link::kServerDeactivate}));
 }
 
+// As the process ends every window of the overlay goes, an alert nobody
+// answered among them, and no one hears of it: neither the loop nor the client.
+TEST_F(ClientHears, NothingWhenTheWindowsAreReleasedAtTheEnd) {
+    start(GameType::TOS, Dictionary{{"KeyPauseGame", true}});
+    handler().show_interface();
+    handler().activate();
+    handler().show_alert_message("Can't decode board");
+    world().time.advance(0.1);
+    ASSERT_TRUE(on_screen("Auto") && on_screen("Can't decode board") && handler().bridge().bar());
+    listen();
+    int dismissed = 0;
+    const boost::signals2::scoped_connection counting = handler().alert_dismiss_signal.connect([&] { ++dismissed; });
+
+    handler().release_windows();
+    world().time.advance(0.1);
+    EXPECT_FALSE(on_screen("Auto"));
+    EXPECT_FALSE(on_screen("Can't decode board"));
+    const UIHandlerBridge& bridge = handler().bridge();
+    EXPECT_FALSE(bridge.window() || bridge.bar() || bridge.alert() || bridge.container() || bridge.setting());
+    EXPECT_FALSE(g_app_settings.window_shown || g_app_settings.quick_bar_shown);
+    EXPECT_FALSE(shell().front_game()->stopped());
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_TRUE(heard.empty());
+}
+
 struct Version {
     const char* name;
     const char* system;

@@ -69,6 +69,23 @@ TEST(HostMainQueue, DelaysBeyondTheClockSaturate) {
     EXPECT_TRUE(queue.cancel(far));
 }
 
+TEST(HostMainQueue, StoppedQueueRunsNothingMoreAndNoThreadIsItsOwn) {
+    qn::platform::linux_host::HostMainQueue queue;
+    bool on_main = false;
+    queue.run_and_wait([&] { on_main = queue.is_main_thread(); });
+    queue.stop();
+    bool ran = false;
+    queue.post([&] { ran = true; });
+    EXPECT_THROW(queue.run_and_wait([&] { ran = true; }), std::runtime_error);
+    // A thread started now may be given the joined thread's id.
+    bool later_is_main = true;
+    std::thread later([&] { later_is_main = queue.is_main_thread(); });
+    later.join();
+    EXPECT_TRUE(on_main);
+    EXPECT_FALSE(later_is_main);
+    EXPECT_FALSE(ran);
+}
+
 TEST(HostMainQueue, ShutdownAnswersCallersWaitingForTheMainThread) {
     auto queue = std::make_unique<qn::platform::linux_host::HostMainQueue>();
     std::promise<void> release;

@@ -97,6 +97,31 @@ TEST(VirtualTime, RunAndWaitRethrowsInTheCaller) {
     caller.join();
 }
 
+TEST(VirtualTime, StopDropsWhatIsPostedAndAnswersACallerWaitingForTheMainThread) {
+    VirtualTime time;
+    bool ran = false;
+    time.post_after(kSecond, [&] { ran = true; });
+    std::atomic<bool> calling{false};
+    std::string answer;
+    std::thread caller([&] {
+        calling = true;
+        try {
+            time.run_and_wait([&] { ran = true; });
+            answer = "ran";
+        } catch (const std::runtime_error& error) {
+            answer = error.what();
+        }
+    });
+    // Whether the caller has posted yet or not, it is answered.
+    while (!calling) std::this_thread::yield();
+    time.stop();
+    caller.join();
+    time.post([&] { ran = true; });
+    time.advance(10);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(answer, "the main queue shut down before the task ran");
+}
+
 TEST(VirtualTime, BusyWorkerSleepsExactlyAndTimeWaitsForItsWork) {
     VirtualTime time;
     std::vector<double> woke_at;

@@ -44,7 +44,12 @@ int main(int argc, char** argv) {
     app_preference().setContent(QNPreferences::Dictionary{{"KeyLanguage", std::string("en")}});
     LanguageManager::instance().initDictionary();
 
-    if (std::string error; !qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error)) {
+    std::string error;
+    const bool written = qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error);
+    // Nothing runs on the main queue once its clock is gone, nor beside the
+    // static objects as they go.
+    qn::platform::end_main_queue();
+    if (!written) {
         std::cerr << "qn-controls-frame: cannot write " << error << "\n";
         return qn::tools::kBadInput;
     }

@@ -5,6 +5,7 @@
 #include "emulator/emulated-device.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
+#include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/arguments.h"
 #include "qn/platform/virtual/temporary_device_root.h"
@@ -61,6 +62,36 @@ int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const 
     return qn::tools::kDone;
 }
 
+// Opens the setting screen on a device of its own and writes every page,
+// while files can be written: the first that cannot ends the work. The
+// overlay's windows are released and the device shut down on return.
+int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesystem::path& folder) {
+    qn::platform::simulated::TemporaryDeviceRoot root;
+    qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
+    if (!device.shell.launch(qn::GameType::TOS)) return qn::tools::kFoundFault;
+    registerSettingPages();
+    qn::UIHandler& handler = qn::UIHandler::instance();
+
+    // Open, with time for the banner to fill, as a person sees the screen.
+    const auto open = [&] {
+        handler.activate();
+        time.advance(0.5);
+    };
+    int status = qn::tools::kDone;
+    const auto write = [&](const std::string& page, const std::string& name) {
+        if (status != qn::tools::kBadInput) status = std::max(status, write_page(device.shell, page, folder / name));
+    };
+    set_language("en");
+    open();
+    for (const char* page : kPages) write(page, std::string(page) + ".png");
+    handler.deactivate();
+    set_language("zh-Hant");
+    open();
+    write("NormalSettingView", "NormalSettingView-zh-Hant.png");
+    handler.release_windows();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,30 +109,9 @@ int main(int argc, char** argv) {
     }
 
     qn::platform::simulated::Environment env;
-    qn::platform::simulated::TemporaryDeviceRoot root;
-    qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
-    if (!device.shell.launch(qn::GameType::TOS)) return qn::tools::kFoundFault;
-    registerSettingPages();
-    qn::UIHandler& handler = qn::UIHandler::instance();
-
-    // Open, with time for the banner to fill, as a person sees the screen.
-    const auto open = [&] {
-        handler.activate();
-        env.time.advance(0.5);
-    };
-    // Every page is drawn while files can be written; the first that cannot
-    // ends the work.
-    int status = qn::tools::kDone;
-    const auto write = [&](const std::string& page, const std::string& name) {
-        if (status != qn::tools::kBadInput) status = std::max(status, write_page(device.shell, page, folder / name));
-    };
-    set_language("en");
-    open();
-    for (const char* page : kPages) write(page, std::string(page) + ".png");
-    handler.deactivate();
-    set_language("zh-Hant");
-    open();
-    write("NormalSettingView", "NormalSettingView-zh-Hant.png");
-    handler.deactivate();
+    const int status = write_pages(env.time, folder);
+    // Nothing runs on the main queue once its clock is gone, nor beside the
+    // static objects as they go.
+    qn::platform::end_main_queue();
     return status;
 }

@@ -160,6 +160,18 @@ void UIHandlerBridge::setAlertMessage(const std::string& text) {
     shown_signal(Shown::AlertText, text);
 }
 
+void UIHandlerBridge::releaseAll() {
+    releaseSetting();
+    releaseSimulate();
+    releaseInterface();
+    for (QNAlertView::Ref* presenter : {&container_, &alert_}) {
+        if (!*presenter) continue;
+        (*presenter)->setDelegate(nullptr);
+        (*presenter)->dismiss();
+        presenter->reset();
+    }
+}
+
 void UIHandlerBridge::onADBannerOpen() {
     shown_signal(Shown::BannerOpened, {});
     fundamental::system::perform([] { UIHandler::instance().hide_setting(); }, kBannerOpenDelay);

@@ -52,6 +52,9 @@ public:
     void showAlertAndConfrim(const std::string& text);
     // Replaces the message of the alert on screen; nothing without one.
     void setAlertMessage(const std::string& text);
+    // Every window released, the alert and the panel taken down unanswered:
+    // the controller hears nothing.
+    void releaseAll();
     // The user opened the ad of a banner: the setting screen closes 0.1 s later.
     void onADBannerOpen() override;
     // What the overlay's banners received and opened, told to the client library.

@@ -100,6 +100,16 @@ bool UIHandler::deactivate() {
     return closed;
 }
 
+void UIHandler::release_windows() {
+    d->bridge.releaseAll();
+    d->suspend_guard.reset();
+    d->show_type = ShowType::Nothing;
+    d->unsupported_alert = false;
+    g_app_settings.window_shown = false;
+    g_app_settings.quick_bar_shown = false;
+    Mainloop::instance().release_state_for_screen();
+}
+
 void UIHandler::show_setting() {
     Mainloop::instance().with_state([this] { open_setting_screen(); });
 }

@@ -33,6 +33,10 @@ public:
     // Closes the setting or simulator screen and the overlay window;
     // whether anything was closed. The loop goes on.
     bool deactivate();
+    // Main thread, as the process ends with the loop at rest: every window
+    // of the overlay hidden and released, an alert nobody answered among
+    // them, without a word to the loop or the client library.
+    void release_windows();
     void show_setting();
     void hide_setting();
     // The simulator on the board of the screen in front.

@@ -117,10 +117,13 @@ WindowContent Window::draw_content() const {
     if (!content.shown) return content;
     const int width = std::max(0, static_cast<int>(std::lround(content.frame.width * content.scale)));
     const int height = std::max(0, static_cast<int>(std::lround(content.frame.height * content.scale)));
-    content.pixels = cv::Mat::zeros(height, width, CV_8UC4);
-    if (width == 0 || height == 0) return content;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(content.pixels.data, CAIRO_FORMAT_ARGB32, width,
-                                                                   height, static_cast<int>(content.pixels.step));
+    cv::Mat pixels = cv::Mat::zeros(height, width, CV_8UC4);
+    if (width == 0 || height == 0) {
+        content.pixels = std::make_shared<const cv::Mat>(std::move(pixels));
+        return content;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data, CAIRO_FORMAT_ARGB32, width, height,
+                                                                   static_cast<int>(pixels.step));
     cairo_t* cairo = cairo_create(surface);
     cairo_scale(cairo, content.scale, content.scale);
     cairo_translate(cairo, -content.frame.x, -content.frame.y);
@@ -131,6 +134,7 @@ WindowContent Window::draw_content() const {
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    content.pixels = std::make_shared<const cv::Mat>(std::move(pixels));
     return content;
 }
 

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 
 namespace qn::platform::simulated {
 namespace {
+
+constexpr const char* kStoppedBeforeRunning = "the main queue shut down before the task ran";
 
 thread_local const VirtualTime* busy_owner = nullptr;
 thread_local int busy_depth = 0;
@@ -50,8 +53,13 @@ void VirtualTime::sleep_for_microseconds(std::uint64_t microseconds) {
 }
 
 TaskId VirtualTime::post_after(std::uint64_t delay_nanoseconds, Task task) {
-    std::lock_guard lock(mutex_);
-    return post_locked(delay_nanoseconds, std::move(task));
+    std::unique_lock lock(mutex_);
+    if (!stopped_) return post_locked(delay_nanoseconds, std::move(task));
+    const TaskId dropped = next_id_++;
+    // What the task holds goes without the lock.
+    lock.unlock();
+    task = nullptr;
+    return dropped;
 }
 
 TaskId VirtualTime::post_locked(std::uint64_t delay_nanoseconds, Task task) {
@@ -79,6 +87,7 @@ void VirtualTime::run_and_wait(const Task& task) {
     std::exception_ptr error;
     bool finished = false;
     std::unique_lock lock(mutex_);
+    if (stopped_) throw std::runtime_error(kStoppedBeforeRunning);
     // Idle and posted in one step, so the driver never sees neither.
     if (busy) --busy_;
     post_locked(0, [&] {
@@ -93,8 +102,23 @@ void VirtualTime::run_and_wait(const Task& task) {
         finished = true;
         changed_.notify_all();
     });
-    changed_.wait(lock, [&] { return finished; });
+    changed_.wait(lock, [&] { return finished || stopped_; });
+    if (!finished) {
+        // Dropped unrun by stop().
+        if (busy) ++busy_;
+        throw std::runtime_error(kStoppedBeforeRunning);
+    }
     if (error) std::rethrow_exception(error);
+}
+
+void VirtualTime::stop() {
+    DueTasks<std::uint64_t> unrun;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        unrun = pending_.take_all();
+        changed_.notify_all();
+    }
 }
 
 bool VirtualTime::is_main_thread() const {

@@ -164,13 +164,13 @@ void WindowScreen::compose(cv::Mat& screen, double width_points) const {
     std::reverse(shown.begin(), shown.end());
     for (const auto& [id, entry] : shown) {
         const ui::WindowContent& content = entry.content;
-        if (content.pixels.empty()) continue;
-        cv::Mat pixels = content.pixels;
+        if (!content.pixels || content.pixels->empty()) continue;
+        cv::Mat resized;
         if (std::abs(content.scale - pixels_per_point) > 1e-9) {
             const double factor = pixels_per_point / content.scale;
-            cv::resize(content.pixels, pixels, {}, factor, factor, cv::INTER_LINEAR);
+            cv::resize(*content.pixels, resized, {}, factor, factor, cv::INTER_LINEAR);
         }
-        blend(pixels, screen, static_cast<int>(std::lround(content.frame.x * pixels_per_point)),
+        blend(resized.empty() ? *content.pixels : resized, screen, static_cast<int>(std::lround(content.frame.x * pixels_per_point)),
               static_cast<int>(std::lround(content.frame.y * pixels_per_point)));
     }
 }

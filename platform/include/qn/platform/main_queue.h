@@ -25,6 +25,10 @@ public:
     // throws std::runtime_error when the queue shuts down before running it.
     virtual void run_and_wait(const Task& task) = 0;
     virtual bool is_main_thread() const = 0;
+    // Shuts the queue down for good: a thread of its own is joined, tasks
+    // not yet run are dropped (answering the callers waiting for them), and
+    // later ones are dropped as they are posted. Not on the queue's thread.
+    virtual void stop() = 0;
 
     TaskId post(Task task) { return post_after(0, std::move(task)); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,16 @@ Pasteboard& general_pasteboard();
 // The advertising networks' client libraries.
 ads::AdmobClient& admob_client();
 ads::VponClient& vpon_client();
+
+// Ends this process's main queue before the program returns, in this
+// order: `last` runs on the queue (the program hides and releases its
+// windows there), then the queue in use stops (a thread of its own is
+// joined). From then on main_queue() is a queue that has ended, whatever is
+// installed: what is posted to it is dropped (the system log says so once),
+// run_and_wait() throws, and no main-queue thread starts again, so that
+// static objects and libraries' exit handlers run with none beside them.
+// The program's main thread, once, not on the main queue.
+void end_main_queue(const std::function<void()>& last = {});
 
 // A new serial queue of the installed kind.
 std::unique_ptr<SerialQueue> make_serial_queue(const std::string& label);

@@ -17,8 +17,9 @@ struct WindowContent {
     // In screen points.
     Rect frame;
     // The window drawn at `scale` pixels per point: CV_8UC4, premultiplied
-    // alpha, bytes B G R A. Empty while hidden.
-    cv::Mat pixels;
+    // alpha, bytes B G R A; null while hidden. Never changed once drawn: the
+    // screen reads it on any thread while the window draws its next one.
+    std::shared_ptr<const cv::Mat> pixels;
     double scale = 1;
 };
 

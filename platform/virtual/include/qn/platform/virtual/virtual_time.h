@@ -37,6 +37,8 @@ public:
     bool cancel(TaskId id) override;
     void run_and_wait(const Task& task) override;
     bool is_main_thread() const override;
+    // The main thread: nothing runs on it from now on.
+    void stop() override;
 
     // Driving, from the main thread only.
     // Lets `seconds` of virtual time pass, running what falls due on the way.
@@ -99,6 +101,7 @@ private:
     TaskId next_id_ = 1;
     std::list<Sleeper> sleepers_;
     int busy_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace qn::platform::simulated

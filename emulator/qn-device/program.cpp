@@ -1,5 +1,6 @@
-// qn-device: the assistant playing a game on the emulated device, from
-// start-up through "Auto" to the last round.
+// The program qn-device runs once its launcher has the interruption
+// handlers in place: the assistant playing a game on the emulated device,
+// from start-up through "Auto" to the last round.
 #include "emulator/analytics-recorder.h"
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
@@ -17,10 +18,12 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/exit-status.h"
+#include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -40,6 +43,14 @@ constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
 void say(const std::string& line) {
     std::cout << line << std::endl;
+}
+
+// Whether the person asked the run to end; said the first time it is seen.
+bool interrupted() {
+    static std::atomic<bool> said{false};
+    if (!interruption::asked()) return false;
+    if (!said.exchange(true)) say("interrupted; ending the loop");
+    return true;
 }
 
 bool is_pad(GameType game) {
@@ -70,7 +81,7 @@ RunUntil running_until(platform::simulated::VirtualTime* time) {
 void run_to_end(const RunUntil& run_until, DeviceSession& session) {
     bool ending = false;
     const auto over = [&] {
-        if (!ending && interruption::asked()) {
+        if (!ending && interrupted()) {
             session.end();
             ending = true;
         }
@@ -94,7 +105,7 @@ std::function<void(double)> passing_time(const RunUntil& run_until, DeviceSessio
         run_until(
             [&] {
                 session.poll();
-                return interruption::asked();
+                return interrupted();
             },
             seconds);
     };
@@ -107,7 +118,7 @@ bool loop_starts(const RunUntil& run_until, DeviceSession& session) {
     return run_until(
         [&] {
             session.poll();
-            return session.loop_started() || interruption::asked();
+            return session.loop_started() || interrupted();
         },
         kStartSeconds) && session.loop_started();
 }
@@ -146,31 +157,27 @@ std::unique_ptr<DeviceWindow> open_window(const DeviceOptions& options, DeviceSh
     WindowOptions window;
     window.pixel_exact = options.pixel_exact;
     if (options.session.frames) window.frames = *options.session.frames;
+    // A signal closes it as its close button does.
+    window.closing = interrupted;
     // The session takes in what happened before each frame; the loop plays
     // from its start until the session would be over.
     const auto playing = [&session] { return !session.poll() && session.loop_started(); };
     return DeviceWindow::open(shell, std::move(window), playing, say, error);
 }
 
-int run(const DeviceOptions& options) {
-    std::vector<ScriptAction> actions;
-    if (options.script) {
-        if (const std::string error = read_script(*options.script, actions); !error.empty()) {
-            std::cerr << "qn-device: " << error << "\n";
-            return tools::kBadInput;
-        }
-    }
-    std::string held_error;
-    const auto root = hold_device_root(held_error);
-    if (!root) {
-        std::cerr << "qn-device: " << held_error << "\n";
-        return tools::kBadInput;
-    }
+// How a run ended: its status and, once the session ran, its summary line.
+struct Ending {
+    int status = tools::kDone;
+    std::string summary{};
+};
+
+// The device with the system on it, and the person's part, to the end of
+// the loop. Once it returns the overlay's windows are released and the
+// device is shut down: everything it says at the end is said.
+Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actions,
+            platform::simulated::VirtualTime* time) {
     // The built-in road, unless the loop starts at once or a person plays.
     const bool persons_road = !options.script && !options.direct && !options.window;
-    std::optional<platform::simulated::Environment> virtual_clock;
-    if (options.fast) virtual_clock.emplace();
-
     DeviceConfig config;
     config.seed = options.seed;
     config.gesture_dispatch = options.gesture_dispatch;
@@ -180,8 +187,8 @@ int run(const DeviceOptions& options) {
     config.scenario = options.session.scenario;
     if (is_pad(options.game)) config.pad_board = options.game;
     config.injection = true;
-    // Problems the device finds while it installs are said at once; the
-    // session says those found later.
+    // Problems the device finds while it installs, or as it shuts down, are
+    // said at once; the session says those found meanwhile.
     SaidProblems installing(say);
     const platform::ScopedServices reporting(platform::Services{.system_log = &installing});
     // What the device would report or open, as it happens.
@@ -190,7 +197,7 @@ int run(const DeviceOptions& options) {
     EmulatedDevice device(config);
     if (std::string error; !analytics.make_folder(error)) {
         std::cerr << "qn-device: " << error << "\n";
-        return tools::kBadInput;
+        return {tools::kBadInput};
     }
     device.shell.set_url_listener([](const std::string& url) { say("open URL " + url); });
 
@@ -199,46 +206,50 @@ int run(const DeviceOptions& options) {
     platform::main_queue().run_and_wait([&] { loaded = device.shell.load_into_home_screen(); });
     if (!loaded) {
         std::cerr << "qn-device: the device cannot load the tweak library\n";
-        return tools::kBadInput;
+        return {tools::kBadInput};
     }
     if (!device.shell.launch(options.game)) {
         std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
-        return tools::kBadInput;
+        return {tools::kBadInput};
     }
     SessionOptions session_options = options.session;
     // Where a person plays, the person answers the alerts.
     session_options.answers_alerts = !options.script && !options.window;
     DeviceSession session(device.shell, std::move(session_options), say);
     std::string error;
-    const std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
+    std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
     if (options.window && !window) {
         std::cerr << "qn-device: " << error << "\n";
-        return tools::kBadInput;
+        return {tools::kBadInput};
     }
 
-    platform::main_queue().run_and_wait([&] { error = session.start(options.direct); });
+    platform::main_queue().run_and_wait([&] { error = session.start(options.direct && !interrupted()); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
-        return session.preferences_stored() ? tools::kBadInput : tools::kFoundFault;
+        return {session.preferences_stored() ? tools::kBadInput : tools::kFoundFault};
     }
-    const RunUntil run_until = running_until(virtual_clock ? &virtual_clock->time : nullptr);
+    const RunUntil run_until = running_until(time);
     std::function<void(double)> pass = passing_time(run_until, session);
     // In the window time passes with the screen shown.
     if (window) pass = [&window](double seconds) { window->show_for(seconds); };
     ScriptRunner runner(device.shell, std::move(pass));
-    if (!options.window) interruption::listen();
+    const auto carry_on = [&window] { return (!window || window->is_open()) && !interrupted(); };
     std::string script_error;
     if (!actions.empty()) {
-        script_error = runner.run(actions, [&window] { return (!window || window->is_open()) && !interruption::asked(); });
+        script_error = runner.run(actions, carry_on);
         const std::string source = options.script ? options.script->string() + ": " : std::string();
         if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
     } else if (persons_road) {
-        script_error = walk_persons_road(runner.device());
+        script_error = walk_persons_road(runner.device(), carry_on);
         if (!script_error.empty()) std::cerr << "qn-device: " << script_error << "\n";
     }
     if (window) {
-        // The person goes on until the window is closed.
-        window->run(runner);
+        // The person goes on until the window is closed; a failing line of
+        // their script closes it at once.
+        if (script_error.empty()) window->run(runner);
+        const std::string frame_rate = window->frame_rate_line();
+        window.reset();
+        say(frame_rate);
     } else if (session.loop_started() || (script_error.empty() && loop_starts(run_until, session))) {
         // The run ends once the loop it started has stopped or played its
         // pass; a failing line ends the loop first.
@@ -246,20 +257,52 @@ int run(const DeviceOptions& options) {
         run_to_end(run_until, session);
     }
     drain_loop(run_until, session);
-    if (window) say(window->frame_rate_line());
+    // On the main queue, while the device they show on is still there.
+    platform::main_queue().run_and_wait([] { UIHandler::instance().release_windows(); });
 
     const Summary summary = session.summary();
-    say(summary_line(summary));
-    if (session.output_failed() || runner.output_failed()) return tools::kBadInput;
+    if (session.output_failed() || runner.output_failed()) return {tools::kBadInput, summary_line(summary)};
     // Only the built-in road, played to its end, promises the rounds.
     const bool by_person = options.script || options.window || interruption::asked();
     const bool played = script_error.empty() && (by_person || summary.rounds == options.session.rounds);
-    return played && !summary.stuck ? tools::kDone : tools::kFoundFault;
+    return {played && !summary.stuck ? tools::kDone : tools::kFoundFault, summary_line(summary)};
+}
+
+// Ends the process's main queue as it goes: after everything of the run
+// that uses it, before the clock that runs it and before static objects.
+struct MainQueueEnd {
+    MainQueueEnd() = default;
+    ~MainQueueEnd() { platform::end_main_queue(); }
+    MainQueueEnd(const MainQueueEnd&) = delete;
+    MainQueueEnd& operator=(const MainQueueEnd&) = delete;
+};
+
+// The run in the one order of its end: the loop at rest, the overlay's
+// windows released on the main queue, the device shut down, the main
+// queue stopped, the clock gone; then the summary is said, last.
+Ending run(const DeviceOptions& options) {
+    std::vector<ScriptAction> actions;
+    if (options.script) {
+        if (const std::string error = read_script(*options.script, actions); !error.empty()) {
+            std::cerr << "qn-device: " << error << "\n";
+            return {tools::kBadInput};
+        }
+    }
+    std::string held_error;
+    const auto root = hold_device_root(held_error);
+    if (!root) {
+        std::cerr << "qn-device: " << held_error << "\n";
+        return {tools::kBadInput};
+    }
+    std::optional<platform::simulated::Environment> virtual_clock;
+    if (options.fast) virtual_clock.emplace();
+    const MainQueueEnd queue_end;
+    return play(options, actions, virtual_clock ? &virtual_clock->time : nullptr);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+extern "C" int qn_device_main(int argc, char** argv) {
     tools::survive_file_size_limit();
     // OpenCV's own worker threads add nothing to boards this small.
     cv::setNumThreads(0);
@@ -275,7 +318,10 @@ int main(int argc, char** argv) {
         return tools::kBadInput;
     }
     try {
-        return tools::finish(run(options), "qn-device");
+        const Ending ending = run(options);
+        if (ending.summary.empty()) return tools::finish(ending.status, "qn-device");
+        say(ending.summary);
+        return tools::finish(interruption::asked() ? interruption::exit_status() : ending.status, "qn-device");
     } catch (const std::exception& failure) {
         // A device root the device cannot be set up in, or a file of it that is in the way.
         std::cerr << "qn-device: " << failure.what() << "\n";
