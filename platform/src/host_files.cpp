@@ -23,7 +23,11 @@ std::string system_reason(const fs::path& path) {
     return reason(path, std::strerror(errno));
 }
 
-std::optional<std::string> read_open_file(int fd, const fs::path& path, std::size_t max_bytes, std::string& error) {
+std::string too_large(std::size_t max_bytes) {
+    return "is larger than " + std::to_string(max_bytes) + " bytes";
+}
+
+std::optional<std::size_t> regular_file_size(int fd, const fs::path& path, std::size_t max_bytes, std::string& error) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         error = system_reason(path);
@@ -33,18 +37,23 @@ std::optional<std::string> read_open_file(int fd, const fs::path& path, std::siz
         error = reason(path, "is no regular file");
         return std::nullopt;
     }
-    const std::string too_large = "is larger than " + std::to_string(max_bytes) + " bytes";
     if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
-        error = reason(path, too_large);
+        error = reason(path, too_large(max_bytes));
         return std::nullopt;
     }
+    return static_cast<std::size_t>(status.st_size);
+}
+
+std::optional<std::string> read_open_file(int fd, const fs::path& path, std::size_t max_bytes, std::string& error) {
+    const auto size = regular_file_size(fd, path, max_bytes, error);
+    if (!size) return std::nullopt;
     // Read up to one byte past the cap, in case the file grew since.
-    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::string bytes(*size + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > max_bytes) {
-                error = reason(path, too_large);
+                error = reason(path, too_large(max_bytes));
                 return std::nullopt;
             }
             bytes.resize(std::min(bytes.size() * 2, max_bytes + 1));
@@ -75,15 +84,19 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> read_regular(const fs::path& path, std::size_t max_bytes, Links links, std::string& error) {
+Descriptor open_to_read(const fs::path& path, Links links, std::string& error) {
     // Non-blocking, so that opening a pipe cannot hang before it is refused.
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     if (links == Links::Refuse) flags |= O_NOFOLLOW;
-    const Descriptor file(::open(path.c_str(), flags));
-    if (file.get() < 0) {
+    Descriptor file(::open(path.c_str(), flags));
+    if (file.get() < 0)
         error = errno == ELOOP && links == Links::Refuse ? reason(path, "is a symbolic link") : system_reason(path);
-        return std::nullopt;
-    }
+    return file;
+}
+
+std::optional<std::string> read_regular(const fs::path& path, std::size_t max_bytes, Links links, std::string& error) {
+    const Descriptor file = open_to_read(path, links, error);
+    if (file.get() < 0) return std::nullopt;
     return read_open_file(file.get(), path, max_bytes, error);
 }
 

@@ -1,5 +1,6 @@
 #include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
+#include "qn/platform/line_reader.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/picture_headers.h"
@@ -9,6 +10,8 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <opencv2/core.hpp>
 
@@ -88,6 +91,81 @@ TEST_F(HostFilesTest, ReadsRegularFilesOnly) {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
     }
+}
+
+// The lines a reader hands out, a cut one marked " (cut)".
+std::vector<std::string> lines_of(files::LineReader& reader) {
+    std::vector<std::string> lines;
+    while (const auto line = reader.next()) lines.push_back(std::string(line->text) + (line->cut ? " (cut)" : ""));
+    return lines;
+}
+
+TEST_F(HostFilesTest, ALineReaderKeepsAtMostTheLineCapOfALineAndStopsPastItsTotal) {
+    using files::LineReader;
+    const std::string longest(LineReader::kMaxLineBytes, 'x');
+    std::vector<int> descriptors;
+    const auto file = [&](std::string bytes, std::size_t max_bytes = std::size_t{1} << 20) {
+        return [&, bytes = std::move(bytes), max_bytes](std::string& error) {
+            return LineReader::open(make("lines", bytes), max_bytes, files::Links::Follow, error);
+        };
+    };
+    // Standard input as a pipe that holds `bytes`.
+    const auto piped = [&](std::string bytes, std::size_t max_bytes) {
+        return [&, bytes = std::move(bytes), max_bytes](std::string&) {
+            int ends[2];
+            EXPECT_EQ(::pipe(ends), 0);
+            EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            ::close(ends[1]);
+            descriptors.push_back(ends[0]);
+            return std::optional<LineReader>(LineReader(ends[0], "pipe", max_bytes));
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<std::optional<LineReader>(std::string& error)> open;
+        std::vector<std::string> lines;
+        const char* error; // empty: read to the end
+        bool refused = false; // before any line
+    };
+    const std::vector<Case> cases = {
+        {"no final newline", file("a\nb"), {"a", "b"}, ""},
+        {"an empty file", file(""), {}, ""},
+        {"empty lines", file("\n\na\n\n"), {"", "", "a", ""}, ""},
+        {"\\r\\n ends, a lone \\r kept", file("a\r\nb\rc\r\n\r\n"), {"a", "b\rc", ""}, ""},
+        {"lines at and past the line cap", file(longest + "\r\n" + longest + "y\n" + longest + "\r\r\nz"),
+         {longest, longest + " (cut)", longest + " (cut)", "z"}, ""},
+        {"a line longer than a chunk", file(std::string(200'000, 'y') + "\nz"),
+         {std::string(LineReader::kMaxLineBytes, 'y') + " (cut)", "z"}, ""},
+        {"a file of the total cap", file("a\nb\n", 4), {"a", "b"}, ""},
+        {"a file past the total cap", file("a\nb\nc\n", 5), {}, "lines: is larger than 5 bytes", true},
+        {"a stream past the total cap, in a line", piped("a\nb\ncd\n", 5), {"a", "b"},
+         "pipe: is larger than 5 bytes"},
+        {"a folder", [&](std::string& error) {
+             fs::create_directory(path("folder"));
+             return LineReader::open(path("folder"), 16, files::Links::Follow, error);
+         }, {}, "folder: is no regular file", true},
+        {"a pipe", [&](std::string& error) {
+             ::mkfifo(path("fifo").c_str(), 0600);
+             return LineReader::open(path("fifo"), 16, files::Links::Follow, error);
+         }, {}, "fifo: is no regular file", true},
+        {"a folder as standard input", [&](std::string&) {
+             descriptors.push_back(::open(root.folder().c_str(), O_RDONLY | O_DIRECTORY));
+             return std::optional<LineReader>(LineReader(descriptors.back(), "standard input", 16));
+         }, {}, "standard input: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto reader = c.open(error);
+        EXPECT_EQ(!reader, c.refused) << error;
+        if (reader) {
+            EXPECT_EQ(lines_of(*reader), c.lines);
+            error = reader->error();
+        }
+        EXPECT_EQ(error.empty(), *c.error == '\0') << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    for (const int descriptor : descriptors) ::close(descriptor);
 }
 
 TEST_F(HostFilesTest, AStagedFileNeverFollowsALinkAndVanishesUncommitted) {

@@ -159,6 +159,20 @@ TEST(QnPlan, ALargeFileOfShortLinesUnderALongPathIsPlannedALineAtATime) {
     EXPECT_TRUE(run.err.ends_with(more)) << run.err.substr(run.err.size() - 200);
 }
 
+TEST(QnPlan, ALineLongerThanAnyBoardIsABadBoardAndTheNextIsPlanned) {
+    char file[] = "/tmp/qn-plan-long-line-XXXXXX";
+    close(mkstemp(file));
+    std::ofstream(file) << std::string(std::size_t{20} << 20, 'R') << "\n" << kBoard << "\n";
+
+    const Outcome run = qn_plan(std::string("--width 16 -f ") + file);
+    unlink(file);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(count(run.out, "board: "), 1);
+    const std::string name = std::filesystem::path(file).filename().string();
+    EXPECT_EQ(run.err, "qn-plan: board 1 (line 1 of " + name +
+                           "): more than 4096 characters, longer than any board\n");
+}
+
 TEST(QnPlan, EndlessStandardInputIsRefused) {
     FILE* pipe = popen((std::string(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
     std::string out;
@@ -166,7 +180,7 @@ TEST(QnPlan, EndlessStandardInputIsRefused) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
-    EXPECT_NE(out.find("qn-plan: standard input is larger than"), std::string::npos) << out;
+    EXPECT_NE(out.find("qn-plan: cannot read standard input: is larger than"), std::string::npos) << out;
 }
 
 TEST(QnPlan, Options) {

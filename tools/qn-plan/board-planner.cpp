@@ -71,8 +71,7 @@ void BoardPlanner::plan(std::string_view text, const std::function<std::string()
                 problem;
     }
     if (!good) {
-        ++bad_;
-        if (named) std::cerr << "qn-plan: board " << boards_ << " (" << where() << "): " << error << "\n";
+        refuse(error, where);
         return;
     }
 
@@ -90,18 +89,26 @@ void BoardPlanner::plan(std::string_view text, const std::function<std::string()
     totals_.add(result);
 }
 
-void BoardPlanner::plan_lines(std::string_view text, std::string_view source) {
+void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_view source) {
+    using platform::files::LineReader;
     std::size_t number = 0;
     const auto where = [&] { return "line " + std::to_string(number) + " of " + std::string(source); };
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    while (const auto line = lines.next()) {
         ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        plan(line, where);
+        if (line->text.empty() || line->text.front() == '#') continue;
+        if (line->cut) {
+            ++boards_;
+            refuse("more than " + std::to_string(LineReader::kMaxLineBytes) + " characters, longer than any board",
+                   where);
+            continue;
+        }
+        plan(line->text, where);
     }
+}
+
+void BoardPlanner::refuse(const std::string& error, const std::function<std::string()>& where) {
+    if (++bad_ <= kMaxNamedBadBoards)
+        std::cerr << "qn-plan: board " << boards_ << " (" << where() << "): " << error << "\n";
 }
 
 int BoardPlanner::finish() {

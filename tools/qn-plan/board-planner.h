@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qn/platform/line_reader.h"
 #include "tools/qn-plan/options.h"
 #include "tools/qn-plan/report.h"
 
@@ -22,10 +23,11 @@ public:
 
     // Argument `number` of the command line, named so in a message.
     void plan_argument(std::string_view text, std::size_t number);
-    // Each line of `text` that holds a board, in turn; empty lines and
-    // those starting with '#' hold none. `source` names the text in
-    // messages: "line 7 of boards.txt".
-    void plan_lines(std::string_view text, std::string_view source);
+    // Each line of `lines` that holds a board, in turn, as it is read;
+    // empty lines and those starting with '#' hold none, and a line longer
+    // than the reader keeps is a bad board. `source` names the lines in
+    // messages: "line 7 of boards.txt". Stops where the reader stops.
+    void plan_lines(platform::files::LineReader& lines, std::string_view source);
     // The summary line when asked for and the count of bad boards not
     // named; the exit status.
     int finish();
@@ -33,6 +35,8 @@ public:
 private:
     // `where` names the board in a message, made only when one is said.
     void plan(std::string_view text, const std::function<std::string()>& where);
+    // Counts the current board as bad, and names it while under the cap.
+    void refuse(const std::string& error, const std::function<std::string()>& where);
 
     const Options& options_;
     Totals totals_;

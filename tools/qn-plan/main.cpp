@@ -1,5 +1,5 @@
 // qn-plan: the route planner on the command line.
-#include "qn/platform/host_files.h"
+#include "qn/platform/line_reader.h"
 #include "tools/exit-status.h"
 #include "tools/qn-plan/board-planner.h"
 #include "tools/qn-plan/options.h"
@@ -9,27 +9,19 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace qn;
 using tools::kBadInput;
 
-// Board files are lines of letters: anything larger is no board file.
+// Board files are lines of letters: anything larger is no board file, and
+// an endless stream is refused instead of read without end.
 constexpr std::size_t kMaxBoardFileBytes = std::size_t{64} << 20;
-
-// A stream up to `cap` bytes; nothing for more, so an endless one is
-// refused instead of read without end.
-std::optional<std::string> read_capped(std::istream& stream, std::size_t cap) {
-    std::string text;
-    char buffer[1 << 16];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (text.size() > cap) return std::nullopt;
-    }
-    return text;
-}
 
 } // namespace
 
@@ -45,32 +37,34 @@ int main(int argc, char** argv) {
         return tools::finish(tools::kDone, "qn-plan");
     }
 
-    // The boards of the file or standard input, read before anything is
-    // planned so that a file that cannot be read is refused up front.
-    std::optional<std::string> text;
+    // The file is opened before anything is planned, so that one that
+    // cannot be read is refused up front; its lines are read as planned.
+    std::optional<platform::files::LineReader> lines;
     std::string source;
     if (options.file && *options.file != "-") {
         // A folder or a device is refused, not read as no boards or without end.
         std::string error;
-        text = platform::files::read_regular(*options.file, kMaxBoardFileBytes, platform::files::Links::Follow, error);
-        if (!text) {
+        auto file = platform::files::LineReader::open(*options.file, kMaxBoardFileBytes,
+                                                      platform::files::Links::Follow, error);
+        if (!file) {
             std::cerr << "qn-plan: cannot read " << error << "\n";
             return kBadInput;
         }
+        lines.emplace(std::move(*file));
         // Messages name the file by its name alone: a long path said at
         // every line would cost more than the boards.
         source = std::filesystem::path(*options.file).filename().string();
     } else if (options.file || options.boards.empty()) {
-        text = read_capped(std::cin, kMaxBoardFileBytes);
-        if (!text) {
-            std::cerr << "qn-plan: standard input is larger than " << kMaxBoardFileBytes << " bytes\n";
-            return kBadInput;
-        }
         source = "standard input";
+        lines.emplace(STDIN_FILENO, source, kMaxBoardFileBytes);
     }
 
     plan::BoardPlanner planner(options);
     for (std::size_t i = 0; i < options.boards.size(); ++i) planner.plan_argument(options.boards[i], i + 1);
-    if (text) planner.plan_lines(*text, source);
-    return planner.finish();
+    if (lines) planner.plan_lines(*lines, source);
+    // What was planned stands; a file cut short still fails the run.
+    const bool read_whole = !lines || lines->error().empty();
+    if (!read_whole) std::cerr << "qn-plan: cannot read " << lines->error() << "\n";
+    const int status = planner.finish();
+    return read_whole ? status : kBadInput;
 }
