@@ -189,7 +189,10 @@ ScriptRunner::~ScriptRunner() {
 std::string ScriptRunner::run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on) {
     for (const ScriptAction& action : actions) {
         if (carry_on && !carry_on()) break;
-        if (std::string error = run(action); !error.empty()) return at_line(action.line, error);
+        std::string error = run(action);
+        // A line the end of the run cut short (a wait-for) did not fail.
+        if (carry_on && !carry_on()) break;
+        if (!error.empty()) return at_line(action.line, error);
     }
     return {};
 }

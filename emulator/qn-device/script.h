@@ -66,7 +66,8 @@ public:
     ~ScriptRunner();
 
     // Empty once every action is done, else why the script stopped, naming
-    // the line. Between actions it stops, done, once `carry_on` says no.
+    // the line. Between actions it stops, done, once `carry_on` says no;
+    // an action it said no during counts as cut short, not failed.
     std::string run(const std::vector<ScriptAction>& actions, const std::function<bool()>& carry_on = {});
     // Empty once the action is done, else why it could not be.
     std::string run(const ScriptAction& action);

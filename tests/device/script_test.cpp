@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,11 +149,11 @@ protected:
         window->show();
     }
 
-    std::string run(const std::string& script) {
+    std::string run(const std::string& script, const std::function<bool()>& carry_on = {}) {
         std::vector<ScriptAction> actions;
         if (std::string error = parse_script(script, actions); !error.empty()) return error;
         ScriptRunner runner(device.shell, [this](double seconds) { environment.time.advance(seconds); });
-        return runner.run(actions);
+        return runner.run(actions, carry_on);
     }
 
     platform::simulated::Environment environment;
@@ -188,6 +189,16 @@ TEST_F(ScriptOnDevice, WaitForWaitsUntilTheTitleShowsOrFailsNamingIt) {
     EXPECT_EQ(run("wait 0.1\nwait-for Auto 1.5\ntap-title OK\n"),
               "line 2: nothing titled \"Auto\" came on the screen within 1.5 s");
     EXPECT_EQ(presses, 0) << "the script stops at the failing line";
+}
+
+// Ended from outside (a signal, the window closed) while it waits: the
+// script stops there, and that is no failure of its line.
+TEST_F(ScriptOnDevice, AWaitForCutShortByTheEndOfTheRunIsNoFailure) {
+    label->set_hidden(true);
+    const double start = environment.time.now_seconds();
+    const auto until_one_second = [&] { return environment.time.now_seconds() - start < 1; };
+    EXPECT_EQ(run("wait-for Auto 5\ntap-title OK\n", until_one_second), "");
+    EXPECT_EQ(presses, 0) << "no line runs after the end";
 }
 
 TEST_F(ScriptOnDevice, WhatCannotBeDoneShowsTheScriptsControlBytesEscaped) {
