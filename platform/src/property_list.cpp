@@ -16,6 +16,9 @@
 namespace qn::platform::plist {
 namespace {
 
+// What the readers take, and so all the writer may write.
+constexpr Bounds kReaderBounds{kMaxDepth, kMaxValues, kMaxValueBytes};
+
 // Property-list dates count from 2001-01-01 UTC.
 constexpr double kSecondsFrom1970To2001 = 978'307'200.0;
 
@@ -198,7 +201,7 @@ std::optional<Value> parse(std::string_view bytes, std::string& error) {
         error = bytes.empty() ? "empty" : "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;
     }
-    error = shape_problem(bytes, {kMaxDepth, kMaxValues, kMaxValueBytes});
+    error = shape_problem(bytes, kReaderBounds);
     if (!error.empty()) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &parsed);
@@ -261,7 +264,7 @@ bool write_file(std::string_view device_path, const Value& value, std::string& e
         error = too_large;
         return false;
     }
-    if (const std::string problem = shape_problem(xml, {kMaxDepth, kMaxValues, kMaxValueBytes}); !problem.empty()) {
+    if (const std::string problem = shape_problem(xml, kReaderBounds); !problem.empty()) {
         error = std::string(device_path) + ": a reader would refuse it: " + problem;
         return false;
     }
