@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +134,10 @@ const std::vector<Leftover>& leftovers() {
          ".notes.txt.staged-Ab12Cd", false},
     };
     return all;
+}
+
+void PrintTo(const Leftover& leftover, std::ostream* out) {
+    *out << leftover.name;
 }
 
 class StartLeftovers : public DeviceTest, public ::testing::WithParamInterface<Leftover> {};
