@@ -117,6 +117,7 @@ Folder::Entry Folder::entry(std::string_view name) const {
     struct stat status {};
     if (::fstatat(fd_, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return Entry::missing;
     if (S_ISLNK(status.st_mode)) return Entry::link;
+    if (S_ISDIR(status.st_mode)) return Entry::folder;
     return S_ISREG(status.st_mode) ? Entry::regular : Entry::other;
 }
 

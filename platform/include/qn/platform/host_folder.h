@@ -21,7 +21,7 @@ namespace qn::platform::files {
 class Folder {
 public:
     enum class Missing { fail, make };
-    enum class Entry { missing, regular, link, other };
+    enum class Entry { missing, regular, folder, link, other };
 
     // `base` is trusted and may be reached through links (empty: the
     // current folder); below it each component of the relative path
