@@ -11,12 +11,10 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -136,48 +134,40 @@ const std::vector<Leftover>& leftovers() {
     return all;
 }
 
-void PrintTo(const Leftover& leftover, std::ostream* out) {
-    *out << leftover.name;
-}
-
-class StartLeftovers : public DeviceTest, public ::testing::WithParamInterface<Leftover> {};
-
-TEST_P(StartLeftovers, AStartRemovesOnlyWhatTheSystemLeftHalfWritten) {
+TEST_F(DeviceTest, AStartRemovesOnlyWhatTheSystemLeftHalfWritten) {
     namespace fs = std::filesystem;
-    const Leftover& leftover = GetParam();
     start();
     device.reset();
-    std::string error;
-    const auto folder = platform::device_folder(leftover.folder, platform::files::Folder::Missing::make, error);
-    ASSERT_TRUE(folder) << error;
-    const auto names = [&] {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder->path())) found.push_back(entry.path().filename());
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<std::string> before = names();
-    if (leftover.staged) {
-        ASSERT_TRUE(test::leave_staged(*folder, leftover.file));
-    } else {
-        std::ofstream(folder->path() / leftover.file) << "the game's";
+    // Each leftover's host path, placed where the device and the game put them.
+    std::vector<fs::path> placed;
+    for (const Leftover& leftover : leftovers()) {
+        SCOPED_TRACE(leftover.name);
+        std::string error;
+        const auto folder = platform::device_folder(leftover.folder, platform::files::Folder::Missing::make, error);
+        ASSERT_TRUE(folder) << error;
+        std::vector<fs::path> before;
+        for (const auto& entry : fs::directory_iterator(folder->path())) before.push_back(entry.path());
+        if (leftover.staged) {
+            ASSERT_TRUE(test::leave_staged(*folder, leftover.file));
+        } else {
+            std::ofstream(folder->path() / leftover.file) << "the game's";
+        }
+        for (const auto& entry : fs::directory_iterator(folder->path()))
+            if (std::find(before.begin(), before.end(), entry.path()) == before.end()) placed.push_back(entry.path());
+        ASSERT_EQ(placed.size(), static_cast<std::size_t>(&leftover - leftovers().data() + 1));
     }
-    ASSERT_EQ(names().size(), before.size() + 1);
 
     start();
 
-    if (leftover.staged) {
-        EXPECT_EQ(names(), before);
-    } else {
-        EXPECT_EQ(test::read_all(folder->path() / leftover.file), "the game's");
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(leftovers()[i].name);
+        if (leftovers()[i].staged) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(placed[i]))) << placed[i];
+        } else {
+            EXPECT_EQ(test::read_all(placed[i]), "the game's");
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Leftovers, StartLeftovers, ::testing::ValuesIn(leftovers()), [](const auto& param_info) {
-    std::string name = param_info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-});
 
 TEST_F(DeviceTest, AStartLeavesAGamesDeepFoldersAsTheyAre) {
     start();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -169,17 +170,27 @@ TEST_F(HostFolderTest, StagedFilesLeftBehindAreRemovedOnlyUnderTheExactNamesMade
     EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
 }
 
-TEST_F(HostFolderTest, AFolderTenThousandDeepIsRemovedWithoutRecursion) {
-    // Deeper than a walk that holds a folder open per level could go.
-    ASSERT_TRUE(qn::test::make_nested_folders(base / "deep", 10000));
+TEST_F(HostFolderTest, AFolderDeeperThanTheOpenFilesAllowedIsRemoved) {
+    ASSERT_TRUE(qn::test::make_nested_folders(base / "deep", 1000));
     std::ofstream(base / "deep/d/file") << "inside";
     fs::create_symlink(outside, base / "deep/d/d/to-outside");
     std::string error;
     const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
     ASSERT_TRUE(folder) << error;
+    bool removed = false;
+    {
+        // Far fewer open files than levels: a walk that holds a folder
+        // open per level cannot get to the bottom.
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const rlimit before = limit;
+        limit.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        removed = folder->remove_all("deep", error);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+    }
 
-    ASSERT_TRUE(folder->remove_all("deep", error)) << error;
-
+    EXPECT_TRUE(removed) << error;
     EXPECT_FALSE(fs::exists(fs::symlink_status(base / "deep")));
     EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
 }
