@@ -178,7 +178,7 @@ std::string DeviceSession::begin(bool start_loop) {
     shell_.set_touch_listener([this](const ScreenTouch& touch) { happened(touch); });
     // On the main queue, at the replay step that ends it.
     replay_ending_ = TouchSender::instance().ended_simulate_signal.connect([this](const Point&) {
-            if (g_app_settings.window_shown) happened(EndedUnderScreen{});
+        if (g_app_settings.window_shown) happened(EndedUnderScreen{});
     });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
