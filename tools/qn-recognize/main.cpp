@@ -7,7 +7,7 @@
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/json-document.h"
 #include "qn/platform/device_files.h"
-#include "tools/exit-status.h"
+#include "tools/arguments.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return tools::finish(tools::kDone, "qn-recognize");
     }
-    if (!error.empty()) return fail(error + "\n(qn-recognize --help lists the options)");
+    if (!error.empty()) return tools::refuse_usage("qn-recognize", error);
 
     std::string problem;
     const cv::Mat screenshot = emulator::load_png(options.file, problem);
