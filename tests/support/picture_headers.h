@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/big_endian.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,12 +10,6 @@ namespace qn::test {
 
 // Picture files whose headers the decoders accept, announcing a size with
 // no pixel data behind it.
-
-inline std::string big_endian(std::uint32_t value, int bytes) {
-    std::string out;
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
-    return out;
-}
 
 // A PNG: the signature, the IHDR chunk (8-bit R, G, B, A) with its checksum,
 // and the header of a first IDAT chunk, where libpng's header read stops.
