@@ -376,6 +376,7 @@ TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
         {"a string holding NUL", std::string("a\0b", 3), false},
         {"a key holding NUL", plist::Dictionary{{std::string("k\0", 2), 1}}, false},
         {"a lone surrogate", "\xED\xA0\x80x", false},
+        {"UIDs", plist::Array{plist::Uid{7}, plist::Uid{std::numeric_limits<std::uint64_t>::max()}}, false},
         {"a string of every kind of character", "aé板\xF0\x9F\x98\x80\t\r\n&<>\"'", true},
     };
     for (const Case& c : cases) {

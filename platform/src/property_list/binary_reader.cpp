@@ -260,7 +260,7 @@ private:
             const unsigned width = object.low + 1;
             if (width > 8) return refuse("a UID " + std::to_string(width) + " bytes wide");
             if (!among_objects(object.at, width)) return refuse("a UID runs past the objects");
-            value = number(object.at, width);
+            value = Uid{number(object.at, width)};
             return true;
         }
         case kData: {

@@ -132,6 +132,10 @@ bool put_leaf(std::string& out, const Value& value) {
     } else if (const auto* date = value.get_if<Date>()) {
         out += '\x33';
         put_number(out, std::bit_cast<std::uint64_t>(date->seconds_since_2001), 8);
+    } else if (const auto* uid = value.get_if<Uid>()) {
+        const unsigned width = width_of(uid->value);
+        out += static_cast<char>(0x80 | (width - 1));
+        put_number(out, uid->value, width);
     } else if (const auto* data = value.get_if<Data>()) {
         put_marker(out, 0x4, data->size());
         out.append(reinterpret_cast<const char*>(data->data()), data->size());

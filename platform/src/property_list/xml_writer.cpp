@@ -54,6 +54,7 @@ public:
                                       " s from 2001)");
             return simple("date", *text);
         }
+        if (value.is<Uid>()) return no_form("a UID");
         const auto* bytes = value.get_if<Data>();
         return !bytes || data(*bytes);
     }

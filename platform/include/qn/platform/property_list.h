@@ -32,8 +32,14 @@ struct Date {
     bool operator==(const Date&) const = default;
 };
 
+// A reference to an object of a keyed archive; binary lists only.
+struct Uid {
+    std::uint64_t value = 0;
+    bool operator==(const Uid&) const = default;
+};
+
 // One property-list value: dictionary, array, string, integer, real,
-// boolean, date or data. A default value is an empty dictionary.
+// boolean, date, data or UID. A default value is an empty dictionary.
 // Integers are std::int64_t, but for those past its range up to 2^64 - 1,
 // which the format also holds: std::uint64_t. Strings are UTF-8; one read
 // from a binary list may hold NUL and lone UTF-16 surrogates (in the
@@ -41,7 +47,7 @@ struct Date {
 class Value {
 public:
     using Storage =
-        std::variant<Dictionary, Array, std::string, std::int64_t, std::uint64_t, double, bool, Date, Data>;
+        std::variant<Dictionary, Array, std::string, std::int64_t, std::uint64_t, double, bool, Date, Data, Uid>;
 
     Value() = default;
     Value(Dictionary value) : storage_(std::move(value)) {}
@@ -55,6 +61,7 @@ public:
     Value(bool value) : storage_(value) {}
     Value(Date value) : storage_(value) {}
     Value(Data value) : storage_(std::move(value)) {}
+    Value(Uid value) : storage_(value) {}
 
     // Null when the value holds another type.
     template <typename T>
@@ -104,7 +111,7 @@ std::optional<Value> parse(std::string_view bytes);
 std::optional<Value> parse(std::string_view bytes, std::string& error);
 
 // The XML form of a value; empty when it has none (a string holding NUL or
-// a lone surrogate, a date XML cannot write).
+// a lone surrogate, a date XML cannot write, a UID).
 std::string to_xml(const Value& value);
 // What write_file writes: XML, or the binary form for a value that has no
 // XML form, so that every value read is written back as it was. Nothing,
