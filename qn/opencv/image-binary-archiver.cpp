@@ -17,6 +17,7 @@ namespace qn::opencv {
 
 struct ImageBinaryDeserializer::PRIVATE {
     std::optional<nlohmann::json> tree;
+    std::string problem;
 };
 
 ImageBinaryDeserializer::ImageBinaryDeserializer() : d(std::make_unique<PRIVATE>()) {}
@@ -62,10 +63,14 @@ void ImageBinaryDeserializer::read_file(const std::string& device_path) {
     std::string error;
     if (auto tree = read_json_file(*host, kMaxArchiveBytes, error)) {
         d->tree = std::move(tree);
+        d->problem.clear();
     } else {
         report_unusable(*host, error);
+        d->problem = std::move(error);
     }
 }
+
+const std::string& ImageBinaryDeserializer::problem() const { return d->problem; }
 
 void ImageBinaryDeserializer::set_json(const std::string& text) {
     std::string error;
