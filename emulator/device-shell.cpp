@@ -385,6 +385,21 @@ cv::Mat DeviceShell::screenshot() {
     return screen;
 }
 
+ScreenLook DeviceShell::look() {
+    if (platform::main_queue().is_main_thread()) platform::ui::Window::display_all();
+    ScreenLook look{.screen = state_.screen(), .locked = state_.is_locked(), .windows = windows_.changes()};
+    std::shared_ptr<EmulatedGame> game;
+    {
+        std::lock_guard lock(mutex_);
+        if (const Running* front = front_locked()) {
+            look.front = front->app.bundle_identifier;
+            game = front->game;
+        }
+    }
+    if (game && game->geometry()) look.game = game->view();
+    return look;
+}
+
 cv::Mat DeviceShell::front_screen() {
     const platform::Screen shown = state_.screen();
     std::shared_ptr<EmulatedGame> game;

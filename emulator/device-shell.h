@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,21 @@ struct DeviceConfig {
 };
 
 enum class HardwareButton { home, volume_up, volume_down };
+
+// What the screen shows, short of drawing it: two equal looks give the
+// same screenshot but for the grain of the game's picture.
+struct ScreenLook {
+    platform::Screen screen{};
+    bool locked = false;
+    // The front app; empty on the home screen.
+    std::string front{};
+    // The front game's board as shown, when it shows one.
+    std::optional<GameView> game{};
+    // The windows over it, as WindowScreen::changes() counts them.
+    std::uint64_t windows = 0;
+
+    bool operator==(const ScreenLook&) const = default;
+};
 
 // A finger on the screen as the device routed it, for whoever watches.
 struct ScreenTouch {
@@ -158,6 +174,9 @@ public:
     platform::Screen screen() override;
     // The lock screen, the home screen, or the front app as it is drawn now.
     cv::Mat screenshot() override;
+    // What screenshot() would show now. On the main queue the windows'
+    // latest changes are drawn first, as for a screenshot.
+    ScreenLook look();
     bool can_open_url(const std::string& url) override;
     void open_url(const std::string& url) override;
 

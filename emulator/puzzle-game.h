@@ -59,6 +59,8 @@ struct GameView {
     RuneGrid board;
     bool dialog = false;
     CellMask frame;
+
+    bool operator==(const GameView&) const = default;
 };
 
 // The puzzle as the game plays it, on its own time: a finger down picks a

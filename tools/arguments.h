@@ -9,6 +9,13 @@
 
 namespace qn::tools {
 
+// Bad usage, refused as by every tool: what is wrong on one line, then
+// where to look; the usage itself is not repeated.
+inline int refuse_usage(const char* tool, const std::string& what, const char* help_lists = "the options") {
+    std::cerr << tool << ": " << what << "\n(" << tool << " --help lists " << help_lists << ")\n";
+    return kBadInput;
+}
+
 // For the tools whose arguments are only files: the exit status when they
 // asked for the usage (-h or --help: on standard output, done) or hold
 // another word starting with '-' (refused: no tool takes an option for a
@@ -22,10 +29,7 @@ inline std::optional<int> help_or_unknown_option(const std::vector<std::string>&
         }
     }
     for (const std::string& argument : arguments) {
-        if (argument.size() > 1 && argument.front() == '-') {
-            std::cerr << tool << ": unknown option " << argument << "\n" << usage;
-            return kBadInput;
-        }
+        if (argument.size() > 1 && argument.front() == '-') return refuse_usage(tool, "unknown option " + argument);
     }
     return std::nullopt;
 }

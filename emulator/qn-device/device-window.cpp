@@ -3,6 +3,7 @@
 #include "emulator/qn-device/device-actions.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
+#include "tools/counted.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,7 +22,6 @@
 namespace qn::emulator {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 // The share of the desktop a fitted window may take, leaving room for its frame.
 constexpr double kDesktopShare = 0.9;
 
@@ -80,6 +81,23 @@ void keep_libraries_loaded_since(const std::vector<std::string>& before) {
     }
 }
 
+// Centred, a window larger than the desktop would begin above or left of
+// it: its top left corner goes on the desktop, and the person is told
+// what lies off it.
+SDL_Point placed_larger(const SDL_Rect& desktop, int width, int height, const DeviceWindow::Say& say) {
+    const auto beyond = [](int size, int room) { return static_cast<std::size_t>(size - room); };
+    std::string off;
+    if (height > desktop.h) off = tools::counted(beyond(height, desktop.h), "row", "rows") + " at its foot";
+    if (width > desktop.w) {
+        off += (off.empty() ? "" : " and ") + tools::counted(beyond(width, desktop.w), "column", "columns") +
+               " at its right";
+    }
+    say("window: " + std::to_string(width) + " x " + std::to_string(height) + " pixels do not fit the desktop's " +
+        std::to_string(desktop.w) + " x " + std::to_string(desktop.h) + ": its top left corner is on the desktop, " +
+        off + " off it (without --pixel-exact it is scaled to fit)");
+    return {desktop.x + std::max(0, (desktop.w - width) / 2), desktop.y + std::max(0, (desktop.h - height) / 2)};
+}
+
 } // namespace
 
 std::unique_ptr<DeviceWindow> DeviceWindow::open(DeviceShell& shell, WindowOptions options, Watch watch, Say say,
@@ -112,6 +130,7 @@ DeviceWindow::DeviceWindow(DeviceShell& shell, WindowOptions options, Watch watc
     : shell_(shell), options_(std::move(options)), watch_(std::move(watch)), say_(std::move(say)) {}
 
 DeviceWindow::~DeviceWindow() {
+    SDL_DelEventWatch(&DeviceWindow::watch_event, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -123,26 +142,66 @@ std::string DeviceWindow::create() {
     pixel_width_ = static_cast<int>(screen.width * screen.scale);
     pixel_height_ = static_cast<int>(screen.height * screen.scale);
     SDL_Rect desktop;
-    if (!options_.pixel_exact && SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    const bool known_desktop = SDL_GetDisplayUsableBounds(0, &desktop) == 0;
+    if (!options_.pixel_exact && known_desktop) {
         scale_ = std::min({1.0, kDesktopShare * desktop.w / pixel_width_, kDesktopShare * desktop.h / pixel_height_});
     }
+    const int width = static_cast<int>(pixel_width_ * scale_);
+    const int height = static_cast<int>(pixel_height_ * scale_);
+    SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (known_desktop && (width > desktop.w || height > desktop.h)) at = placed_larger(desktop, width, height, say_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale_ == 1 ? "nearest" : "linear");
     const std::string title = std::string("qn-device - mouse: finger, ") + kWindowKeys;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(pixel_width_ * scale_), static_cast<int>(pixel_height_ * scale_), 0);
+    window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, width, height, 0);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixel_width_,
                                      pixel_height_);
     }
     if (!texture_) return std::string("cannot open the window: ") + SDL_GetError();
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) beat_seconds_ = 1.0 / mode.refresh_rate;
+    SDL_AddEventWatch(&DeviceWindow::watch_event, this);
     next_frame_ = now();
     return {};
 }
 
-void DeviceWindow::draw() {
+int DeviceWindow::watch_event(void* window, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: static_cast<DeviceWindow*>(window)->uncovered_ = true; break;
+    default: break;
+    }
+    return 0;
+}
+
+void DeviceWindow::beat() {
     bool playing = false;
-    platform::main_queue().run_and_wait([&] { playing = watch_(); });
+    ScreenLook look;
+    platform::main_queue().run_and_wait([&] {
+        playing = watch_();
+        look = shell_.look();
+    });
+    const double at = now();
+    if (last_beat_ > 0) {
+        seconds_ += at - last_beat_;
+        if (playing) seconds_playing_ += at - last_beat_;
+    }
+    last_beat_ = at;
+    // A still screen costs a look at it, no frame.
+    if (uncovered_.exchange(false)) drawn_.reset();
+    if (drawn_ == look) return;
+    draw();
+    drawn_ = std::move(look);
+    changed_ = at;
+    ++frames_;
+    if (playing) ++frames_playing_;
+}
+
+void DeviceWindow::draw() {
     const cv::Mat screen = screen_as_shown(shell_);
     if (screen.cols == pixel_width_ && screen.rows == pixel_height_) {
         SDL_UpdateTexture(texture_, nullptr, screen.data, static_cast<int>(screen.step));
@@ -150,18 +209,6 @@ void DeviceWindow::draw() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-
-    const double drawn = now();
-    // Each frame counts the time since the one before.
-    if (last_drawn_ > 0) {
-        seconds_ += drawn - last_drawn_;
-        ++frames_;
-        if (playing) {
-            seconds_playing_ += drawn - last_drawn_;
-            ++frames_playing_;
-        }
-    }
-    last_drawn_ = drawn;
 }
 
 void DeviceWindow::show_for(double seconds) {
@@ -172,9 +219,10 @@ void DeviceWindow::show_for(double seconds) {
         if (!open_) return;
         const double at = now();
         if (at >= next_frame_) {
-            draw();
-            // A late frame moves the beat rather than hurrying the next ones.
-            next_frame_ = at - next_frame_ < kFrameSeconds ? next_frame_ + kFrameSeconds : at + kFrameSeconds;
+            beat();
+            // A late beat moves the beat rather than hurrying the next ones.
+            const double interval = beat_interval(at);
+            next_frame_ = at - next_frame_ < interval ? next_frame_ + interval : at + interval;
         }
         const double left = std::min(end, next_frame_) - now();
         if (now() >= end) return;
@@ -182,16 +230,34 @@ void DeviceWindow::show_for(double seconds) {
     }
 }
 
+double DeviceWindow::beat_interval(double at) const {
+    return at - changed_ < kQuietAfterSeconds ? beat_seconds_ : kQuietBeatSeconds;
+}
+
 bool DeviceWindow::take_input(ScriptRunner& runner) {
     SDL_Event event;
-    while (open_ && SDL_PollEvent(&event)) handle(event, runner);
+    bool taken = false;
+    while (open_ && SDL_PollEvent(&event)) {
+        handle(event, runner);
+        taken = true;
+    }
+    // What the person did shows at the next beat of the display.
+    if (taken) {
+        changed_ = now();
+        next_frame_ = std::min(next_frame_, last_beat_ + beat_seconds_);
+    }
     if (asked_to_close()) open_ = false;
     if (!open_) lift_finger(runner);
     return open_;
 }
 
 void DeviceWindow::run(ScriptRunner& runner) {
-    while (take_input(runner)) show_for(std::max(0.0, next_frame_ - now()));
+    while (take_input(runner)) {
+        show_for(0);
+        // Until the next beat, or sooner when the person does something.
+        const double left = next_frame_ - now();
+        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
+    }
 }
 
 void DeviceWindow::handle(const SDL_Event& event, ScriptRunner& runner) {

@@ -4,9 +4,11 @@
 #include "emulator/qn-device/script.h"
 #include "qn/struct/basic-types.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -49,18 +51,24 @@ public:
     // Window pixels per screen pixel.
     double scale() const { return scale_; }
 
+    // One beat of the display: the session takes in what happened, and a
+    // frame is drawn when the screen changed since the last one.
+    void beat();
     // Draws one frame: the screen as shown now, scaled into the window.
     void draw();
-    // Draws frames for `seconds`, input left waiting; returns sooner once
-    // the window is closed.
+    // Shows the screen for `seconds`, input left waiting: at each beat the
+    // session takes in what happened, and a frame is drawn only when the
+    // screen changed (or the desktop uncovered the window). Returns sooner
+    // once the window is closed.
     void show_for(double seconds);
     // Does what the waiting input asks through `runner`; false once the
     // window is closed.
     bool take_input(ScriptRunner& runner);
-    // Shows the screen and takes input until the window is closed.
+    // Shows the screen and takes input until the window is closed; between
+    // beats it waits for the person.
     void run(ScriptRunner& runner);
     // The frames drawn a second while the loop played, or over the whole
-    // time when it never played.
+    // time when it never played: the screen's changes, at most the beat.
     std::string frame_rate_line() const;
 
     DeviceWindow(const DeviceWindow&) = delete;
@@ -69,6 +77,11 @@ public:
 private:
     DeviceWindow(DeviceShell& shell, WindowOptions options, Watch watch, Say say);
     std::string create();
+    // The time to the next beat: the display's frame time while the screen
+    // changes or the person acts, longer once it has been still a while.
+    double beat_interval(double at) const;
+    // Told of each event as SDL queues it: an uncovered window is drawn again.
+    static int watch_event(void* window, SDL_Event* event);
     void handle(const SDL_Event& event, ScriptRunner& runner);
     void key(int keycode, ScriptRunner& runner);
     void lift_finger(ScriptRunner& runner);
@@ -91,8 +104,22 @@ private:
     bool finger_down_ = false;
     Point pointer_;
     int frame_number_ = 0;
+    // The beat when the display does not say its rate.
+    static constexpr double kDefaultBeatSeconds = 1.0 / 60;
+    // Over a screen still this long the window looks at it ten times a
+    // second: a change then shows within a tenth of a second, and from
+    // then on at the display's rate.
+    static constexpr double kQuietAfterSeconds = 1;
+    static constexpr double kQuietBeatSeconds = 0.1;
+    // The display's frame time: the window looks at the screen as often.
+    double beat_seconds_ = kDefaultBeatSeconds;
     double next_frame_ = 0;
-    double last_drawn_ = 0;
+    // What the last frame showed; nothing before the first or once uncovered.
+    std::optional<ScreenLook> drawn_;
+    std::atomic<bool> uncovered_{false};
+    // When the screen last changed or the person last acted.
+    double changed_ = 0;
+    double last_beat_ = 0;
     long frames_ = 0;
     double seconds_ = 0;
     long frames_playing_ = 0;

@@ -5,8 +5,10 @@
 #include "tweak/interface/preferences.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace qn::emulator {
 namespace {
@@ -58,6 +60,37 @@ platform::plist::Value preference_value(const std::string& key, const std::strin
     return text;
 }
 
+// A default as --pref takes it.
+std::string value_text(const platform::plist::Value& value) {
+    if (const auto* boolean = value.get_if<bool>()) return *boolean ? "true" : "false";
+    if (const auto* integer = value.get_if<std::int64_t>()) return std::to_string(*integer);
+    if (const auto* real = value.get_if<double>()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", *real);
+        return text;
+    }
+    if (const auto* text = value.get_if<std::string>()) return *text;
+    return {};
+}
+
+// Every preference key with its default, as KEY=VALUE, a few to a line.
+std::string preference_keys() {
+    constexpr std::size_t kWidth = 79;
+    std::string text;
+    std::size_t width = 0; // of the line being filled, its indent of two included
+    for (const std::string_view key : QNPreferences::defaultKeys()) {
+        const std::string pair = std::string(key) + "=" + value_text(*QNPreferences::defaultValue(key));
+        if (width > 0 && width + 1 + pair.size() > kWidth) {
+            text += '\n';
+            width = 0;
+        }
+        text += width == 0 ? "  " : " ";
+        text += pair;
+        width += (width == 0 ? 2 : 1) + pair.size();
+    }
+    return text + '\n';
+}
+
 } // namespace
 
 std::string usage() {
@@ -82,6 +115,7 @@ std::string usage() {
            "  --seed N         the seed of the game's boards (default 1)\n"
            "  --pref KEY=VALUE sets a preference (e.g. KeyMainloopTimer=1) in the preference\n"
            "                   file; the value must be of the type of the key's default\n"
+           "                   (the keys and their defaults are listed at the end)\n"
            "  --script FILE    does a person's actions, one a line, instead of starting \"Auto\":\n"
            "                     wait S | tap X Y | tap-title TEXT | frame FILE.png\n"
            "                     wait-for TEXT [S] (until TEXT shows, at most S s, 30 unless given)\n"
@@ -89,11 +123,12 @@ std::string usage() {
            "                     key home|volume-up|volume-down | three-finger X Y\n"
            "                     activator | activator-abort (the gesture, and giving it up)\n"
            "                     launch BUNDLE-ID | kill (the front app) | settings | back\n"
-           "                   in screen points (the screen is 375 x 667) and seconds, #\n"
-           "                   starts a comment; the person answers alerts (tap-title OK),\n"
-           "                   an unanswered one stays up; the run ends once the script is\n"
-           "                   done and the loop, if it started, has stopped or played its\n"
-           "                   one pass (\"Once\")\n"
+           "                   in screen points (the screen is 375 x 667) and seconds; a #\n"
+           "                   at the start of a line or after a blank starts a comment; a\n"
+           "                   frame's FILE lies in the --frames folder or the current one;\n"
+           "                   the person answers alerts (tap-title OK), an unanswered one\n"
+           "                   stays up; the run ends once the script is done and the loop,\n"
+           "                   if it started, has stopped or played its one pass (\"Once\")\n"
            "  --direct         starts \"Auto\" at once, without the setting screen\n"
            "  --window         shows the screen in a desktop window, scaled to fit, in real\n"
            "                   time until it is closed: the mouse is a finger, and the keys\n"
@@ -113,7 +148,9 @@ std::string usage() {
            "and keeps between runs what a phone keeps: the preferences (read from\n"
            "/var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist under it, made with\n"
            "the defaults when missing), the games' saves and backups, the analytics record.\n"
-           "Delete that folder to start from a fresh device.\n";
+           "Delete that folder to start from a fresh device.\n"
+           "\n"
+           "The preference keys --pref takes, each with its default:\n" + preference_keys();
 }
 
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help) {

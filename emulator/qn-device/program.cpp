@@ -17,7 +17,7 @@
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
-#include "tools/exit-status.h"
+#include "tools/arguments.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
@@ -232,7 +232,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     std::function<void(double)> pass = passing_time(run_until, session);
     // In the window time passes with the screen shown.
     if (window) pass = [&window](double seconds) { window->show_for(seconds); };
-    ScriptRunner runner(device.shell, std::move(pass));
+    ScriptRunner runner(device.shell, std::move(pass), options.session.frames.value_or(std::filesystem::path()));
     const auto carry_on = [&window] { return (!window || window->is_open()) && !interrupted(); };
     std::string script_error;
     if (!actions.empty()) {
@@ -313,10 +313,7 @@ extern "C" int qn_device_main(int argc, char** argv) {
         std::cout << usage();
         return tools::finish(tools::kDone, "qn-device");
     }
-    if (!error.empty()) {
-        std::cerr << "qn-device: " << error << "\n\n" << usage();
-        return tools::kBadInput;
-    }
+    if (!error.empty()) return tools::refuse_usage("qn-device", error, "the options and the preference keys");
     try {
         const Ending ending = run(options);
         if (ending.summary.empty()) return tools::finish(ending.status, "qn-device");

@@ -12,6 +12,15 @@
 namespace qn::emulator {
 namespace {
 
+// The line without its comment: a # that starts the line or follows a
+// blank runs to the line's end; one inside a word is part of the word.
+std::string without_comment(const std::string& line) {
+    for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
+    }
+    return line;
+}
+
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -92,15 +101,23 @@ std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + fundamental::string::control_bytes_escaped(message);
 }
 
+// The bundle identifiers of the apps on the device, for a person who named another.
+std::string installed_apps(const DeviceShell& shell) {
+    std::string names;
+    for (const InstalledApp& app : shell.apps()) names += (names.empty() ? "" : ", ") + app.bundle_identifier;
+    return names;
+}
+
 } // namespace
 
 std::string parse_script(const std::string& text, std::vector<ScriptAction>& actions) {
     std::istringstream in(text);
     int line_number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string read; std::getline(in, read);) {
         ++line_number;
+        const std::string line = without_comment(read);
         const std::vector<std::string> words = words_of(line);
-        if (words.empty() || words.front().starts_with('#')) continue;
+        if (words.empty()) continue;
         ScriptAction action;
         action.line = line_number;
         const std::string& name = words.front();
@@ -169,7 +186,8 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
     return {};
 }
 
-ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass) : device_(shell, std::move(pass)) {}
+ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass, std::filesystem::path frames)
+    : device_(shell, std::move(pass)), frames_(std::move(frames)) {}
 
 ScriptRunner::~ScriptRunner() {
     if (settings_) leave_settings();
@@ -215,7 +233,7 @@ std::string ScriptRunner::run(const ScriptAction& action) {
     case ScriptAction::Kind::key: device_.press(action.button); break;
     case ScriptAction::Kind::three_finger: device_.three_finger_tap(action.from); break;
     case ScriptAction::Kind::frame:
-        if (std::string error; !device_.write_frame(action.text, error)) {
+        if (std::string error; !device_.write_frame(frames_ / action.text, error)) {
             output_failed_ = true;
             return "cannot write " + error;
         }
@@ -227,7 +245,9 @@ std::string ScriptRunner::run(const ScriptAction& action) {
         }
         break;
     case ScriptAction::Kind::launch:
-        if (!shell.launch(action.text)) return action.text + " is not installed";
+        if (!shell.launch(action.text)) {
+            return action.text + " is not installed; installed are " + installed_apps(shell);
+        }
         break;
     case ScriptAction::Kind::kill: {
         const auto front = shell.front_application();

@@ -5,6 +5,7 @@
 #include "emulator/settings-app.h"
 #include "qn/struct/basic-types.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ namespace qn::emulator {
 //   wait-for TEXT [S]        time passes until such a control or label
 //                            shows, at most S seconds (30 when not given; a
 //                            last word that is a number is S)
-//   frame FILE.png           the screen as shown, written as a PNG
+//   frame FILE.png           the screen as shown, written as a PNG (a
+//                            relative FILE in the runner's frames folder)
 //   key home|volume-up|volume-down
 //                            a hardware button pressed and released
 //   three-finger X Y         three fingers side by side around a point,
@@ -38,7 +40,9 @@ namespace qn::emulator {
 //   back                     the pane left, the app before it in front again
 // Points are in screen points, from 0 to 10000, and times from 0 to 3600
 // seconds: anything else is refused as read. Words are separated by
-// blanks; blank lines and lines starting with # are skipped.
+// blanks; a # at the start of a line or after a blank starts a comment to
+// the end of the line (a # inside a word is part of it); lines left blank
+// are skipped.
 struct ScriptAction {
     enum class Kind {
         wait, tap, drag, tap_title, wait_for, frame, key, three_finger, activator, activator_abort, launch, kill,
@@ -62,7 +66,8 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
 // Does what the actions say on the device, through the device's actions.
 class ScriptRunner {
 public:
-    ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass);
+    // A frame action's relative file lies in `frames`, the current folder when empty.
+    ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass, std::filesystem::path frames = {});
     ~ScriptRunner();
 
     // Empty once every action is done, else why the script stopped, naming
@@ -81,6 +86,7 @@ private:
     void leave_settings();
 
     DeviceActions device_;
+    const std::filesystem::path frames_;
     std::unique_ptr<SettingsApp> settings_;
     // The app in front when the Settings app opened.
     std::string before_settings_;

@@ -45,6 +45,35 @@ TEST(ScriptParsing, ReadsOneActionALineAndSkipsComments) {
     EXPECT_EQ(actions[4].text, "a.png");
 }
 
+// A # that starts a line or follows a blank starts a comment, on any line;
+// one inside a word is part of the word.
+TEST(ScriptParsing, AHashAtTheStartOfAWordStartsAComment) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        const char* text;
+        double seconds;
+    };
+    for (const Case& c : {Case{"wait 1 # a note", Kind::wait, "", 1}, Case{"wait 2\t#tabbed", Kind::wait, "", 2},
+                          Case{"wait-for Auto 5 # note", Kind::wait_for, "Auto", 5},
+                          Case{"wait-for Auto # 5", Kind::wait_for, "Auto", 30},
+                          Case{"tap-title Once #1", Kind::tap_title, "Once", 0},
+                          Case{"tap-title No#1", Kind::tap_title, "No#1", 0},
+                          Case{"frame shot#2.png # the second", Kind::frame, "shot#2.png", 0},
+                          Case{"  kill   # the game", Kind::kill, "", 0}}) {
+        SCOPED_TRACE(c.line);
+        std::vector<ScriptAction> actions;
+        ASSERT_EQ(parse_script(std::string(c.line) + "\n", actions), "");
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].kind, c.kind);
+        EXPECT_EQ(actions[0].text, c.text);
+        EXPECT_EQ(actions[0].seconds, c.seconds);
+    }
+    std::vector<ScriptAction> actions;
+    ASSERT_EQ(parse_script("# a whole line\n   # indented\n#\n", actions), "");
+    EXPECT_TRUE(actions.empty()) << "comment lines do nothing";
+}
+
 TEST(ScriptParsing, ADragMayTurnAtPointsOnItsWay) {
     std::vector<ScriptAction> actions;
     ASSERT_EQ(parse_script("drag 1 2 3 4 5 6 7 8 0.9\n", actions), "");
@@ -149,10 +178,11 @@ protected:
         window->show();
     }
 
-    std::string run(const std::string& script, const std::function<bool()>& carry_on = {}) {
+    std::string run(const std::string& script, const std::function<bool()>& carry_on = {},
+                    const std::filesystem::path& frames = {}) {
         std::vector<ScriptAction> actions;
         if (std::string error = parse_script(script, actions); !error.empty()) return error;
-        ScriptRunner runner(device.shell, [this](double seconds) { environment.time.advance(seconds); });
+        ScriptRunner runner(device.shell, [this](double seconds) { environment.time.advance(seconds); }, frames);
         return runner.run(actions, carry_on);
     }
 
@@ -233,7 +263,10 @@ TEST_F(ScriptOnDevice, AppsComeAndGoAndWhatCannotBeDoneNamesTheLine) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"launch com.example.none\n", "line 1: com.example.none is not installed"},
+        {"launch com.example.none\n",
+         "line 1: com.example.none is not installed; installed are com.madhead.tos, jp.gungho.pad, "
+         "com.example.sango, com.example.sanguo-puzzle, com.example.masm, com.example.killmeagain, "
+         "com.apple.mobilesafari, com.apple.Preferences"},
         {"kill\n", "line 1: no app in front"},
         {"back\n", "line 1: the Settings app is not open"},
     };
@@ -270,6 +303,17 @@ TEST_F(ScriptOnDevice, FrameWritesTheScreenWithItsWindows) {
     ASSERT_FALSE(written.empty()) << error;
     EXPECT_EQ(written.cols, 750);
     EXPECT_EQ(written.at<cv::Vec4b>(2, 2), cv::Vec4b(0, 0, 255, 255)) << "the window's blue background";
+}
+
+// As the window's frame key does: a relative file lies in the frames
+// folder (the current one without it), an absolute one where it says.
+TEST_F(ScriptOnDevice, AFramesRelativeFileLiesInTheFramesFolder) {
+    const std::filesystem::path frames = root.folder() / "frames";
+    std::filesystem::create_directories(frames);
+    const std::filesystem::path elsewhere = root.folder() / "elsewhere.png";
+    EXPECT_EQ(run("frame shot.png\nframe " + elsewhere.string() + "\n", {}, frames), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(frames / "shot.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -111,6 +112,22 @@ protected:
         return emulator::load_png(said.back().substr(6), error);
     }
 
+    // The colour the window shows at a window point, as last presented.
+    cv::Vec4b shown_at(int x, int y) {
+        SDL_Window* shown = nullptr;
+        // The only window SDL has.
+        for (Uint32 id = 1; !shown && id < 64; ++id) shown = SDL_GetWindowFromID(id);
+        SDL_Surface* surface = shown ? SDL_GetWindowSurface(shown) : nullptr;
+        if (!surface || x >= surface->w || y >= surface->h) return {};
+        Uint32 pixel = 0;
+        SDL_LockSurface(surface);
+        std::memcpy(&pixel, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        SDL_UnlockSurface(surface);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return {r, g, b, 255};
+    }
+
     platform::simulated::TemporaryDeviceRoot root;
     EmulatedDevice device{DeviceConfig{.seed = 7}};
     std::vector<std::string> said;
@@ -143,6 +160,32 @@ TEST_P(DeviceWindowScales, AMouseDragMovesRunesOfTheGame) {
     ASSERT_TRUE(turn_counted());
     EXPECT_EQ(game->turns().size(), 1u) << "one drag, one turn";
     EXPECT_NE(game->board(), before);
+}
+
+// Pixel-exact, the screen is taller than the offscreen desktop: the
+// window begins on it, and the run says how much lies off it.
+TEST_P(DeviceWindowScales, AWindowLargerThanTheDesktopSaysWhatLiesOffIt) {
+    const auto told =
+        std::find_if(said.begin(), said.end(), [](const std::string& line) { return line.starts_with("window: "); });
+    if (!GetParam()) {
+        EXPECT_EQ(told, said.end()) << "a fitted window fits";
+        return;
+    }
+    ASSERT_NE(told, said.end());
+    EXPECT_EQ(*told, "window: 750 x 1334 pixels do not fit the desktop's 1024 x 768: its top left corner is on the "
+                     "desktop, 566 rows at its foot off it (without --pixel-exact it is scaled to fit)");
+}
+
+// The window draws when the screen changes, and only then: what it shows
+// follows the screen.
+TEST_F(DeviceWindowTest, WhatTheWindowShowsFollowsTheScreen) {
+    const cv::Point panel(300, 900);
+    const cv::Vec4b white(255, 255, 255, 255);
+    window->show_for(0.2);
+    EXPECT_NE(shown_at(panel.x, panel.y), white) << "a rune of the board";
+    push_key(SDLK_a);
+    take_then_show(0.5);
+    EXPECT_EQ(shown_at(panel.x, panel.y), white) << "the setting screen's panel";
 }
 
 TEST_F(DeviceWindowTest, TheGestureKeyOpensTheSettingScreenAsTheFrameKeyShows) {

@@ -114,7 +114,7 @@ TEST_F(QnArchiveTest, ExitStatusTellsAFaultFromBadInput) {
     EXPECT_EQ(help.err, "");
     const ToolRun usage = run({"frobnicate"});
     EXPECT_EQ(usage.status, 2);
-    EXPECT_EQ(usage.err.rfind("usage: qn-archive", 0), 0u);
+    EXPECT_EQ(usage.err, "qn-archive: unknown command frobnicate\n(qn-archive --help lists the options)\n");
 
     const ToolRun full = run({"list", archive.string()}, "/dev/full");
     EXPECT_EQ(full.status, 2);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <typeinfo>
 
 namespace {
@@ -149,6 +150,40 @@ TEST_F(Strategy, BabylonColumnRunsCountAcrossCellsThatStay) {
         for (int y = 0; y < 5; ++y) result.fill[0][y] = c.column[y];
         BabylonStrategy().compute(result, game_board, overlay);
         EXPECT_FLOAT_EQ(result.score, c.score);
+    }
+}
+
+// Each `score +=` of a strategy is stored back in single precision, so a
+// layer's score is the float its steps give, to the last bit.
+TEST_F(Strategy, EachScoreIsTheFloatOfItsSteps) {
+    g_game_settings.tos.babylon_color = RuneType::Water;
+    // Water 3, fire 3 and water 3.
+    const Overlay three_combos = layout_board("BBBRRR\nGLDHGL\nBBBDHG");
+    const Overlay run_of_four = layout_board("RBGLDH\nRGLDHB\nRLDHBG\nRDHBGL\nBHBGLD");
+    const Overlay plus = layout_board("BHRGGG\nHHHLBR\nDHRDDD\nRBGLBR\nGRBRGB");
+    const BabylonStrategy babylon;
+    const BottomRowStrategy bottom_row;
+    const CrossHeartStrategy cross_heart;
+    const PuzzleFrameStrategy puzzle_frame;
+    const struct {
+        const char* steps;
+        const VHAlgorithmStrategy& strategy;
+        const Overlay& overlay;
+        std::uint8_t layer;
+        float score;
+    } cases[] = {
+        // 0.3 stored (0.300000012), + 0.06 stored, + 0.06 stored; one sum
+        // in double would give 0.419999987.
+        {"babylon, a later layer: 0.1 x 3, then 0.02 x 3 for each water combo", babylon, three_combos, 1, 0.420000017f},
+        {"babylon, the first layer: 0.1 x 1 + 0.2 for the column of four", babylon, run_of_four, 0, 0.300000012f},
+        {"bottom row, a later layer: 0.1 x 3", bottom_row, three_combos, 1, 0.300000012f},
+        {"cross heart: 1.0, then 0.1 x 3", cross_heart, plus, 2, 1.29999995f},
+        {"puzzle frame without a frame: 0.1 x 3", puzzle_frame, three_combos, 0, 0.300000012f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const float scored = score(c.strategy, c.overlay, c.layer).score;
+        EXPECT_EQ(scored, c.score) << std::setprecision(9) << scored << " is not " << c.score;
     }
 }
 

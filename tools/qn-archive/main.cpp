@@ -6,6 +6,7 @@
 #include "qn/opencv/json-document.h"
 #include "qn/platform/host_files.h"
 #include "tools/arguments.h"
+#include "tools/counted.h"
 #include "tools/exit-status.h"
 #include "tools/qn-archive/archive.h"
 
@@ -88,7 +89,8 @@ int build(const fs::path& output, const std::vector<fs::path>& inputs) {
     if (!archive::build_document(pictures, document, error)) return fail(error);
     // A failure part way leaves the archive that was there.
     if (!platform::files::write_atomically(output, document.dump(1) + "\n", error)) return fail(error);
-    std::cout << "wrote " << pictures.size() << " templates to " << output.string() << "\n";
+    std::cout << "wrote " << tools::counted(pictures.size(), "template", "templates") << " to " << output.string()
+              << "\n";
     return kDone;
 }
 
@@ -127,7 +129,9 @@ int inspect(const fs::path& path, bool verify) {
             return;
         }
         if (templates.size() != entry.elements) {
-            std::cout << shown(entry.key) << ": " << entry.elements - templates.size() << " elements are not strings\n";
+            std::cout << shown(entry.key) << ": "
+                      << tools::counted(entry.elements - templates.size(), "element is", "elements are")
+                      << " not a string\n";
             bad += entry.elements - templates.size();
         }
         for (std::size_t i = 0; i < templates.size(); ++i) {
@@ -137,7 +141,10 @@ int inspect(const fs::path& path, bool verify) {
             }
         }
     });
-    if (verify) std::cout << (bad == 0 ? "all templates decode\n" : std::to_string(bad) + " templates are bad\n");
+    if (verify) {
+        std::cout << (bad == 0 ? "all templates decode" : tools::counted(bad, "template is", "templates are") + " bad")
+                  << "\n";
+    }
     return bad == 0 ? kDone : kFoundFault;
 }
 
@@ -146,8 +153,10 @@ int run(const std::vector<std::string>& args) {
     if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);
     if (args.size() == 2 && args[0] == "verify") return inspect(args[1], true);
-    std::cerr << kUsage;
-    return kBadInput;
+    if (args.empty()) return tools::refuse_usage("qn-archive", "needs build, list or verify");
+    if (args[0] == "build") return tools::refuse_usage("qn-archive", "build needs ARCHIVE and PICTURE_OR_FOLDER...");
+    if (args[0] == "list" || args[0] == "verify") return tools::refuse_usage("qn-archive", args[0] + " needs one ARCHIVE");
+    return tools::refuse_usage("qn-archive", "unknown command " + args[0]);
 }
 
 } // namespace

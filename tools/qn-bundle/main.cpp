@@ -76,9 +76,6 @@ int main(int argc, char** argv) {
     tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = tools::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
-    if (arguments.size() != 2) {
-        std::cerr << kUsage;
-        return tools::kBadInput;
-    }
+    if (arguments.size() != 2) return tools::refuse_usage("qn-bundle", "needs BUNDLE and PICTURES");
     return tools::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");
 }

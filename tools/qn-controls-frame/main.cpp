@@ -31,10 +31,7 @@ int main(int argc, char** argv) {
     qn::tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
-    if (arguments.size() != 1) {
-        std::cerr << kUsage;
-        return qn::tools::kBadInput;
-    }
+    if (arguments.size() != 1) return qn::tools::refuse_usage("qn-controls-frame", "needs one FILE.png");
 
     qn::platform::simulated::Environment env;
     qn::platform::simulated::TemporaryDeviceRoot root;

@@ -8,6 +8,7 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 #include "tools/arguments.h"
+#include "tools/counted.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
@@ -52,7 +53,8 @@ int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const 
     }
     const auto& shown = qn::UIHandler::instance().bridge().setting()->setting();
     if (const int missing = qn::tools::missing_glyphs(*shown->view()); missing > 0) {
-        std::cerr << "qn-pages-frame: " << page << " shows " << missing << " characters no font has\n";
+        std::cerr << "qn-pages-frame: " << page << " shows "
+                  << qn::tools::counted(static_cast<std::size_t>(missing), "character", "characters") << " no font has\n";
         return qn::tools::kFoundFault;
     }
     if (std::string error; !qn::emulator::save_png(file, frame, error)) {
@@ -98,10 +100,7 @@ int main(int argc, char** argv) {
     qn::tools::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
-    if (arguments.size() != 1) {
-        std::cerr << kUsage;
-        return qn::tools::kBadInput;
-    }
+    if (arguments.size() != 1) return qn::tools::refuse_usage("qn-pages-frame", "needs one DIR");
     const std::filesystem::path folder = arguments.front();
     if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
         std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message() << "\n";

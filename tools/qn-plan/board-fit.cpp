@@ -1,5 +1,6 @@
 #include "tools/qn-plan/board-fit.h"
 
+#include "tools/counted.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-grid.h"
 
@@ -21,7 +22,7 @@ std::optional<std::size_t> one_line_letters(std::string_view text) {
 }
 
 std::string letters_text(std::size_t letters) {
-    return std::to_string(letters) + (letters == 1 ? " letter" : " letters");
+    return tools::counted(letters, "letter", "letters");
 }
 
 std::string grid_text(std::size_t cols, std::size_t rows) {

@@ -1,6 +1,6 @@
 // qn-plan: the route planner on the command line.
 #include "qn/platform/line_reader.h"
-#include "tools/exit-status.h"
+#include "tools/arguments.h"
 #include "tools/qn-plan/board-planner.h"
 #include "tools/qn-plan/options.h"
 #include "tweak/model/settings.h"
@@ -27,10 +27,7 @@ constexpr std::size_t kMaxBoardFileBytes = std::size_t{64} << 20;
 
 int main(int argc, char** argv) {
     const plan::ParseResult parsed = plan::parse_options(std::vector<std::string>(argv + 1, argv + argc), g_game_settings);
-    if (!parsed.error.empty()) {
-        std::cerr << "qn-plan: " << parsed.error << "\n(qn-plan --help lists the options)\n";
-        return kBadInput;
-    }
+    if (!parsed.error.empty()) return tools::refuse_usage("qn-plan", parsed.error);
     const plan::Options& options = parsed.options;
     if (options.help) {
         std::cout << plan::kUsage;

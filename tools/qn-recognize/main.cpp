@@ -7,7 +7,7 @@
 #include "qn/platform/device_files.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
-#include "tools/exit-status.h"
+#include "tools/arguments.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return tools::finish(tools::kDone, "qn-recognize");
     }
-    if (!error.empty()) return fail(error + "\n(qn-recognize --help lists the options)");
+    if (!error.empty()) return tools::refuse_usage("qn-recognize", error);
     UnshownLog unshown;
     const platform::ScopedServices quiet({.system_log = &unshown});
 

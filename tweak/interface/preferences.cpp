@@ -300,6 +300,12 @@ const QNPreferences::Value* QNPreferences::defaultValue(std::string_view key) {
     return found == table.end() ? nullptr : &found->value;
 }
 
+std::vector<std::string_view> QNPreferences::defaultKeys() {
+    std::vector<std::string_view> keys;
+    for (const Default& entry : defaults()) keys.emplace_back(entry.key);
+    return keys;
+}
+
 std::int64_t QNPreferences::gesture() const { return integer_at(d->content, key::Gesture); }
 float QNPreferences::mainloopTimer() const { return clamped_real(d->content, key::MainloopTimer, 1, 1.0f, 20.0f); }
 float QNPreferences::mainloopDelay() const { return clamped_real(d->content, key::MainloopDelay, 1, 0.0f, 10.0f); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The user's preferences, kept in one property-list file that the tweak
 // library and the settings pane both read and write whole. Every accessor
@@ -51,6 +52,8 @@ public:
     void setDefaultValue(const Value& value, const std::string& key);
     // The default of a key reset() fills in; null for a key it knows not.
     static const Value* defaultValue(std::string_view key);
+    // The keys reset() fills in, in its order.
+    static std::vector<std::string_view> defaultKeys();
 
     std::int64_t gesture() const;
     float mainloopTimer() const;

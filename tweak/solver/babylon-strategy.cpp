@@ -37,22 +37,24 @@ void BabylonStrategy::matches(MatchResult& result, const GameBoard& board, const
         compute(result, board, overlay);
         return;
     }
+    // Each step is stored back in the layer's single precision: one sum in
+    // double rounds differently and reorders ties in the search.
     const RuneType babylon = g_game_settings.tos.babylon_color;
-    double score = result.score + 0.1 * static_cast<double>(result.matches.size());
+    result.score = static_cast<float>(result.score + 0.1 * static_cast<double>(result.matches.size()));
     for (const Match& match : result.matches) {
-        if (match.type == babylon) score += 0.02 * match.count;
+        if (match.type == babylon) result.score = static_cast<float>(result.score + 0.02 * match.count);
     }
-    result.score = static_cast<float>(score);
 }
 
 // The first layer: vertical runs of four or five make babylon runes.
 void BabylonStrategy::compute(MatchResult& result, const GameBoard&, const Overlay& overlay) const {
-    double score = result.score + 0.1 * static_cast<double>(result.matches.size());
+    // One step: the combos' share and the columns' are summed, then added.
+    double gain = 0.1 * static_cast<double>(result.matches.size());
     for (int x = 0; x < overlay.cols; ++x) {
         const int run = recorded_column_run(result, x, overlay.rows);
-        if (run == 4 || run == 5) score += 0.2;
+        if (run == 4 || run == 5) gain += 0.2;
     }
-    result.score = static_cast<float>(score);
+    result.score = static_cast<float>(result.score + gain);
 }
 
 } // namespace qn

@@ -48,6 +48,7 @@ struct WindowScreen::State {
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t next_id = 1;
     std::uint64_t next_order = 1;
+    std::uint64_t changes = 0;
 
     // Under the lock: what the screen shows of the windows.
     bool on_screen(const Entry& entry) const {
@@ -97,7 +98,7 @@ public:
     ~Surface() override {
         if (const auto state = state_.lock()) {
             std::lock_guard lock(state->mutex);
-            state->entries.erase(id_);
+            if (state->entries.erase(id_) > 0) ++state->changes;
         }
     }
     void present(const ui::WindowContent& content) override {
@@ -109,6 +110,7 @@ public:
         State::Entry& entry = found->second;
         if (content.shown && !entry.content.shown) entry.shown_order = state->next_order++;
         entry.content = content;
+        ++state->changes;
     }
 
 private:
@@ -143,12 +145,20 @@ ui::WindowServer& WindowScreen::server_for(int pid) {
 
 void WindowScreen::remove_process(int pid) {
     std::lock_guard lock(state_->mutex);
-    std::erase_if(state_->entries, [pid](const auto& entry) { return entry.second.pid == pid; });
+    if (std::erase_if(state_->entries, [pid](const auto& entry) { return entry.second.pid == pid; }) > 0) {
+        ++state_->changes;
+    }
 }
 
 void WindowScreen::set_front_process(std::optional<int> pid) {
     std::lock_guard lock(state_->mutex);
+    if (state_->front_pid != pid) ++state_->changes;
     state_->front_pid = pid;
+}
+
+std::uint64_t WindowScreen::changes() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->changes;
 }
 
 bool WindowScreen::shows_windows() const {

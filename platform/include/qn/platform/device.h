@@ -27,6 +27,8 @@ struct Screen {
     double height = 480;
     double scale = 1;
     double native_height = 480;
+
+    bool operator==(const Screen&) const = default;
 };
 
 // The device the system runs on: its description, the home screen's view

@@ -41,6 +41,10 @@ public:
 
     // Any thread: whether any window is on screen.
     bool shows_windows() const;
+    // Any thread: a count that moves whenever what compose() lays down may
+    // have changed (a window presented, came, went, or another process came
+    // to the front); the same count, the same windows.
+    std::uint64_t changes() const;
     // Any thread: lays the windows on screen, as last presented, over `screen`
     // (CV_8UC4, R G B X, covering the screen of `width_points`).
     void compose(cv::Mat& screen, double width_points) const;
