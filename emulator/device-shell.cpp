@@ -59,7 +59,7 @@ DeviceShell::DeviceShell(DeviceConfig config) : config_(std::move(config)), apps
         state.main_bundle_path = kHomeScreenBundle;
         state.front.reset();
     });
-    remove_staged_files();
+    remove_staged_files(apps_, kHomeScreenBundle);
     install(apps_, config_.seed);
     install_bundle(kHomeScreenBundle, kHomeScreenIdentifier);
     if (config_.system_installed) install_system();

@@ -26,7 +26,8 @@ bool HomeScreenLoader::open(const std::string& path) {
         loaded_ = provided_ != nullptr;
         return loaded_;
     }
-    const auto host = platform::host_path(path);
+    std::string error;
+    const auto host = platform::walked_host_path(path, error);
     return host && ::dlopen(host->c_str(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
 }
 

@@ -21,16 +21,23 @@ struct InstalledApp {
 std::vector<InstalledApp> installed_apps(GameType pad_board);
 
 // Removes the files an earlier run staged and never committed (it was
-// killed while it wrote), anywhere under the device root; a failure is
+// killed while it wrote), where the device and the system stage them: the
+// games' saves and their backups, the apps' and the home screen's bundle
+// records, the system's preference file and libraries. Only in those
+// folders, only under the exact names a writer makes for those files;
+// nothing else in a game's folders is looked at or touched. A failure is
 // reported. Only while nothing else writes there.
-void remove_staged_files();
+void remove_staged_files(const std::vector<InstalledApp>& apps, const std::string& home_screen_bundle);
 
 // Makes the apps' data containers under the device root and, for TOS, its
 // save file with the battle data of a floor picked by the seed, unless one
 // is there already. A save that cannot be parsed is put aside first; every
-// failure is reported. No link below the device root is followed.
+// failure is reported, a link on the way once. No link below the device
+// root is followed.
 void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);
 
+// The system's preference file.
+inline constexpr const char* kPreferenceFile = "/var/mobile/Library/Preferences/com.norvel.QNVarnholt.plist";
 // Where the system's package puts its resource bundle on the device.
 inline constexpr const char* kSystemBundle = "/Library/Application Support/QNVarnholt.bundle";
 // Where it puts the libraries the injection framework loads.
@@ -56,7 +63,8 @@ void install_bundle(const std::string& bundle, const std::string& identifier);
 // Where the app's bundle is on the device.
 std::string app_bundle(const InstalledApp& app);
 
-// The device path of the app's save file; empty for a game without one.
+// The device path of the app's save file, the one the system backs up;
+// empty for a game without one.
 std::string save_file(const InstalledApp& app);
 
 } // namespace qn::emulator

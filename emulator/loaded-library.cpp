@@ -9,12 +9,13 @@
 namespace qn::emulator {
 
 std::unique_ptr<LoadedLibrary> LoadedLibrary::open(const std::string& device_path, Lifetime lifetime) {
-    const auto host = platform::host_path(device_path);
-    if (!host) return nullptr;
+    std::string error;
+    const auto host = platform::walked_host_path(device_path, error);
     const int stays = lifetime == Lifetime::process ? RTLD_NODELETE : 0;
-    void* handle = ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL | stays);
+    void* handle = host ? ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL | stays) : nullptr;
     if (!handle) {
-        platform::system_log().report(std::string("cannot load ") + device_path + ": " + ::dlerror());
+        platform::system_log().report(std::string("cannot load ") + device_path + ": " +
+                                      (host ? std::string(::dlerror()) : error));
         return nullptr;
     }
     return std::unique_ptr<LoadedLibrary>(new LoadedLibrary(handle));
@@ -25,7 +26,8 @@ LoadedLibrary::~LoadedLibrary() {
 }
 
 bool LoadedLibrary::is_mapped(const std::string& device_path) {
-    const auto host = platform::host_path(device_path);
+    std::string error;
+    const auto host = platform::walked_host_path(device_path, error);
     void* handle = host ? ::dlopen(host->c_str(), RTLD_NOW | RTLD_NOLOAD) : nullptr;
     if (handle) ::dlclose(handle);
     return handle != nullptr;

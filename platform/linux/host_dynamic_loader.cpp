@@ -7,7 +7,8 @@
 namespace qn::platform::linux_host {
 
 bool HostDynamicLoader::open(const std::string& path) {
-    const auto host = host_path(path);
+    std::string error;
+    const auto host = walked_host_path(path, error);
     // Loaded libraries stay for the life of the process.
     return host && ::dlopen(host->c_str(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
 }

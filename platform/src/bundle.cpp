@@ -2,6 +2,7 @@
 
 #include "qn/platform/device.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_folder.h"
 #include "qn/platform/property_list.h"
 #include "qn/platform/services.h"
 
@@ -14,9 +15,7 @@ Bundle Bundle::main() {
 }
 
 std::optional<Bundle> Bundle::at(const std::string& device_path) {
-    const auto host = host_path(device_path);
-    std::error_code error;
-    if (!host || !std::filesystem::is_directory(*host, error)) return std::nullopt;
+    if (device_entry(device_path) != files::Folder::Entry::folder) return std::nullopt;
     return Bundle(device_path);
 }
 
@@ -35,10 +34,9 @@ std::optional<std::string> Bundle::path_for_resource(std::string_view name) cons
     std::string full = path_;
     if (full.empty() || full.back() != '/') full += '/';
     full += name;
-    const auto host = host_path(full);
-    std::error_code error;
+    if (device_entry(full) != files::Folder::Entry::regular) return std::nullopt;
     // A name that climbs out of the bundle is no resource of it.
-    if (!host || !std::filesystem::is_regular_file(*host, error)) return std::nullopt;
+    const auto host = host_path(full);
     const auto inside = host_path(path_);
     const auto relative = inside ? host->lexically_relative(*inside) : std::filesystem::path();
     if (relative.empty() || *relative.begin() == "..") return std::nullopt;

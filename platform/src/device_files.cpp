@@ -1,6 +1,9 @@
 #include "qn/platform/device_files.h"
 
+#include "file_descriptor.h"
+
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -61,6 +64,44 @@ std::optional<DeviceFile> device_file(std::string_view device_path, files::Folde
     auto folder = device_folder(normal.parent_path().string(), missing, error);
     if (!folder) return std::nullopt;
     return DeviceFile{std::move(*folder), normal.filename().string()};
+}
+
+files::Folder::Entry device_entry(std::string_view device_path) {
+    using Entry = files::Folder::Entry;
+    std::string error;
+    auto folder = device_folder("/", files::Folder::Missing::fail, error);
+    if (!folder || device_path.empty() || device_path.front() != '/') return Entry::missing;
+    const std::filesystem::path below = std::filesystem::path(device_path).lexically_normal().relative_path();
+    for (auto component = below.begin(); component != below.end(); ++component) {
+        const std::string name = component->string();
+        if (name.empty()) continue;
+        const Entry entry = folder->entry(name);
+        if (std::next(component) == below.end() || entry == Entry::link) return entry;
+        if (entry != Entry::folder) return Entry::missing;
+        folder = folder->folder(name, files::Folder::Missing::fail, error);
+        if (!folder) return Entry::missing;
+    }
+    return Entry::folder;
+}
+
+std::optional<std::string> read_device_file(std::string_view device_path, std::size_t max_bytes, std::string& error) {
+    const auto file = device_file(device_path, files::Folder::Missing::fail, error);
+    if (!file) return std::nullopt;
+    return file->folder.read_regular(file->name, max_bytes, error);
+}
+
+std::optional<std::filesystem::path> walked_host_path(std::string_view device_path, std::string& error) {
+    const auto file = device_file(device_path, files::Folder::Missing::fail, error);
+    if (!file) return std::nullopt;
+    const std::filesystem::path host = file->folder.path() / file->name;
+    switch (file->folder.entry(file->name)) {
+    case files::Folder::Entry::regular: return host;
+    case files::Folder::Entry::link: error = files::reason(host, "is a symbolic link"); break;
+    case files::Folder::Entry::missing: error = files::reason(host, "No such file or directory"); break;
+    case files::Folder::Entry::folder:
+    case files::Folder::Entry::other: error = files::reason(host, "is no regular file"); break;
+    }
+    return std::nullopt;
 }
 
 ScopedDeviceRoot::ScopedDeviceRoot(std::filesystem::path root) {

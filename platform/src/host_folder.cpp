@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace qn::platform::files {
 namespace {
@@ -34,22 +33,28 @@ constexpr std::string_view kStagedMark = ".staged-";
 constexpr std::size_t kStagedRandom = 6;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// A hidden name no one is likely to have taken, as mkstemp makes them,
-// and that says whose it is: ".<name>.staged-XXXXXX".
-std::string fresh_name(std::string_view name) {
+std::string random_letters(std::size_t count) {
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string fresh = ".";
-    fresh += name;
-    fresh += kStagedMark;
-    for (std::size_t i = 0; i < kStagedRandom; ++i) fresh += kLetters[random() % (sizeof kLetters - 1)];
-    return fresh;
+    std::string letters;
+    for (std::size_t i = 0; i < count; ++i) letters += kLetters[random() % (sizeof kLetters - 1)];
+    return letters;
 }
 
-bool is_staged_name(std::string_view name) {
-    if (name.size() < 1 + kStagedMark.size() + kStagedRandom || name.front() != '.') return false;
-    const std::string_view random = name.substr(name.size() - kStagedRandom);
-    return name.substr(name.size() - kStagedRandom - kStagedMark.size(), kStagedMark.size()) == kStagedMark &&
-           random.find_first_not_of(kLetters) == std::string_view::npos;
+// The name stage() makes for `name` before the random letters: a hidden
+// name that says whose it is, ".<name>.staged-".
+std::string staged_prefix(std::string_view name) {
+    return "." + std::string(name) + std::string(kStagedMark);
+}
+
+// A name no one is likely to have taken, as mkstemp makes them.
+std::string fresh_name(std::string_view name) {
+    return staged_prefix(name) + random_letters(kStagedRandom);
+}
+
+bool is_staged_name_of(std::string_view found, std::string_view name) {
+    const std::string prefix = staged_prefix(name);
+    return found.size() == prefix.size() + kStagedRandom && found.starts_with(prefix) &&
+           found.substr(prefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
 }
 
 // What a file of this type is, for a message; empty for a regular file
@@ -112,6 +117,7 @@ Folder::Entry Folder::entry(std::string_view name) const {
     struct stat status {};
     if (::fstatat(fd_, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return Entry::missing;
     if (S_ISLNK(status.st_mode)) return Entry::link;
+    if (S_ISDIR(status.st_mode)) return Entry::folder;
     return S_ISREG(status.st_mode) ? Entry::regular : Entry::other;
 }
 
@@ -227,11 +233,7 @@ bool Folder::remove_all(std::string_view name, std::string& error) const {
     }
     if (S_ISDIR(status.st_mode)) {
         const auto inside = folder(component, Missing::fail, error);
-        const auto listed = inside ? inside->names(error) : std::nullopt;
-        if (!listed) return false;
-        for (const std::string& each : *listed) {
-            if (!inside->remove_all(each, error)) return false;
-        }
+        if (!inside || !inside->empty_out(error)) return false;
     }
     if (::unlinkat(fd_, component.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) {
         error = system_reason(path_ / component);
@@ -240,21 +242,84 @@ bool Folder::remove_all(std::string_view name, std::string& error) const {
     return true;
 }
 
-std::optional<std::vector<std::string>> Folder::names(std::string& error) const {
-    DIR* listing = ::fdopendir(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+bool Folder::empty_out(std::string& error) const {
+    // Each pass removes what it can and lifts the rest one level: a tree
+    // of depth d is gone after at most d passes.
+    for (bool found = true; found;) {
+        found = false;
+        bool removed = true;
+        const bool listed = each_name(
+            [&](const std::string& name) {
+                found = true;
+                if (removed) removed = remove_or_lift(name, error);
+            },
+            error);
+        if (!listed || !removed) return false;
+    }
+    return true;
+}
+
+bool Folder::remove_or_lift(const std::string& name, std::string& error) const {
+    struct stat status {};
+    if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return true;
+        error = system_reason(path_ / name);
+        return false;
+    }
+    const int flags = S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0;
+    if (::unlinkat(fd_, name.c_str(), flags) == 0 || errno == ENOENT) return true;
+    if (flags == 0 || (errno != ENOTEMPTY && errno != EEXIST)) {
+        error = system_reason(path_ / name);
+        return false;
+    }
+    const auto inside = folder(name, Missing::fail, error);
+    if (!inside) return false;
+    bool lifted = true;
+    const bool listed = inside->each_name(
+        [&](const std::string& each) {
+            if (!lifted) return;
+            // Under a fresh name: it may be taken here.
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const std::string up = ".removing-" + random_letters(kStagedRandom);
+                if (::renameat2(inside->fd_, each.c_str(), fd_, up.c_str(), RENAME_NOREPLACE) == 0 || errno == ENOENT)
+                    return;
+                if (errno != EEXIST) break;
+            }
+            error = system_reason(inside->path_ / each);
+            lifted = false;
+        },
+        error);
+    return listed && lifted;
+}
+
+bool Folder::each_name(const std::function<void(const std::string&)>& each, std::string& error) const {
+    // A listing of its own, so that no other listing of this folder moves
+    // its position.
+    const int listed = ::openat(fd_, ".", kFolderFlags);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!listing) {
         error = system_reason(path_);
-        return std::nullopt;
+        if (listed >= 0) ::close(listed);
+        return false;
     }
-    // The copy shares its position with the original: start from the top.
-    ::rewinddir(listing);
-    std::vector<std::string> found;
-    while (const dirent* each = ::readdir(listing)) {
-        const std::string_view entry_name = each->d_name;
-        if (entry_name != "." && entry_name != "..") found.emplace_back(entry_name);
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry) {
+            failure = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") each(name);
     }
     ::closedir(listing);
-    return found;
+    if (failure != 0) {
+        errno = failure;
+        error = system_reason(path_);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> Folder::put_aside(std::string_view name, std::string& error) const {
@@ -273,25 +338,19 @@ std::optional<std::string> Folder::put_aside(std::string_view name, std::string&
     return std::nullopt;
 }
 
-bool Folder::remove_staged_files(std::string& error) const {
-    const auto listed = names(error);
-    if (!listed) return false;
+bool Folder::remove_staged(std::string_view name, std::string& error) const {
+    if (!names_one(name, error)) return false;
     bool removed = true;
-    for (const std::string& name : *listed) {
-        const Entry kind = entry(name);
-        if (kind == Entry::regular && is_staged_name(name)) {
-            if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
-                error = system_reason(path_ / name);
+    const bool listed = each_name(
+        [&](const std::string& found) {
+            if (!is_staged_name_of(found, name) || entry(found) != Entry::regular) return;
+            if (::unlinkat(fd_, found.c_str(), 0) != 0 && errno != ENOENT) {
+                error = system_reason(path_ / found);
                 removed = false;
             }
-        } else if (kind == Entry::other) {
-            // Folders only: anything else fails to open as one.
-            std::string inner;
-            const auto inside = folder(name, Missing::fail, inner);
-            if (inside && !inside->remove_staged_files(error)) removed = false;
-        }
-    }
-    return removed;
+        },
+        error);
+    return listed && removed;
 }
 
 bool Folder::lock() const {

@@ -11,11 +11,12 @@
 
 namespace qn::platform::image {
 
-cv::Mat decode_file(const std::filesystem::path& path, std::string& error) {
-    const auto bytes = files::read_regular(path, kMaxPictureFileBytes, files::Links::Follow, error);
-    if (!bytes) return {};
+namespace {
+
+// `path` names the picture in the error.
+cv::Mat decode(const std::string& bytes, const std::filesystem::path& path, std::string& error) {
     std::string problem;
-    const auto reader = read_picture_header(*bytes, problem);
+    const auto reader = read_picture_header(bytes, problem);
     if (!reader) {
         error = path.string() + ": " + problem;
         return {};
@@ -32,11 +33,17 @@ cv::Mat decode_file(const std::filesystem::path& path, std::string& error) {
     return picture;
 }
 
+} // namespace
+
+cv::Mat decode_file(const std::filesystem::path& path, std::string& error) {
+    const auto bytes = files::read_regular(path, kMaxPictureFileBytes, files::Links::Follow, error);
+    return bytes ? decode(*bytes, path, error) : cv::Mat();
+}
+
 cv::Mat load(std::string_view device_path) {
-    const auto path = host_path(device_path);
-    if (!path) return {};
     std::string error;
-    return decode_file(*path, error);
+    const auto bytes = read_device_file(device_path, kMaxPictureFileBytes, error);
+    return bytes ? decode(*bytes, std::string(device_path), error) : cv::Mat();
 }
 
 cv::Mat load_cached(std::string_view device_path) {

@@ -5,6 +5,7 @@
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/json-document.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,10 +59,10 @@ void ImageBinaryDeserializer::set_json_decompress_file(const std::string& file_n
 
 void ImageBinaryDeserializer::read_file(const std::string& device_path) {
     const auto host = platform::host_path(device_path);
-    std::error_code missing;
-    if (!host || !std::filesystem::exists(*host, missing)) return;
+    if (!host || platform::device_entry(device_path) == platform::files::Folder::Entry::missing) return;
     std::string error;
-    if (auto tree = read_json_file(*host, kMaxArchiveBytes, error)) {
+    const auto text = platform::read_device_file(device_path, kMaxArchiveBytes, error);
+    if (auto tree = text ? parse_json(*text, error) : std::nullopt) {
         d->tree = std::move(tree);
         d->problem.clear();
     } else {

@@ -2,6 +2,8 @@
 
 #include "emulator/installed-apps.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/property_list.h"
+#include "tests/support/sound_saves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -33,10 +37,17 @@ public:
                            [&](const auto& entry) { return entry.what == Watch::Shown::Tip && entry.text == text; });
     }
 
-    static std::filesystem::path tos_save() {
+    static std::string tos_save_on_device() {
         for (const InstalledApp& app : installed_apps(GameType::PAD))
-            if (app.game == GameType::TOS) return *platform::host_path(save_file(app));
+            if (app.game == GameType::TOS) return save_file(app);
         return {};
+    }
+    static std::filesystem::path tos_save() { return *platform::host_path(tos_save_on_device()); }
+    // How many lines the system logged that hold `text`.
+    static long said(const std::string& text) {
+        const auto lines = world().log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
     static std::string contents(const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
@@ -96,6 +107,94 @@ TEST_F(FunctionPage, GameRestorePutsTheSavedCopyBack) {
     press("Game Restore");
     EXPECT_EQ(contents(save), saved);
 }
+
+// A save as sound as any, that the game wrote while it ran.
+struct SoundSave {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const SoundSave& save, std::ostream* out) {
+    *out << save.name;
+}
+
+class SoundSaves : public FunctionPage, public ::testing::WithParamInterface<SoundSave> {};
+
+TEST_P(SoundSaves, GameSaveBacksThemUpByteForByte) {
+    start();
+    const std::filesystem::path save = tos_save();
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << GetParam().bytes;
+    world().log.clear();
+
+    press("Game Save");
+
+    EXPECT_TRUE(contents(save.string() + ".bak") == GetParam().bytes);
+    EXPECT_EQ(said("save file"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SoundSaves,
+                         ::testing::Values(SoundSave{"xml_of_200001_values", xml_save_of(200001)},
+                                           SoundSave{"binary_of_200001_values", binary_save_of(200001)}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A folder on the way to the game's save that is a link to one outside
+// the device, where a save and a backup lie.
+struct LinkedFolder {
+    const char* name;
+    std::string device_path;
+};
+
+void PrintTo(const LinkedFolder& folder, std::ostream* out) {
+    *out << folder.device_path;
+}
+
+class LinkedFolders : public FunctionPage, public ::testing::WithParamInterface<LinkedFolder> {
+protected:
+    // Every file below `folder` with its content.
+    static std::map<std::string, std::string> files_below(const std::filesystem::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files[entry.path().string()] = contents(entry.path());
+        return files;
+    }
+};
+
+TEST_P(LinkedFolders, NothingGoesThroughThemAndEachActionSaysItOnce) {
+    std::filesystem::path outside;
+    prepare_root = [&] {
+        outside = root->host("/outside");
+        const std::filesystem::path save =
+            outside / std::filesystem::path(tos_save_on_device()).lexically_relative(GetParam().device_path);
+        std::filesystem::create_directories(save.parent_path());
+        std::ofstream(save) << platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+        std::ofstream(save.string() + ".bak") << platform::plist::to_xml(platform::plist::Dictionary{{"stage", 99}});
+        const std::filesystem::path linked = root->host(GetParam().device_path);
+        std::filesystem::create_directories(linked.parent_path());
+        std::filesystem::create_symlink(outside, linked);
+    };
+    world().log.clear();
+    start();
+    const auto before = files_below(outside);
+    EXPECT_EQ(said("is a symbolic link"), 1) << "the start";
+
+    press("Game Save");
+    EXPECT_EQ(said("is a symbolic link"), 2) << "Game Save";
+    press("Game Restore");
+    EXPECT_EQ(said("is a symbolic link"), 3) << "Game Restore";
+
+    EXPECT_EQ(files_below(outside), before);
+    EXPECT_TRUE(game_in_front()) << "the game was not killed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LinkedFolders,
+    ::testing::Values(LinkedFolder{"the_containers_folder", "/var/mobile/Containers"},
+                      LinkedFolder{"the_tos_container", std::filesystem::path(FunctionPage::tos_save_on_device())
+                                                            .parent_path()
+                                                            .parent_path()
+                                                            .parent_path()
+                                                            .string()}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace
 } // namespace qn::test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,9 +33,11 @@ protected:
 
     void TearDown() override { Watch::put_interface_away(world().time); }
 
-    // The game in front of a new device, the preference file written.
+    // The game in front of a new device, the preference file written;
+    // `prepare_root`, when set, first changes the fresh device root.
     void start_device(emulator::DeviceConfig config, GameType game, Dictionary preferences) {
         root.emplace();
+        if (prepare_root) prepare_root();
         device.emplace(config);
         ASSERT_TRUE(shell().launch(game));
         app_preference().setContent(std::move(preferences));
@@ -46,6 +49,7 @@ protected:
     static UIHandler& handler() { return UIHandler::instance(); }
     emulator::DeviceShell& shell() { return device->shell; }
 
+    std::function<void()> prepare_root;
     std::optional<platform::simulated::TemporaryDeviceRoot> root;
     std::optional<emulator::EmulatedDevice> device;
     Watch watch;

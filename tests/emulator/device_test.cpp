@@ -4,6 +4,7 @@
 #include "tests/emulator/device_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/killed_writer.h"
+#include "tests/support/nested_folders.h"
 #include "tests/support/shared_references.h"
 #include "tweak/model/settings.h"
 
@@ -100,28 +101,84 @@ TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReportedOnce) {
     }
 }
 
-TEST_F(DeviceTest, AStartRemovesWhatAKilledRunLeftHalfWritten) {
+// A file staged by a run killed before it committed, or a game's own file
+// that looks like one.
+struct Leftover {
+    const char* name;
+    std::string folder; // a device path
+    std::string file;   // staged for this file, or the game's own file's name
+    bool staged;
+};
+
+std::string app_folder(GameType game, const std::string& below) {
+    for (const InstalledApp& app : installed_apps(GameType::PAD))
+        if (app.game == game) return app.data_container + below;
+    return {};
+}
+
+const std::vector<Leftover>& leftovers() {
+    static const std::vector<Leftover> all = {
+        {"the TOS save", app_folder(GameType::TOS, "/Library/Preferences"), "com.madhead.tos.plist", true},
+        {"the TOS backup", app_folder(GameType::TOS, "/Library/Preferences"), "com.madhead.tos.plist.bak", true},
+        {"the SANGO save", app_folder(GameType::SANGO, "/Documents"), "001.bin", true},
+        {"the SANGO backup", app_folder(GameType::SANGO, "/Documents"), "001.bin.bak", true},
+        {"the preference file", "/var/mobile/Library/Preferences", "com.norvel.QNVarnholt.plist", true},
+        {"the tweak library", "/Library/MobileSubstrate/DynamicLibraries", "QNVarnholt.dylib", true},
+        {"an app's bundle record", app_bundle(installed_apps(GameType::PAD).front()), "Info.plist", true},
+        {"a game's look-alike", app_folder(GameType::TOS, "/Documents"), ".level1.staged-Level2", false},
+        {"a save's name in another folder", app_folder(GameType::TOS, "/Documents"),
+         ".com.madhead.tos.plist.staged-Ab12Cd", false},
+        {"another file's in the save's folder", app_folder(GameType::TOS, "/Library/Preferences"),
+         ".notes.txt.staged-Ab12Cd", false},
+    };
+    return all;
+}
+
+TEST_F(DeviceTest, AStartRemovesOnlyWhatTheSystemLeftHalfWritten) {
     namespace fs = std::filesystem;
     start();
-    const std::string save = save_file(shell().apps().front());
     device.reset();
-    const auto listing = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(root.folder())) names.push_back(entry.path().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    const std::vector<std::string> before = listing();
-    for (const std::string& file : {save, std::string(kTweakLibrary)}) {
+    // Each leftover's host path, placed where the device and the game put them.
+    std::vector<fs::path> placed;
+    for (const Leftover& leftover : leftovers()) {
+        SCOPED_TRACE(leftover.name);
         std::string error;
-        const auto place = platform::device_file(file, platform::files::Folder::Missing::fail, error);
-        ASSERT_TRUE(place) << error;
-        ASSERT_TRUE(test::leave_staged(place->folder, place->name)) << file;
+        const auto folder = platform::device_folder(leftover.folder, platform::files::Folder::Missing::make, error);
+        ASSERT_TRUE(folder) << error;
+        std::vector<fs::path> before;
+        for (const auto& entry : fs::directory_iterator(folder->path())) before.push_back(entry.path());
+        if (leftover.staged) {
+            ASSERT_TRUE(test::leave_staged(*folder, leftover.file));
+        } else {
+            std::ofstream(folder->path() / leftover.file) << "the game's";
+        }
+        for (const auto& entry : fs::directory_iterator(folder->path()))
+            if (std::find(before.begin(), before.end(), entry.path()) == before.end()) placed.push_back(entry.path());
+        ASSERT_EQ(placed.size(), static_cast<std::size_t>(&leftover - leftovers().data() + 1));
     }
-    ASSERT_EQ(listing().size(), before.size() + 2);
 
     start();
-    EXPECT_EQ(listing(), before);
+
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(leftovers()[i].name);
+        if (leftovers()[i].staged) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(placed[i]))) << placed[i];
+        } else {
+            EXPECT_EQ(test::read_all(placed[i]), "the game's");
+        }
+    }
+}
+
+TEST_F(DeviceTest, AStartLeavesAGamesDeepFoldersAsTheyAre) {
+    start();
+    device.reset();
+    const std::filesystem::path documents = root.host(app_folder(GameType::TOS, "/Documents"));
+    ASSERT_TRUE(test::make_nested_folders(documents, 10000));
+
+    start();
+
+    EXPECT_EQ(test::nested_depth(documents), 10000);
+    EXPECT_TRUE(shell().launch(GameType::TOS));
 }
 
 TEST_F(DeviceTest, InstallingNeverWritesOrRemovesThroughALink) {

@@ -179,6 +179,20 @@ TEST_F(ArchiveFileTest, AnUnusableArchiveIsReportedOnceHoweverOftenItIsRead) {
                              "image archive " + (root.host(kBundle) / "tos.json").string() + " is unusable: ")));
 }
 
+TEST_F(ArchiveFileTest, AnArchiveThatIsALinkIsNeverReadAndSaidOnce) {
+    const std::filesystem::path outside = root.folder() / "outside.json";
+    std::ofstream(outside) << kArchive;
+    const std::filesystem::path linked = root.host(kBundle) / "tos.json";
+    std::filesystem::create_symlink(outside, linked);
+    for (int reader = 0; reader < 3; ++reader) {
+        qn::opencv::ImageBinaryDeserializer fresh;
+        fresh.set_json_decompress_file("tos.json");
+        EXPECT_THAT(fresh.get("tos.pf"), IsEmpty());
+    }
+    EXPECT_THAT(texts(), ElementsAre("image archive " + linked.string() + " is unusable: " + linked.string() +
+                                     ": is a symbolic link"));
+}
+
 TEST_F(ArchiveFileTest, QuietLoaderReadsWithoutPathLines) {
     write("other.json", kArchive);
     archive.set_json_decompress_file("other.json");

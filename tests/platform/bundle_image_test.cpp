@@ -69,4 +69,29 @@ TEST_F(BundleFiles, PicturesLoadAsRgbaWhateverTheirFileLayout) {
     EXPECT_TRUE(image::load("/missing.png").empty());
 }
 
+TEST_F(BundleFiles, NothingIsFoundOrLoadedThroughALink) {
+    const std::string icon = std::string(kBundle) + "/Resource/icon.png";
+    const std::filesystem::path outside = root.folder() / "outside";
+    for (const std::string& linked : {std::string(kBundle), std::string(kBundle) + "/Resource", icon}) {
+        SCOPED_TRACE(linked);
+        std::filesystem::remove_all(root.host("/Library"));
+        std::filesystem::remove_all(outside);
+        // What the link leads to holds a picture where the icon would be.
+        const std::filesystem::path beyond =
+            linked == icon ? outside / "icon.png" : outside / std::filesystem::path(icon).lexically_relative(linked);
+        std::filesystem::create_directories(beyond.parent_path());
+        std::string error;
+        ASSERT_TRUE(image::write_png(beyond, cv::Mat(2, 2, CV_8UC4, cv::Scalar::all(255)), image::Alpha::kept, error));
+        std::filesystem::create_directories(root.host(linked).parent_path());
+        std::filesystem::create_symlink(linked == icon ? beyond : outside, root.host(linked));
+
+        const auto bundle = Bundle::at(kBundle);
+        EXPECT_EQ(bundle.has_value(), linked != kBundle);
+        if (bundle) {
+            EXPECT_FALSE(bundle->path_for_resource("Resource/icon.png"));
+        }
+        EXPECT_TRUE(image::load(icon).empty());
+    }
+}
+
 } // namespace

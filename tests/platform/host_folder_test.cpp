@@ -3,9 +3,11 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/killed_writer.h"
+#include "tests/support/nested_folders.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -119,33 +121,78 @@ TEST_F(HostFolderTest, AnAppendIsWholeOrNothing) {
     EXPECT_EQ(qn::test::read_all(base / "log"), "one\nthree\n");
 }
 
-TEST_F(HostFolderTest, StagedFilesLeftBehindAreRemovedAndNothingElse) {
+TEST_F(HostFolderTest, StagedFilesLeftBehindAreRemovedOnlyUnderTheExactNamesMadeForTheFile) {
     std::string error;
-    const auto folder = Folder::open(base, "a/b", Folder::Missing::make, error);
+    const auto folder = Folder::open(base, "a", Folder::Missing::make, error);
     ASSERT_TRUE(folder) << error;
-    fs::create_symlink(outside, base / "a/to-outside");
-    const auto beyond = Folder::open(outside, {}, Folder::Missing::fail, error);
-    ASSERT_TRUE(beyond) << error;
-    // Names like a staged file's, but not made by a writer.
-    for (const char* name : {"settings.staged-copy", ".hidden", "QNVarnholt.bundle", "save.plist.Ab12Cd"}) {
-        std::ofstream(base / "a" / name) << name;
-    }
-    const auto listing = [](const fs::path& path) {
+    ASSERT_TRUE(qn::test::leave_staged(*folder, "library.dylib"));
+    ASSERT_TRUE(qn::test::leave_staged(*folder, "com.norvel.QNVarnholt.plist"));
+    const auto inner = folder->folder("inner", Folder::Missing::make, error);
+    ASSERT_TRUE(inner) << error;
+    ASSERT_TRUE(qn::test::leave_staged(*inner, "library.dylib"));
+    // Names like a staged file's that no writer made for "library.dylib"
+    // here: a game's own, a neighbour's, and not quite the form.
+    struct Kept {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const auto file = [](const fs::path& path) { std::ofstream(path) << "a game's own"; };
+    const std::vector<Kept> kept = {
+        {".level1.staged-Level2", file},
+        {"library.dylib.staged-Ab12Cd", file},
+        {".library.dylib.staged-Ab12C", file},
+        {".library.dylib.staged-Ab12Cd7", file},
+        {".library.dylib.staged-Ab_2Cd", file},
+        {".library.dylib.staged-Folder", [](const fs::path& path) { fs::create_directory(path); }},
+        {".library.dylib.staged-ToLink", [&](const fs::path& path) { fs::create_symlink(outside / "file", path); }},
+    };
+    for (const Kept& each : kept) each.make(base / "a" / each.name);
+    const auto listing = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(path)) names.push_back(entry.path().string());
+        for (const auto& entry : fs::recursive_directory_iterator(base)) names.push_back(entry.path().string());
         std::sort(names.begin(), names.end());
         return names;
     };
-    const std::vector<std::string> before = listing(base);
-    ASSERT_TRUE(qn::test::leave_staged(*folder, "library.dylib"));
-    ASSERT_TRUE(qn::test::leave_staged(*folder, "com.norvel.QNVarnholt.plist"));
-    ASSERT_TRUE(qn::test::leave_staged(*beyond, "file"));
-    ASSERT_EQ(listing(base).size(), before.size() + 2);
+    const std::vector<std::string> before = listing();
 
-    const auto top = Folder::open(base, {}, Folder::Missing::fail, error);
-    ASSERT_TRUE(top->remove_staged_files(error)) << error;
-    EXPECT_EQ(listing(base), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2) << "nothing removed there";
+    ASSERT_TRUE(folder->remove_staged("library.dylib", error)) << error;
+    const std::vector<std::string> after = listing();
+    ASSERT_EQ(after.size(), before.size() - 1);
+    for (const Kept& each : kept) {
+        EXPECT_NE(std::find(after.begin(), after.end(), (base / "a" / each.name).string()), after.end()) << each.name;
+    }
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& path) { return path.find("/inner/.library.dylib.staged-") != std::string::npos; }),
+              1)
+        << "only in this folder";
+    ASSERT_TRUE(folder->remove_staged("com.norvel.QNVarnholt.plist", error)) << error;
+    EXPECT_EQ(listing().size(), before.size() - 2);
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
+}
+
+TEST_F(HostFolderTest, AFolderDeeperThanTheOpenFilesAllowedIsRemoved) {
+    ASSERT_TRUE(qn::test::make_nested_folders(base / "deep", 1000));
+    std::ofstream(base / "deep/d/file") << "inside";
+    fs::create_symlink(outside, base / "deep/d/d/to-outside");
+    std::string error;
+    const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);
+    ASSERT_TRUE(folder) << error;
+    bool removed = false;
+    {
+        // Far fewer open files than levels: a walk that holds a folder
+        // open per level cannot get to the bottom.
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const rlimit before = limit;
+        limit.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        removed = folder->remove_all("deep", error);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+    }
+
+    EXPECT_TRUE(removed) << error;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "deep")));
+    EXPECT_EQ(qn::test::read_all(outside / "file"), "outside");
 }
 
 TEST_F(HostFolderTest, RemovingAFolderRemovesLinksInsideNotWhatTheyPointAt) {

@@ -5,10 +5,13 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/shared_references.h"
+#include "tests/support/sound_saves.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,53 +143,123 @@ std::string nested_arrays(int depth) {
 }
 
 TEST_F(ApplicationTest, HostileSaveFoldersNeverCostTheBackupOrAFileOutside) {
-    const std::string tos_save = "/Library/Preferences/com.madhead.tos.plist";
     const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
     const std::filesystem::path outside = root.host("/var/mobile/outside.txt");
     struct Case {
         const char* name;
-        const char* game;
-        std::string save;
         std::string backup_after; // empty: the good backup stays
         std::function<void()> make;
     };
     const std::vector<Case> cases = {
-        {"a link at the old temporary name", "com.example.sango", "/Documents/001.bin", "new save",
+        {"a link at the old temporary name", "new save",
          [&] {
              write("/Documents/001.bin", "new save");
              std::filesystem::create_symlink(outside, host("/Documents/001.bin.bak.partial"));
          }},
-        {"a link as the save", "com.example.sango", "/Documents/001.bin", "",
-         [&] { std::filesystem::create_symlink(outside, host("/Documents/001.bin")); }},
-        {"a link as the backup", "com.example.sango", "/Documents/001.bin", "",
+        {"a link as the save", "", [&] { std::filesystem::create_symlink(outside, host("/Documents/001.bin")); }},
+        {"a link as the backup", "",
          [&] {
              write("/Documents/001.bin", "new save");
              std::filesystem::remove(host("/Documents/001.bin.bak"));
              std::filesystem::create_symlink(outside, host("/Documents/001.bin.bak"));
          }},
-        {"a folder as the save", "com.example.sango", "/Documents/001.bin", "",
-         [&] { std::filesystem::create_directories(host("/Documents/001.bin")); }},
-        {"an empty save", "com.example.sango", "/Documents/001.bin", "", [&] { write("/Documents/001.bin", ""); }},
-        {"a torn property list", "com.madhead.tos", tos_save, "", [&] { write(tos_save, good.substr(0, good.size() / 2)); }},
-        {"a deep nesting", "com.madhead.tos", tos_save, "", [&] { write(tos_save, nested_arrays(30000)); }},
-        {"references to one shared value", "com.madhead.tos", tos_save, "",
-         [&] { write(tos_save, qn::test::shared_references(8, 200)); }},
+        {"a folder as the save", "", [&] { std::filesystem::create_directories(host("/Documents/001.bin")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(root.host(kContainer));
         std::filesystem::create_directories(outside.parent_path());
         std::ofstream(outside) << "outside the container";
-        put_in_front(c.game);
-        write(c.save + ".bak", good);
+        put_in_front("com.example.sango");
+        write("/Documents/001.bin.bak", good);
         env.log.clear();
         c.make();
 
         Application::instance().backup();
 
         EXPECT_EQ(read_host(outside), "outside the container");
-        if (std::filesystem::is_symlink(host(c.save + ".bak"))) continue;
-        EXPECT_EQ(read(c.save + ".bak"), c.backup_after.empty() ? good : c.backup_after);
+        if (std::filesystem::is_symlink(host("/Documents/001.bin.bak"))) continue;
+        EXPECT_EQ(read("/Documents/001.bin.bak"), c.backup_after.empty() ? good : c.backup_after);
+    }
+}
+
+TEST_F(ApplicationTest, ASaveThatIsNotWholeKeepsTheLastBackupAndIsSaidOnceWithWhy) {
+    const std::string tos_save = "/Library/Preferences/com.madhead.tos.plist";
+    const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
+    const std::string binary = qn::test::shared_references(2, 20);
+    struct Case {
+        const char* name;
+        const char* game;
+        std::string save;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* said;
+    };
+    const auto content = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << bytes; };
+    };
+    const std::vector<Case> cases = {
+        {"an empty save", "com.example.sango", "/Documents/001.bin", content(""), "001.bin is empty; nothing was copied"},
+        {"an empty list", "com.madhead.tos", tos_save, content(""), "tos.plist is empty; nothing was copied"},
+        {"a torn XML list", "com.madhead.tos", tos_save, content(good.substr(0, good.size() / 2)),
+         "tos.plist is torn: it ends before </plist>; nothing was copied"},
+        {"a torn binary list", "com.madhead.tos", tos_save, content(binary.substr(0, binary.size() - 9)),
+         "tos.plist is torn: its binary trailer is missing or does not fit it; nothing was copied"},
+        {"zeros where a list was", "com.madhead.tos", tos_save, content(std::string(4096, '\0')),
+         "tos.plist is no property list; nothing was copied"},
+        {"a save larger than any game writes", "com.example.sango", "/Documents/001.bin",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path) << "x";
+             std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
+         },
+         "001.bin: is larger than 67108864 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root.host(kContainer));
+        put_in_front(c.game);
+        write(c.save + ".bak", good);
+        write(c.save, "");
+        c.make(host(c.save));
+        env.log.clear();
+
+        Application::instance().backup();
+
+        EXPECT_EQ(read(c.save + ".bak"), good);
+        const auto texts = log_texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return text.find(c.said) != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(texts);
+    }
+}
+
+TEST_F(ApplicationTest, WholeSavesAreCopiedByteForByteWhateverValuesTheyHold) {
+    const std::string tos_save = "/Library/Preferences/com.madhead.tos.plist";
+    struct Case {
+        const char* name;
+        const char* game;
+        std::string save;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"200,001 values as XML", "com.madhead.tos", tos_save, qn::test::xml_save_of(200001)},
+        {"200,001 values as a binary list", "com.madhead.tos", tos_save, qn::test::binary_save_of(200001)},
+        {"a deep nesting", "com.madhead.tos", tos_save, nested_arrays(30000)},
+        {"references to one shared value", "com.madhead.tos", tos_save, qn::test::shared_references(8, 200)},
+        {"spaces after the list", "com.madhead.tos", tos_save, "\xEF\xBB\xBF <plist><true/></plist>\r\n\n"},
+        {"opaque bytes", "com.example.sango", "/Documents/001.bin", std::string("\0bin\0ary\xFF", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root.host(kContainer));
+        put_in_front(c.game);
+        write(c.save, c.bytes);
+
+        Application::instance().backup();
+        EXPECT_TRUE(read(c.save + ".bak") == c.bytes) << "backed up";
+        write(c.save, "played on");
+        Application::instance().restore();
+        EXPECT_TRUE(read(c.save) == c.bytes) << "restored";
     }
 }
 
@@ -226,32 +299,36 @@ TEST_F(ApplicationTest, RestoreThatCannotBeMadeKillsNothing) {
     }
 }
 
-TEST_F(ApplicationTest, ALinkedFolderBelowTheContainerIsNeverFollowed) {
+TEST_F(ApplicationTest, ALinkedFolderOnTheWayToTheSaveIsNeverFollowed) {
     const std::string good = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 3}});
     const std::string planted = platform::plist::to_xml(platform::plist::Dictionary{{"stage", 99}});
     const std::filesystem::path outside = root.host("/var/mobile/outside");
+    const std::string container = kContainer;
     struct Case {
         const char* game;
         std::string save;
-        std::string linked; // the folder below the container that is a link
+        std::string linked; // the device path of the folder that is a link
     };
     const std::vector<Case> cases = {
-        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", "/Library/Preferences"},
-        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", "/Library"},
-        {"com.example.sango", "/Documents/001.bin", "/Documents"},
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", container + "/Library/Preferences"},
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", container + "/Library"},
+        {"com.example.sango", "/Documents/001.bin", container + "/Documents"},
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", container},
+        {"com.madhead.tos", "/Library/Preferences/com.madhead.tos.plist", "/var/mobile/Containers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.linked);
-        std::filesystem::remove_all(root.host(kContainer));
+        std::filesystem::remove_all(root.host("/var/mobile/Containers"));
         std::filesystem::remove_all(outside);
         put_in_front(c.game);
         // The folder the link leads to holds a save and a planted backup.
-        const std::filesystem::path save_outside = outside / std::filesystem::path(c.save).lexically_relative(c.linked);
+        const std::filesystem::path save_outside =
+            outside / std::filesystem::path(container + c.save).lexically_relative(c.linked);
         std::filesystem::create_directories(save_outside.parent_path());
         std::ofstream(save_outside) << good;
         std::ofstream(save_outside.string() + ".bak") << planted;
-        std::filesystem::create_directories(host(c.linked).parent_path());
-        std::filesystem::create_symlink(outside, host(c.linked));
+        std::filesystem::create_directories(root.host(c.linked).parent_path());
+        std::filesystem::create_symlink(outside, root.host(c.linked));
         env.log.clear();
 
         Application::instance().backup();
@@ -262,7 +339,14 @@ TEST_F(ApplicationTest, ALinkedFolderBelowTheContainerIsNeverFollowed) {
         EXPECT_EQ(read_host(save_outside.string() + ".bak"), planted) << "backup wrote nothing there";
         EXPECT_THAT(env.processes.sent(), IsEmpty());
         EXPECT_FALSE(information);
-        EXPECT_THAT(log_texts(), Contains(::testing::HasSubstr("is a symbolic link")));
+        const auto texts = log_texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) {
+                                    return text == "save folder refused: " + root.host(c.linked).string() +
+                                                       ": is a symbolic link";
+                                }),
+                  3)
+            << "one line for each of the three";
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include "emulator/render/screenshot-render.h"
 #include "tools/arguments.h"
+#include "tools/temporary-device.h"
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/preferences.h"
 
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
-#include "qn/platform/virtual/temporary_device_root.h"
 
 #include <iostream>
 #include <string>
@@ -33,22 +33,23 @@ int main(int argc, char** argv) {
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
     if (arguments.size() != 1) return qn::tools::refuse_usage("qn-controls-frame", "needs one FILE.png");
 
-    qn::platform::simulated::Environment env;
-    qn::platform::simulated::TemporaryDeviceRoot root;
-    qn::platform::simulated::WindowScreen screen;
-    const qn::platform::ScopedServices installed{
-        qn::platform::Services{.window_server = &screen.server_for(1)}};
-    app_preference().setContent(QNPreferences::Dictionary{{"KeyLanguage", std::string("en")}});
-    LanguageManager::instance().initDictionary();
+    return qn::tools::on_temporary_device("qn-controls-frame", [&] {
+        qn::platform::simulated::Environment env;
+        qn::platform::simulated::WindowScreen screen;
+        const qn::platform::ScopedServices installed{
+            qn::platform::Services{.window_server = &screen.server_for(1)}};
+        app_preference().setContent(QNPreferences::Dictionary{{"KeyLanguage", std::string("en")}});
+        LanguageManager::instance().initDictionary();
 
-    std::string error;
-    const bool written = qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error);
-    // Nothing runs on the main queue once its clock is gone, nor beside the
-    // static objects as they go.
-    qn::platform::end_main_queue();
-    if (!written) {
-        std::cerr << "qn-controls-frame: cannot write " << error << "\n";
-        return qn::tools::kBadInput;
-    }
-    return qn::tools::kDone;
+        std::string error;
+        const bool written = qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error);
+        // Nothing runs on the main queue once its clock is gone, nor beside
+        // the static objects as they go.
+        qn::platform::end_main_queue();
+        if (!written) {
+            std::cerr << "qn-controls-frame: cannot write " << error << "\n";
+            return int{qn::tools::kBadInput};
+        }
+        return int{qn::tools::kDone};
+    });
 }

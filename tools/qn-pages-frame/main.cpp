@@ -9,7 +9,7 @@
 #include "qn/platform/virtual/environment.h"
 #include "tools/arguments.h"
 #include "tools/counted.h"
-#include "qn/platform/virtual/temporary_device_root.h"
+#include "tools/temporary-device.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
 #include "tweak/interface/setting-view-container.h"
@@ -68,7 +68,6 @@ int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const 
 // while files can be written: the first that cannot ends the work. The
 // overlay's windows are released and the device shut down on return.
 int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesystem::path& folder) {
-    qn::platform::simulated::TemporaryDeviceRoot root;
     qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
     if (!device.shell.launch(qn::GameType::TOS)) return qn::tools::kFoundFault;
     registerSettingPages();
@@ -102,15 +101,17 @@ int main(int argc, char** argv) {
     if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
     if (arguments.size() != 1) return qn::tools::refuse_usage("qn-pages-frame", "needs one DIR");
     const std::filesystem::path folder = arguments.front();
-    if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
-        std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message() << "\n";
-        return qn::tools::kBadInput;
-    }
-
-    qn::platform::simulated::Environment env;
-    const int status = write_pages(env.time, folder);
-    // Nothing runs on the main queue once its clock is gone, nor beside the
-    // static objects as they go.
-    qn::platform::end_main_queue();
-    return status;
+    return qn::tools::on_temporary_device("qn-pages-frame", [&] {
+        if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
+            std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message()
+                      << "\n";
+            return int{qn::tools::kBadInput};
+        }
+        qn::platform::simulated::Environment env;
+        const int status = write_pages(env.time, folder);
+        // Nothing runs on the main queue once its clock is gone, nor beside
+        // the static objects as they go.
+        qn::platform::end_main_queue();
+        return status;
+    });
 }

@@ -5,12 +5,13 @@
 #include "qn/jailbreak/system.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/host_folder.h"
+#include "tweak/runtime/whole-save.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace qn {
 namespace {
@@ -57,10 +58,13 @@ std::string save_file_of(GameType game, const std::string& name) {
     }
 }
 
-// The front game's save: the folder it is in, reached from the game's data
-// container without following a link, and its name there. The game owns
-// everything below the container: a link it puts on the way could point
-// anywhere the system may write.
+// A game's save is copied whole in memory; no game writes one this large.
+constexpr std::size_t kMaxSaveBytes = std::size_t{64} << 20;
+
+// The front game's save: the folder it is in, reached from the device root
+// without following a link, and its name there. The game owns everything
+// in its container, and its container can be moved: a link on the way
+// could point anywhere the system may write.
 struct SaveFiles {
     platform::files::Folder folder;
     std::string file;
@@ -74,14 +78,13 @@ std::optional<SaveFiles> front_save_files(const char* unsupported) {
     auto& system = jailbreak::System::instance();
     const std::string container = system.application_path();
     const fs::path save = save_file_of(Application::instance().application(), system.appliction_name());
-    const auto host_container = container.empty() ? std::nullopt : platform::host_path(container);
-    if (!host_container || save.empty()) {
+    if (container.empty() || save.empty()) {
         Debug::instance().message(3, "%s", unsupported);
         return std::nullopt;
     }
     std::string error;
-    auto folder = platform::files::Folder::open(*host_container, save.parent_path(),
-                                                platform::files::Folder::Missing::fail, error);
+    auto folder = platform::device_folder((fs::path(container) / save.relative_path()).parent_path().string(),
+                                          platform::files::Folder::Missing::fail, error);
     if (!folder) {
         Debug::instance().report("save folder refused: %s", error.c_str());
         return std::nullopt;
@@ -97,7 +100,7 @@ std::optional<std::string> read_save(const SaveFiles& files, const std::string& 
         return std::nullopt;
     }
     std::string error;
-    auto bytes = files.folder.read_regular(name, platform::plist::kMaxFileBytes, error);
+    auto bytes = files.folder.read_regular(name, kMaxSaveBytes, error);
     if (!bytes) Debug::instance().report("save file refused: %s", error.c_str());
     return bytes;
 }
@@ -111,15 +114,12 @@ bool may_replace(const SaveFiles& files, const std::string& name) {
     return false;
 }
 
-// A game that crashed while writing leaves an empty or torn save: such a
-// copy must never replace a good one. Property-list saves must parse; the
-// others are opaque to the system.
+// An empty or torn copy must never replace a good one.
 bool looks_whole(const SaveFiles& files, const std::string& read, const std::string& bytes) {
-    const bool whole =
-        !bytes.empty() && (fs::path(files.file).extension() != ".plist" || platform::plist::parse(bytes));
+    const std::string problem = why_not_whole(bytes, fs::path(files.file).extension() == ".plist");
     const fs::path path = files.folder.path() / read;
-    if (!whole) Debug::instance().report("save file %s is empty or torn; nothing was copied", path.c_str());
-    return whole;
+    if (!problem.empty()) Debug::instance().report("save file %s %s; nothing was copied", path.c_str(), problem.c_str());
+    return problem.empty();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "qn/platform/device.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
+#include "qn/platform/host_folder.h"
 #include "qn/platform/system_log.h"
 #include "qn/platform/services.h"
 #include "qn/platform/ui/button.h"
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 
 namespace qn::platform::preferences_pane {
 namespace {
@@ -61,11 +60,10 @@ bool same_value(const plist::Value& a, const plist::Value& b) {
     return x && y ? *x == *y : a == b;
 }
 
-// Whether anything is at the device path, a link included.
+// Whether anything is at the device path, a link included, or a link is
+// on the way to it.
 bool present(const std::string& device_path) {
-    const auto host = host_path(device_path);
-    std::error_code error;
-    return host && std::filesystem::exists(std::filesystem::symlink_status(*host, error));
+    return device_entry(device_path) != files::Folder::Entry::missing;
 }
 
 bool truth(const std::optional<plist::Value>& value) {
@@ -96,9 +94,8 @@ std::vector<PSSpecifier> PSListController::loadSpecifiersFromPlistName(const std
     target_ = &target;
     std::vector<PSSpecifier> rows;
     const std::string path = bundle_path_ + "/" + name + ".plist";
-    const auto host = host_path(path);
     std::string error;
-    const auto bytes = host ? files::read_regular(*host, kMaxRowListBytes, files::Links::Follow, error) : std::nullopt;
+    const auto bytes = read_device_file(path, kMaxRowListBytes, error);
     if (!bytes) {
         system_log().write("preferences: row list " + path + " not read: " + error);
         return rows;

@@ -1,25 +1,45 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 
+#include "qn/platform/host_folder.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
-#include <string>
 
 namespace qn::platform::simulated {
 namespace {
 
-std::filesystem::path make_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qn-device-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary device root");
-    return pattern;
+std::filesystem::path made_folder() {
+    std::string error;
+    auto made = make_temporary_folder(error);
+    if (!made) throw std::runtime_error(error);
+    return *made;
 }
 
 } // namespace
 
-TemporaryDeviceRoot::TemporaryDeviceRoot() : folder_(make_folder()), installed_(folder_) {}
+std::optional<std::filesystem::path> make_temporary_folder(std::string& error) {
+    const char* configured = std::getenv("TMPDIR");
+    const std::filesystem::path parent = configured && *configured ? configured : "/tmp";
+    std::string pattern = (parent / "qn-device-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot make a temporary device root in " + parent.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return pattern;
+}
+
+bool remove_temporary_folder(const std::filesystem::path& folder, std::string& error) {
+    const auto parent = files::Folder::open(folder.parent_path(), {}, files::Folder::Missing::fail, error);
+    return parent && parent->remove_all(folder.filename().string(), error);
+}
+
+TemporaryDeviceRoot::TemporaryDeviceRoot() : folder_(made_folder()), installed_(folder_) {}
 
 TemporaryDeviceRoot::~TemporaryDeviceRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::string ignored;
+    remove_temporary_folder(folder_, ignored);
 }
 
 std::filesystem::path TemporaryDeviceRoot::host(std::string_view device_path) const {

@@ -4,7 +4,6 @@
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/device_files.h"
-#include "qn/platform/host_files.h"
 #include "tweak/interface/pages/capped-json-reader.h"
 #include "tweak/runtime/application.h"
 
@@ -77,11 +76,8 @@ std::string trimmed(std::string_view text) {
 constexpr std::size_t kMaxMonsterTableBytes = std::size_t{4} << 20;
 
 std::optional<std::string> read_table(const std::string& device_path) {
-    const std::optional<std::filesystem::path> path = qn::platform::host_path(device_path);
-    if (!path) return std::nullopt;
     std::string error;
-    namespace files = qn::platform::files;
-    auto text = files::read_regular(*path, kMaxMonsterTableBytes, files::Links::Follow, error);
+    auto text = qn::platform::read_device_file(device_path, kMaxMonsterTableBytes, error);
     if (!text) qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
     return text;
 }

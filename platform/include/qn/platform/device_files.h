@@ -2,6 +2,7 @@
 
 #include "qn/platform/host_folder.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace qn::platform {
 std::filesystem::path device_root();
 
 // The host path of an absolute device path; nothing for a path that is not
-// absolute, or without a device root. ".." never climbs above the root, as on the device it never
-// climbs above "/".
+// absolute, or without a device root. ".." never climbs above the root, as
+// on the device it never climbs above "/". The path may pass links: for
+// messages, and for what is opened by a walk below.
 std::optional<std::filesystem::path> host_path(std::string_view device_path);
 
 // The folder at an absolute device path, reached from the device root
@@ -38,6 +40,22 @@ struct DeviceFile {
 };
 std::optional<DeviceFile> device_file(std::string_view device_path, files::Folder::Missing missing,
                                       std::string& error);
+
+// What is at an absolute device path, reached as device_file reaches it:
+// a link too when a folder on the way is one; missing when the way is not
+// there, the path is not absolute or there is no device root.
+files::Folder::Entry device_entry(std::string_view device_path);
+
+// The whole content of the regular file at an absolute device path, of at
+// most `max_bytes`, reached as device_file reaches it: a link anywhere on
+// the way, the file included, is refused and nothing is read through it.
+std::optional<std::string> read_device_file(std::string_view device_path, std::size_t max_bytes, std::string& error);
+
+// The host path of the regular file at an absolute device path, once the
+// way to it has been walked as device_file walks it and held no link: for
+// what only takes a path (the dynamic loader). Nothing, `error` saying why,
+// otherwise.
+std::optional<std::filesystem::path> walked_host_path(std::string_view device_path, std::string& error);
 
 // Uses another device root while it lives (a test's temporary folder, an
 // emulated device's folder). Installs must nest.

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qn::platform::files {
 
@@ -21,7 +21,7 @@ namespace qn::platform::files {
 class Folder {
 public:
     enum class Missing { fail, make };
-    enum class Entry { missing, regular, link, other };
+    enum class Entry { missing, regular, folder, link, other };
 
     // `base` is trusted and may be reached through links (empty: the
     // current folder); below it each component of the relative path
@@ -54,15 +54,19 @@ public:
     // the file cut back to its length before.
     bool append(std::string_view name, std::string_view bytes, std::string& error) const;
     // Removes `name` and, for a folder, all it holds; a link inside is
-    // removed itself. Nothing to remove is no failure.
+    // removed itself. Nothing to remove is no failure. However deep the
+    // folder, one folder below this one is open at a time: what a folder
+    // below holds is moved up until it is empty, so the walk neither
+    // recurses nor keeps a path per level.
     bool remove_all(std::string_view name, std::string& error) const;
     // Renames `name` to the first free "<name>.corrupt", "<name>.corrupt-2",
     // ... here, never over an existing name; the new name.
     std::optional<std::string> put_aside(std::string_view name, std::string& error) const;
-    // Removes every staged file left here and in the folders below, by a
-    // writer that ended before it committed; links are not followed. Only
-    // for a tree no one else is writing in.
-    bool remove_staged_files(std::string& error) const;
+    // Removes the files stage() left here for `name`, by a writer that
+    // ended before it committed: only regular files under the exact names
+    // it makes for `name`, only in this folder. Only while no one else is
+    // staging `name` here.
+    bool remove_staged(std::string_view name, std::string& error) const;
     // Locks the folder for this process until the Folder is gone; false
     // when another holds the lock.
     bool lock() const;
@@ -71,8 +75,16 @@ private:
     Folder(int fd, std::filesystem::path path);
     // Whether `name` is one component; says why not in `error`.
     bool names_one(std::string_view name, std::string& error) const;
-    // The names in this folder, without "." and "..".
-    std::optional<std::vector<std::string>> names(std::string& error) const;
+    // Calls `each` with every name in this folder but "." and "..", one at
+    // a time as the listing gives them: memory does not grow with the
+    // folder. Names added or removed meanwhile may or may not be seen.
+    bool each_name(const std::function<void(const std::string&)>& each, std::string& error) const;
+    // Empties this folder, as remove_all() describes.
+    bool empty_out(std::string& error) const;
+    // Removes `name` here when it is a file, a link or an empty folder;
+    // otherwise moves what it holds up into this folder, to be removed on
+    // the next pass.
+    bool remove_or_lift(const std::string& name, std::string& error) const;
 
     // Owned; -1 once moved from.
     int fd_;

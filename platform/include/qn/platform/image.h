@@ -37,8 +37,9 @@ cv::Mat decode_file(const std::filesystem::path& path, std::string& error);
 enum class Alpha { kept, dropped };
 bool write_png(const std::filesystem::path& path, const cv::Mat& bitmap, Alpha alpha, std::string& error);
 
-// A picture file (PNG or JPEG) at a device path, as decode_file reads it;
-// empty when it is missing or no picture.
+// A picture file (PNG or JPEG) at a device path, reached without following
+// a link (device_files.h) and decoded as decode_file decodes it; empty when
+// it is missing, a link or no picture.
 cv::Mat load(std::string_view device_path);
 // As load, but kept for the life of the process and shared by every
 // caller: callers draw into a clone, never into the result.
