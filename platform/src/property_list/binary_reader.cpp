@@ -1,10 +1,9 @@
 #include "binary_reader.h"
 
-#include "../utf8.h"
+#include "platform/src/utf8.h"
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <unordered_set>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "../utf8.h"
+#include "platform/src/utf8.h"
 #include "binary_reader.h"
 #include "value_walk.h"
 #include "writers.h"

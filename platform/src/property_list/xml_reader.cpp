@@ -1,6 +1,6 @@
 #include "xml_reader.h"
 
-#include "../utf8.h"
+#include "platform/src/utf8.h"
 #include "base64.h"
 #include "calendar.h"
 #include "xml_tokenizer.h"

@@ -1,6 +1,6 @@
 #include "xml_tokenizer.h"
 
-#include "../utf8.h"
+#include "platform/src/utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "../utf8.h"
+#include "platform/src/utf8.h"
 #include "base64.h"
 #include "calendar.h"
 #include "value_walk.h"
