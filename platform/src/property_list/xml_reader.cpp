@@ -1,8 +1,8 @@
 #include "xml_reader.h"
 
-#include "platform/src/utf8.h"
 #include "base64.h"
 #include "calendar.h"
+#include "platform/src/utf8.h"
 #include "xml_tokenizer.h"
 
 #include <charconv>
