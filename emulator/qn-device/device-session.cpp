@@ -12,6 +12,7 @@
 #include "tweak/runtime/game-board-init.h"
 #include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/qn-server.h"
+#include "tweak/runtime/touch-sender.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
@@ -28,6 +29,10 @@ namespace {
 
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
+// The tips with which the loop begins to plan a round's route.
+constexpr const char* kPlanningTips[] = {"Normal planning...", "DC Connection planning...",
+                                         "DC Spell of Destruction planning...",
+                                         "DC Seal of Transposition planning..."};
 // The controller's tips as the loop starts and stops.
 constexpr const char* kLoopStarted = "start mainloop";
 constexpr const char* kPassStarted = "start once";
@@ -172,6 +177,10 @@ std::string DeviceSession::begin(bool start_loop) {
         if (auto confirmed = confirmation()) happened(std::move(*confirmed));
     });
     shell_.set_touch_listener([this](const ScreenTouch& touch) { happened(touch); });
+    // On the main queue, at the replay step that ends it.
+    replay_ending_ = TouchSender::instance().ended_simulate_signal.connect([this](const Point&) {
+        if (g_app_settings.window_shown) happened(EndedUnderScreen{});
+    });
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
@@ -243,6 +252,7 @@ bool DeviceSession::poll() {
         happenings.swap(happened_);
     }
     for (const Happening& happening : happenings) std::visit([this](const auto& each) { take(each); }, happening);
+    follow_planning();
     watch_alert();
     if (answer_due_ && now() >= *answer_due_) answer_alert();
     take_turns();
@@ -254,7 +264,15 @@ bool DeviceSession::poll() {
     }
     const bool is_over = over();
     was_due_ = due();
+    const Summary now_summary = summary();
+    std::lock_guard lock(summary_mutex_);
+    summary_at_last_poll_ = now_summary;
     return is_over;
+}
+
+Summary DeviceSession::summary_at_last_poll() const {
+    std::lock_guard lock(summary_mutex_);
+    return summary_at_last_poll_;
 }
 
 // A game killed and launched again, or another game launched, is watched from then on.
@@ -272,7 +290,10 @@ void DeviceSession::take(const ScreenTouch& touch) {
     using platform::ui::TouchPhase;
     if (touch.phase == TouchPhase::began) {
         fingers_down_.insert(touch.number);
-        if (touch.synthetic) system_fingers_down_.insert(touch.number);
+        if (touch.synthetic) {
+            system_fingers_down_.insert(touch.number);
+            last_system_finger_ = touch.number;
+        }
     }
     if (touch.phase == TouchPhase::ended) {
         fingers_down_.erase(touch.number);
@@ -294,6 +315,26 @@ void DeviceSession::take(const ScreenTouch& touch) {
         say_unplayed(*round, "the replay was cut");
     }
     if (touch.phase == TouchPhase::began || touch.phase == TouchPhase::moved) round->finger.push_back(touch.point);
+}
+
+void DeviceSession::take(EndedUnderScreen) {
+    const auto round = std::find_if(rounds_.begin(), rounds_.end(), [this](const Round& each) {
+        return std::find(each.touches.begin(), each.touches.end(), last_system_finger_) != each.touches.end();
+    });
+    if (round != rounds_.end() && waiting(*round)) say_unplayed(*round, "the replay was cut");
+}
+
+void DeviceSession::follow_planning() {
+    if (!planning_) return;
+    if (shell_.front_game() != planning_->game) planning_->left = true;
+    // Its pass is over without announcing a route.
+    if (!Mainloop::instance().idle()) return;
+    if (planning_->left) add_unplayed_round(left_front(planning_->game));
+    planning_.reset();
+}
+
+std::string DeviceSession::left_front(const std::shared_ptr<EmulatedGame>& game) {
+    return shell_.runs(game) ? "the replay was cut" : "the game ended";
 }
 
 // Each round's turn is the game's move one of its replay's touches made.
@@ -338,8 +379,12 @@ void DeviceSession::progress() {
 // of it can be.
 bool DeviceSession::due() {
     Mainloop& loop = Mainloop::instance();
-    if (!loop_started_ || loop.state_held_for_screen()) return false;
+    if (!loop_started_ || loop.state_held_for_screen() || held_by_alert()) return false;
     return loop_ticking_ || !loop.at_rest() || std::any_of(rounds_.begin(), rounds_.end(), waiting);
+}
+
+bool DeviceSession::held_by_alert() {
+    return UIHandler::instance().bridge().alert() && !answer_due_ && Mainloop::instance().idle();
 }
 
 void DeviceSession::rest_anew() {
@@ -348,6 +393,8 @@ void DeviceSession::rest_anew() {
 }
 
 bool DeviceSession::over() {
+    // The run's end waits for nothing more than the last replay's rest.
+    if (ending_ && resting()) return true;
     if (!loop_started_) return false;
     if (stuck_) return true; // said once: the window goes on polling a session that is over
     const int wanted = options_.rounds;
@@ -362,7 +409,8 @@ bool DeviceSession::over() {
         const double left = std::max(0.0, rest_since_ + kRestSeconds - now());
         platform::main_queue().post_after(static_cast<std::uint64_t>(std::ceil(left * 1e9)), [] {});
     }
-    if (!loop_ticking_ && now() - rest_since_ >= kRestSeconds) return true;
+    // An alert nobody answers holds the loop as a stop would.
+    if ((!loop_ticking_ || held_by_alert()) && now() - rest_since_ >= kRestSeconds) return true;
     if (stalled_ > kStuckSeconds) {
         stuck_ = true;
         if (loop_ticking_ && !ended_by_session_) end_loop();
@@ -373,7 +421,12 @@ bool DeviceSession::over() {
 }
 
 void DeviceSession::end() {
-    if (loop_started_ && !ended_by_session_) end_loop();
+    if (ending_) return;
+    ending_ = true;
+    answer_due_.reset();
+    // What the loop showed so far, a start among it.
+    poll();
+    if (!ended_by_session_ && (loop_started_ || !Mainloop::instance().at_rest())) end_loop();
 }
 
 bool DeviceSession::at_rest() {
@@ -385,7 +438,7 @@ bool DeviceSession::drained() {
     poll();
     Mainloop& loop = Mainloop::instance();
     if (loop.state_held_for_screen() && !loop.at_rest()) UIHandler::instance().deactivate();
-    return fingers_down_.empty() && loop.at_rest();
+    return resting() && loop.at_rest();
 }
 
 // A replay into a game that has left the front, or is stopped under a
@@ -398,7 +451,8 @@ bool DeviceSession::resting() {
     Mainloop& loop = Mainloop::instance();
     const bool rested = !game_playing() || std::none_of(rounds_.begin(), rounds_.end(), waiting);
     // A pass that waits for that screen goes no further.
-    return rested && fingers_down_.empty() && !answer_due_ && (loop.at_rest() || loop.state_held_for_screen());
+    return rested && fingers_down_.empty() && !answer_due_ &&
+           (loop.at_rest() || loop.state_held_for_screen() || held_by_alert());
 }
 
 void DeviceSession::say_reports() {
@@ -422,6 +476,9 @@ void DeviceSession::take(const Shown& shown) {
         return;
     }
     say_(text);
+    if (std::find(std::begin(kPlanningTips), std::end(kPlanningTips), text) != std::end(kPlanningTips)) {
+        planning_ = Planning{game_};
+    }
     if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
     if (text == kLoopStarted || text == kPassStarted) {
         loop_started_ = true;
@@ -443,6 +500,7 @@ void DeviceSession::add_round(std::string combo_line, const char* how, const std
     round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
     say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line + how);
     round.game = game_;
+    planning_.reset();
     rounds_.push_back(std::move(round));
     progress();
 }
@@ -461,16 +519,30 @@ std::optional<DeviceSession::Confirmed> DeviceSession::confirmation() const {
 }
 
 // The last round of that combo count still waiting for its replay is not
-// one: the loop withdrew its route.
+// one: the loop withdrew its route. Unless its game left the front: the
+// round was cut then.
 void DeviceSession::forget_round(const std::string& combo_line) {
     const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
         return waiting(round) && round.touches.empty() && combo_count(round.combo_line) == combo_count(combo_line);
     });
-    if (withdrawn != rounds_.rend()) rounds_.erase(std::next(withdrawn).base());
+    if (withdrawn == rounds_.rend()) return;
+    if (withdrawn->game && shell_.front_game() != withdrawn->game) {
+        say_unplayed(*withdrawn, left_front(withdrawn->game));
+        return;
+    }
+    rounds_.erase(std::next(withdrawn).base());
+}
+
+void DeviceSession::add_unplayed_round(const std::string& why) {
+    Round round;
+    round.unplayed = true;
+    rounds_.push_back(std::move(round));
+    say_("round " + std::to_string(rounds_.size()) + " not played: " + why);
+    progress();
 }
 
 void DeviceSession::watch_alert() {
-    if (!options_.answers_alerts) return;
+    if (!options_.answers_alerts || ending_) return;
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
     const std::string message = alert ? alert->message() : std::string();
     if (alert == alert_seen_.lock() && message == message_seen_) return;

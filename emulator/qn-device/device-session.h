@@ -121,19 +121,24 @@ public:
     bool poll();
     // Whether the controller started the loop, or one pass of it.
     bool loop_started() const { return loop_started_; }
-    // Main queue: ends the loop if it runs, as when the person leaves.
+    // Main queue: the run ends. Ends the loop if it runs or was asked to
+    // (a button's delayed action); alerts are no longer answered, and the
+    // session is over once its last replay has come to rest.
     void end();
     // Main queue: whether nothing of the loop is under way: no pass worked
     // on, no finger down, every replay into the game come to rest, no alert
     // waiting for the session's answer.
     bool at_rest();
     // Main queue, at the end: whether the loop has nothing queued, posted or
-    // replaying, and no finger is down. A pass that waits for a screen still
-    // up would wait for ever: the person leaves the screen.
+    // replaying, no finger is down and every replay into the game has come
+    // to rest. A pass that waits for a screen still up would wait for ever:
+    // the person leaves the screen.
     bool drained();
 
     const std::vector<Round>& rounds() const { return rounds_; }
     Summary summary() const;
+    // Any thread: the summary as of the last poll.
+    Summary summary_at_last_poll() const;
 
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
@@ -166,7 +171,17 @@ private:
         std::string combo_line;
         std::optional<Overlay> planned;
     };
-    using Happening = std::variant<Shown, Confirmed, ScreenTouch>;
+    // The system ended its replay at a step that found its own window up:
+    // the rest of the route never played, wherever the finger lifts.
+    struct EndedUnderScreen {};
+    using Happening = std::variant<Shown, Confirmed, ScreenTouch, EndedUnderScreen>;
+    // A round the loop began to plan, from its planning tip until its route
+    // is announced or the pass ends without one.
+    struct Planning {
+        std::shared_ptr<EmulatedGame> game;
+        // Its game left the front meanwhile.
+        bool left = false;
+    };
 
     std::string begin(bool start_loop);
     // False when the preferences given could not be written to the file.
@@ -177,10 +192,18 @@ private:
     void take(const Shown& shown);
     void take(const Confirmed& confirmed);
     void take(const ScreenTouch& touch);
+    void take(EndedUnderScreen ended);
     void take_turns();
+    // A round being planned whose game left the front is said, once the
+    // pass is over without a route.
+    void follow_planning();
+    // Why a round of `game` will get no turn now that the game left the front.
+    std::string left_front(const std::shared_ptr<EmulatedGame>& game);
     void follow_front_game();
     void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
     void forget_round(const std::string& combo_line);
+    // A round of no route: begun, but cut before its route was announced.
+    void add_unplayed_round(const std::string& why);
     void say_unplayed(Round& round, const std::string& why);
     // Whether the round waits for its replay or its turn.
     static bool waiting(const Round& round) { return !round.turn && !round.unplayed; }
@@ -192,6 +215,9 @@ private:
     void answer_alert();
     bool resting();
     bool game_playing();
+    // An alert is up that nobody will answer soon, and the loop, idle but
+    // for its ticks, starts nothing while it is up.
+    bool held_by_alert();
     // Whether a pass, a replay or a turn is due: time without progress then counts.
     bool due();
     void progress();
@@ -226,8 +252,12 @@ private:
     std::optional<Overlay> confirmation_planned_;
     boost::signals2::scoped_connection watching_;
     boost::signals2::scoped_connection confirming_;
+    boost::signals2::scoped_connection replay_ending_;
     std::vector<Round> rounds_;
     int passes_ = 0;
+    std::optional<Planning> planning_;
+    // The system's finger that came down last.
+    std::uint64_t last_system_finger_ = 0;
     // Fingers down, and those of them the system sent.
     std::set<std::uint64_t> fingers_down_;
     std::set<std::uint64_t> system_fingers_down_;
@@ -236,6 +266,8 @@ private:
     bool loop_started_ = false;
     bool loop_ticking_ = false;
     bool ended_by_session_ = false;
+    // The run is ending: see end().
+    bool ending_ = false;
     bool stuck_ = false;
     bool preferences_stored_ = true;
     bool output_failed_ = false;
@@ -249,6 +281,8 @@ private:
     double rest_since_ = 0;
     bool rest_wake_asked_ = false;
     std::optional<double> last_plan_seconds_;
+    mutable std::mutex summary_mutex_;
+    Summary summary_at_last_poll_;
 };
 
 } // namespace qn::emulator

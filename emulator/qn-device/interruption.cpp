@@ -6,13 +6,16 @@
 namespace qn::emulator::interruption {
 namespace {
 
-// Lock-free, so the handler may set it: the first signal's number, or 0.
+// Lock-free, so the handler may set them: the first signal's number, or
+// 0, and how many came.
 std::atomic<int> g_signal{0};
+std::atomic<int> g_count{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void note(int signal) {
     int none = 0;
     g_signal.compare_exchange_strong(none, signal);
+    g_count.fetch_add(1);
 }
 
 } // namespace
@@ -33,6 +36,10 @@ void stop_listening() {
 
 bool asked() {
     return g_signal != 0;
+}
+
+bool insisted() {
+    return g_count > 1;
 }
 
 int exit_status() {

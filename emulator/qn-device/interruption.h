@@ -10,6 +10,9 @@ void listen();
 void stop_listening();
 // Whether either signal came.
 bool asked();
+// Whether one came again after the first: the person will not wait for
+// the run to end.
+bool insisted();
 // The status a program ends with after the first of them, as a shell
 // reports a process that signal ended: 130 after SIGINT, 143 after SIGTERM.
 int exit_status();

@@ -8,6 +8,7 @@
 #include "emulator/qn-device/interruption.h"
 #include "emulator/qn-device/options.h"
 #include "emulator/qn-device/persons-road.h"
+#include "emulator/qn-device/run-end.h"
 #include "emulator/qn-device/said-problems.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -57,46 +59,16 @@ bool is_pad(GameType game) {
     return game == GameType::PAD || game == GameType::PADW || game == GameType::PAD7x6 || game == GameType::PAD5x4;
 }
 
-// Lets the device run until `done` holds, or `seconds` have passed;
-// whether it holds. `done` is asked on the main queue after each of its
-// tasks on the virtual clock, every 20 ms in real time.
-using RunUntil = std::function<bool(const std::function<bool()>& done, double seconds)>;
+// The person's Ctrl-C, once and again.
+const EndAsked kEndAsked{interrupted, interruption::insisted};
 
-RunUntil running_until(platform::simulated::VirtualTime* time) {
-    if (time) return [time](const std::function<bool()>& done, double seconds) { return time->run_until(done, seconds); };
-    return [](const std::function<bool()>& done, double seconds) {
-        const double end = fundamental::time::absolute_time() + seconds;
-        for (;;) {
-            bool held = false;
-            platform::main_queue().run_and_wait([&] { held = done(); });
-            if (held) return true;
-            const double left = end - fundamental::time::absolute_time();
-            if (left <= 0) return false;
-            fundamental::system::sleep(std::min(left, 0.02));
-        }
-    };
-}
-
-// Runs the session to its end; Ctrl-C ends the loop first.
-void run_to_end(const RunUntil& run_until, DeviceSession& session) {
-    bool ending = false;
-    const auto over = [&] {
-        if (!ending && interrupted()) {
-            session.end();
-            ending = true;
-        }
-        return session.poll();
-    };
-    while (!run_until(over, DeviceSession::kStuckSeconds)) {}
-}
-
-// Ends the loop and drains what it has queued or posted, on the clock in
-// use: nothing of it may run on once the program ends, and no job of it may
-// be left asleep on the clock.
-void drain_loop(const RunUntil& run_until, DeviceSession& session) {
-    constexpr double kDrainSeconds = 60;
-    platform::main_queue().run_and_wait([&] { session.end(); });
-    run_until([&] { return session.drained(); }, kDrainSeconds);
+// A person who asked twice for the end gets it now: the summary so far,
+// and the status of the first signal, with the loop still under way and
+// the device as it is.
+[[noreturn]] void end_at_once(const DeviceSession& session) {
+    say(summary_line(session.summary_at_last_poll()));
+    std::cerr.flush();
+    std::_Exit(interruption::exit_status());
 }
 
 // Lets `seconds` pass with the session looked in on; sooner over on Ctrl-C.
@@ -235,13 +207,19 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     ScriptRunner runner(device.shell, std::move(pass), options.session.frames.value_or(std::filesystem::path()));
     const auto carry_on = [&window] { return (!window || window->is_open()) && !interrupted(); };
     std::string script_error;
+    std::string source;
     if (!actions.empty()) {
         script_error = runner.run(actions, carry_on);
-        const std::string source = options.script ? options.script->string() + ": " : std::string();
-        if (!script_error.empty()) std::cerr << "qn-device: " << source << script_error << "\n";
+        if (options.script) source = options.script->string() + ": ";
     } else if (persons_road) {
         script_error = walk_persons_road(runner.device(), carry_on);
-        if (!script_error.empty()) std::cerr << "qn-device: " << script_error << "\n";
+    }
+    if (!script_error.empty()) {
+        // What the loop showed before the line failed is said before it;
+        // then the run ends, the loop with it, started or not.
+        platform::main_queue().run_and_wait([&] { session.poll(); });
+        std::cerr << "qn-device: " << source << script_error << "\n";
+        platform::main_queue().run_and_wait([&] { session.end(); });
     }
     if (window) {
         // The person goes on until the window is closed; a failing line of
@@ -252,11 +230,10 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         say(frame_rate);
     } else if (session.loop_started() || (script_error.empty() && loop_starts(run_until, session))) {
         // The run ends once the loop it started has stopped or played its
-        // pass; a failing line ends the loop first.
-        if (!script_error.empty()) platform::main_queue().run_and_wait([&] { session.end(); });
-        run_to_end(run_until, session);
+        // pass, or at once after a failing line.
+        run_to_end(run_until, session, kEndAsked);
     }
-    drain_loop(run_until, session);
+    if (!drain_loop(run_until, session, kEndAsked) && interruption::insisted()) end_at_once(session);
     // On the main queue, while the device they show on is still there.
     platform::main_queue().run_and_wait([] { UIHandler::instance().release_windows(); });
 

@@ -150,8 +150,12 @@ void sleep(double seconds) {
     if (micros > 0) platform::clock().sleep_for_microseconds(micros);
 }
 
-void perform(std::function<void()> work, double delay) {
-    platform::main_queue().post_after(whole_units(delay, 1e9), std::move(work));
+std::uint64_t perform(std::function<void()> work, double delay) {
+    return platform::main_queue().post_after(whole_units(delay, 1e9), std::move(work));
+}
+
+bool cancel_perform(std::uint64_t id) {
+    return platform::main_queue().cancel(id);
 }
 
 void sync_on_main_thread(const std::function<void()>& work) {

@@ -53,8 +53,11 @@ namespace system {
 // Does nothing for durations below the single-precision epsilon, negative
 // durations and not-a-number.
 void sleep(double seconds);
-// Runs `work` once on the main queue after `delay` seconds; returns at once.
-void perform(std::function<void()> work, double delay);
+// Runs `work` once on the main queue after `delay` seconds; returns at
+// once, with the id cancel_perform takes.
+std::uint64_t perform(std::function<void()> work, double delay);
+// Drops work handed to perform that has not started; false when it has.
+bool cancel_perform(std::uint64_t id);
 // Runs `work` on the main queue and waits for it (inline on the main thread).
 void sync_on_main_thread(const std::function<void()>& work);
 void set_ignore_sigpipe();

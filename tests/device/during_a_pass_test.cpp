@@ -1,18 +1,12 @@
 // A person acting on the emulated device while the loop's pass is under
 // way, on virtual time: the setting screen, the simulator and "Once" in the
 // middle of a pass or just after it accepted a route.
-#include "tests/device/session_fixture.h"
+#include "tests/device/person_fixture.h"
 
-#include "emulator/qn-device/script.h"
 #include "tweak/interface/algorithm-simulate.h"
-#include "tweak/interface/pages/setting-pages.h"
-#include "tweak/runtime/qnvarnholt.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,60 +32,8 @@ std::string to_function_page() {
 // The quick bar's Simulate button.
 constexpr const char* kQuickBarSimulate = "tap 187 132\n";
 
-class DuringAPass : public EndToEndTest {
+class DuringAPass : public PersonTest {
 protected:
-    static void SetUpTestSuite() {
-        EndToEndTest::SetUpTestSuite();
-        // As the library does when it loads.
-        registerSettingPages();
-    }
-
-    // A screen left up would keep the loop's state from the next test.
-    void TearDown() override {
-        UIHandler::instance().deactivate();
-        EndToEndTest::TearDown();
-    }
-
-    // TOS in front, the library in the home screen listening to the gesture;
-    // the person starts the loop unless `start_loop`.
-    void start_tos(bool start_loop = false, SessionOptions options = {}) {
-        start(GameType::TOS, std::move(options), start_loop);
-        virtual_time().advance(0);
-        QNVarnholt::load();
-    }
-
-    // A script of the device tests' own.
-    static std::string script_file(const std::string& name) {
-        std::ifstream in(std::string(QN_DEVICE_SCRIPTS) + "/" + name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The person's actions, one a line, the session watching meanwhile.
-    void act(const std::string& script) {
-        std::vector<ScriptAction> actions;
-        ASSERT_EQ(parse_script(script, actions), "");
-        ScriptRunner runner(shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); });
-        ASSERT_EQ(runner.run(actions), "") << script;
-    }
-
-    // Runs the device, the session watching, until `done` holds or `seconds`
-    // have passed, whether or not the session would be over.
-    bool keep_running_until(const std::function<bool()>& done, double seconds) {
-        return virtual_time().run_until(
-            [&] {
-                session->poll();
-                return done();
-            },
-            seconds);
-    }
-
-    bool run_until_tip(const std::string& text) {
-        const std::size_t from = shown().size();
-        return keep_running_until([&] { return find_tip(text, from).has_value(); }, 60);
-    }
-
     // "Auto", then on to the middle of its first pass: planning has begun
     // and no route has come of it yet.
     void into_the_first_pass() {
@@ -197,7 +139,7 @@ TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithIts
 // route makes it on the board it was planned for.
 TEST_F(DuringAPass, TheSettingsAppDuringAReplayCutsThatRoundAloneAndLaterRoundsCountTheirOwnMoves) {
     start_tos(false, SessionOptions{.rounds = 3, .preferences = {{"KeyMainloopTimer", 1}}});
-    const std::string script = script_file("settings-during-a-replay.txt");
+    const std::string script = device_script("settings-during-a-replay.txt");
     ASSERT_FALSE(script.empty());
     act(script);
     ASSERT_TRUE(run_to_end(120));
@@ -214,15 +156,37 @@ TEST_F(DuringAPass, TheSettingsAppDuringAReplayCutsThatRoundAloneAndLaterRoundsC
     EXPECT_FALSE(session->summary().stuck);
 }
 
-TEST_F(DuringAPass, OncePressedTwicePlansOnceAndPlaysIt) {
+// "Once", the setting screen opened again (which stops the loop), and
+// "Once" again: the first Once's pass, yet to start or just starting, does
+// not start under the screen, and the second plans and plays the round.
+struct OnceAgain {
+    const char* name;
+    // From the first Once to the gesture, and the look at the screen.
+    double reopened_after;
+    double look;
+};
+
+class OnceTwice : public DuringAPass, public ::testing::WithParamInterface<OnceAgain> {};
+
+TEST_P(OnceTwice, TheSecondOncePlaysTheRound) {
     start_tos();
-    const std::size_t from = shown().size();
-    act("wait 3.5\nactivator\nwait-for Once\ntap-title Once\nwait 0.3\nactivator\nwait-for Once\ntap-title Once\n");
+    act("wait 3.5\nactivator\nwait-for Once\ntap-title Once\nwait " + std::to_string(GetParam().reopened_after) + "\n");
+    const std::size_t reopened = shown().size();
+    act("activator\nwait-for Once\nwait " + std::to_string(GetParam().look) + "\n");
+    const std::size_t second = shown().size();
+    act("tap-title Once\n");
 
     expect_every_announced_route_played();
-    EXPECT_EQ(count_tips("start once", from), 2);
-    EXPECT_EQ(count_tips("Normal planning...", from), 1);
+    EXPECT_EQ(count_tips("start once", reopened) - count_tips("start once", second), 0)
+        << "the first Once's pass started under the screen";
+    EXPECT_EQ(count_tips("start once", second), 1);
+    EXPECT_EQ(count_tips("Normal planning...", second), 1);
     EXPECT_EQ(session->rounds().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(DuringAPass, OnceTwice,
+                         ::testing::Values(OnceAgain{"BeforeTheFirstPassStarts", 0.3, 1.0},
+                                           OnceAgain{"AsTheFirstPassStarts", 1.0, 0.5}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace

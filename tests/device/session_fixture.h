@@ -123,7 +123,8 @@ protected:
         device.emplace(DeviceConfig{.seed = 11, .scenario = options.scenario});
         ASSERT_TRUE(shell().launch(game));
         first_entry = shown().size();
-        session.emplace(shell(), std::move(options), [](const std::string&) {});
+        said.clear();
+        session.emplace(shell(), std::move(options), [this](const std::string& line) { said.push_back(line); });
         ASSERT_EQ(session->start(start_loop), "");
     }
 
@@ -149,6 +150,8 @@ protected:
     std::optional<platform::simulated::TemporaryDeviceRoot> root;
     std::optional<EmulatedDevice> device;
     std::optional<DeviceSession> session;
+    // What the session said, in order.
+    std::vector<std::string> said;
     std::size_t first_entry = 0;
 };
 

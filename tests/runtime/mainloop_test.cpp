@@ -116,6 +116,65 @@ TEST_F(MainloopTest, StopAfterTheSearchRejectsTheResult) {
     EXPECT_THAT(finger_downs(), IsEmpty());
 }
 
+// A stop drops what the loop had pending: at rest at once, not at the next tick.
+TEST_F(MainloopTest, AStopBetweenTicksDropsTheNextTick) {
+    show_board(board(kBoard));
+    loop().start(20.0);
+    time().advance(0.5);
+    loop().stop();
+    EXPECT_TRUE(loop().at_rest());
+    time().advance(30);
+    EXPECT_THAT(shown(), ElementsAre("start mainloop", "stop mainloop"));
+}
+
+TEST_F(MainloopTest, AStopCutsThePassesWaitForTheBoardToSettle) {
+    show_board(board(kBoard));
+    g_game_settings.preferences.mainloop_timer = 20.0;
+    loop().start_once();
+    ASSERT_TRUE(run_until_tip("Normal planning..."));
+    time().advance(1.0);
+    ASSERT_FALSE(loop().at_rest()) << "the pass waits for the board to settle";
+    loop().stop();
+    EXPECT_TRUE(time().run_until([] { return loop().at_rest(); }, 0.1)) << "within one slice of its wait";
+    time().advance(30);
+    EXPECT_THAT(shown(), ElementsAre("start once", "Normal planning...", "stop mainloop", "Reject, skip this analysis"));
+    EXPECT_THAT(finger_downs(), IsEmpty());
+}
+
+TEST_F(MainloopTest, AStopDropsAButtonsDelayedAction) {
+    bool acted = false;
+    loop().post_unless_stopped([&acted] { acted = true; }, 1.0);
+    EXPECT_FALSE(loop().at_rest()) << "the action is under way";
+    loop().stop();
+    EXPECT_TRUE(loop().at_rest());
+    time().advance(5);
+    EXPECT_FALSE(acted);
+}
+
+// Once stopped, the settling after the last replay keeps the loop under way
+// only for what waits for the board to rest.
+TEST_F(MainloopTest, AfterAStopTheSettlingCountsOnlyForWhatWaitsForTheBoard) {
+    show_board(board(kBoard));
+    loop().start(1.0);
+    ASSERT_TRUE(time().run_until(
+        [] {
+            const auto events = loop_device().touches.events();
+            return !events.empty() && !events.back().fingers.empty() && !events.back().fingers.front().touch;
+        },
+        30));
+    const double lifted = time().now_seconds();
+    ASSERT_FALSE(loop().idle()) << "the board settles after the replay";
+    loop().stop();
+    EXPECT_TRUE(loop().at_rest());
+
+    std::optional<double> waited;
+    loop().after_replay([&waited] { waited = time().now_seconds(); });
+    EXPECT_FALSE(loop().at_rest());
+    ASSERT_TRUE(time().run_until([&waited] { return waited.has_value(); }, 30));
+    EXPECT_GE(*waited - lifted, 0.5) << "the settling went on for it";
+    EXPECT_TRUE(loop().at_rest());
+}
+
 TEST_F(MainloopTest, StartOnceDuringTheLoopRejectsThePassTheLoopQueued) {
     show_board(board(kBoard));
     loop().start(1.0);
@@ -145,7 +204,7 @@ TEST_F(MainloopTest, MinimumAndTargetComboSetTheLimit) {
         if (c.stops) {
             EXPECT_THAT(shown(), Contains("stop mainloop"));
             EXPECT_THAT(shown(), Contains("Solution less then min combo"));
-            EXPECT_THAT(shown(), Contains("Not in the game"));
+            EXPECT_THAT(shown(), Not(Contains("Not in the game"))) << "the stop dropped the next tick";
             EXPECT_THAT(shown(Shown::Alert), ElementsAre(MatchesRegex("Solution less then min combo\\.\ncombo [0-6]min 7")));
             EXPECT_THAT(finger_downs(), IsEmpty());
         } else {
@@ -186,7 +245,7 @@ TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {
         qn::testing::OverlayWatch::press_alert_button(0);
         time().advance(3);
         if (stop_planning_cancel) {
-            EXPECT_THAT(shown(), ElementsAre("stop mainloop", "Not in the game"));
+            EXPECT_THAT(shown(), ElementsAre("stop mainloop")) << "the stop dropped the next tick";
         } else {
             EXPECT_THAT(shown(), Contains("Decoding..."));
         }

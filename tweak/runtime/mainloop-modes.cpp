@@ -147,7 +147,9 @@ void Mainloop::boundary_breaking_planning() {
             g_game_settings.layout.rows = 8;
             d->solution = route_from(Cursor(5, 0), {});
         }
-        post([this, tap = d->solution] { with_state([this, tap] { on_delay_simulate(tap); }); }, kBoundaryTapDelay);
+        post(
+            LoopPosts::Kind::step, [this, tap = d->solution] { with_state([this, tap] { on_delay_simulate(tap); }); },
+            kBoundaryTapDelay);
         const std::uint64_t index = ++g_algorithm_index;
         queue_pass([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
     });

@@ -37,14 +37,14 @@ void Mainloop::normal_planning() {
 void Mainloop::do_normal_planning(std::uint64_t index) {
     on_planning_begin();
     const Overlay& overlay = d->board.overlay;
-    if ((overlay.on_game_board() || overlay.on_obstacle_game_board()) && delay_double_analysis()) {
+    if ((overlay.on_game_board() || overlay.on_obstacle_game_board()) && delay_double_analysis(index)) {
         GameBoard planned = d->board;
         if (g_game_settings.keep_enchanted_rune && g_game_settings.game_type == GameType::TOS) {
             planned.overlay.remove_focuse_runestones();
         }
         planned.overlay.statistics(false);
         d->solution = algorithm_solution(planned, index);
-        if (valid_soultion_match_board() || d->solution.combo() == 0) {
+        if (valid_soultion_match_board(index) || d->solution.combo() == 0) {
             on_planning_interrupt();
         } else {
             d->turns.lend([this] { on_planning_path_success(); });
@@ -53,10 +53,14 @@ void Mainloop::do_normal_planning(std::uint64_t index) {
     on_planning_ended();
 }
 
-bool Mainloop::delay_double_analysis() {
+bool Mainloop::delay_double_analysis(std::uint64_t index) {
     const double seconds = std::trunc(g_game_settings.preferences.mainloop_timer);
     if (seconds < 1) return true;
-    pass_sleep(seconds);
+    if (!pass_sleep(seconds, index)) {
+        // Stopped while it waited: the second look is dropped.
+        tip(kStatusRejectAnalysis);
+        return false;
+    }
     GameBoard fresh;
     analysis_board(fresh, 0);
     if (fresh.overlay != d->board.overlay) {
@@ -77,10 +81,11 @@ Solution Mainloop::algorithm_solution(const GameBoard& board, std::uint64_t inde
     }
 }
 
-bool Mainloop::valid_soultion_match_board() {
+bool Mainloop::valid_soultion_match_board(std::uint64_t index) {
     const GameSettings& settings = g_game_settings;
     const bool tos = settings.game_type == GameType::TOS;
-    if (tos && settings.tos.frozen_runes) pass_sleep(kFrozenRunesDelay);
+    // A stop cuts the wait short; its result is rejected as stale then.
+    if (tos && settings.tos.frozen_runes && !pass_sleep(kFrozenRunesDelay, index)) return false;
 
     GameBoard fresh;
     analysis_board(fresh, 0);
@@ -157,11 +162,12 @@ void Mainloop::simulate(double delay) {
         d->simulating = true;
         // The route of now and its board: a pass may plan another before the replay starts.
         post(
+            LoopPosts::Kind::step,
             [this, route = d->solution, planned = d->board.overlay] {
                 with_state([this, route, planned] { replay_or_withdraw(route, planned); });
             },
             delay);
-        post([this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
+        post(LoopPosts::Kind::settle, [this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
     });
 }
 
@@ -207,7 +213,7 @@ void Mainloop::after_replay(std::function<void()> operation) {
 void Mainloop::replay_over() {
     if (d->simulating || d->touching) return;
     // Posted: the replay's last step may still be running.
-    for (auto& operation : std::exchange(d->after_replay, {})) post(std::move(operation), 0);
+    for (auto& operation : std::exchange(d->after_replay, {})) post(LoopPosts::Kind::step, std::move(operation), 0);
 }
 
 } // namespace qn

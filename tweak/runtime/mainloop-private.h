@@ -3,6 +3,7 @@
 #include "qn/core/work-manager.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/solution.h"
+#include "tweak/runtime/loop-posts.h"
 #include "tweak/runtime/mainloop.h"
 #include "tweak/runtime/state-turns.h"
 
@@ -41,7 +42,7 @@ struct Mainloop::PRIVATE {
     // The pass generation of the last Once; main queue only.
     std::uint64_t once_generation = std::numeric_limits<std::uint64_t>::max();
     // Tasks posted to the main queue that have not run yet.
-    std::atomic<int> posted{0};
+    LoopPosts posts;
     // The combo line of the route the replay plays; main queue only.
     std::string replaying;
     // The route the finger follows and the board it was planned on; main

@@ -12,13 +12,13 @@
 #include "tweak/runtime/touch-sender.h"
 #include "tweak/runtime/ui-handler.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace qn {
 
 using namespace mainloop_status;
-using fundamental::system::perform;
 
 namespace {
 
@@ -98,18 +98,25 @@ bool Mainloop::state_held_for_screen() const {
     return d->turns.held_for_screen();
 }
 
-void Mainloop::post(std::function<void()> command, double delay) {
-    ++d->posted;
-    perform(
-        [this, command = std::move(command)] {
-            --d->posted;
-            command();
-        },
-        delay);
+void Mainloop::post(LoopPosts::Kind kind, std::function<void()> command, double delay) {
+    d->posts.post(kind, std::move(command), delay);
+}
+
+void Mainloop::post_unless_stopped(std::function<void()> command, double delay) {
+    post(LoopPosts::Kind::command, std::move(command), delay);
+}
+
+bool Mainloop::idle() const {
+    using Kind = LoopPosts::Kind;
+    if (d->work.busy() || d->touching || d->turns.waiting()) return false;
+    if (d->posts.pending(Kind::step) || d->posts.pending(Kind::command)) return false;
+    // A stopped loop starts no pass once its replay has settled: the
+    // settling counts only for what waits for the board to rest.
+    return !d->simulating || (d->paused && d->after_replay.empty());
 }
 
 bool Mainloop::at_rest() const {
-    return !d->work.busy() && d->posted == 0 && !d->simulating && !d->touching && !d->turns.waiting();
+    return idle() && !d->posts.pending(LoopPosts::Kind::tick);
 }
 
 void Mainloop::queue_pass(std::function<void()> job, double delay) {
@@ -125,10 +132,19 @@ void Mainloop::queue_pass(std::function<void()> job, double delay) {
         delay);
 }
 
-void Mainloop::pass_sleep(double seconds) {
+bool Mainloop::pass_sleep(double seconds, std::uint64_t index) {
+    // In slices: a stop ends the wait within one. Below a microsecond
+    // there is nothing left to sleep.
+    constexpr double kSlice = 0.05;
+    constexpr double kLeast = 1e-6;
+    const auto current = [index] { return index == g_algorithm_index; };
+    const double until = fundamental::time::absolute_time() + seconds;
     d->turns.give_back();
-    fundamental::system::sleep(seconds);
+    for (double left = seconds; left >= kLeast && current(); left = until - fundamental::time::absolute_time()) {
+        fundamental::system::sleep(std::min(left, kSlice));
+    }
     d->turns.take();
+    return current();
 }
 
 bool Mainloop::pass_under_way() const {
@@ -173,6 +189,11 @@ void Mainloop::stop() {
     halt();
     // Again after what waits for the state: a start asked for earlier stays stopped.
     if (platform::main_queue().is_main_thread() && d->turns.waiting()) with_state(halt);
+    // At rest now, not at the next tick: what the loop and its buttons had
+    // pending ends with it.
+    d->posts.cancel(LoopPosts::Kind::tick);
+    d->scheduled = false;
+    d->posts.cancel(LoopPosts::Kind::command);
 }
 
 void Mainloop::next() {
@@ -180,7 +201,7 @@ void Mainloop::next() {
     if (!d->running || std::fabs(interval) < FLT_EPSILON) return;
     // One tick queued at a time, whichever queue asks.
     if (d->scheduled.exchange(true)) return;
-    post([this] { frame_move(); }, interval);
+    post(LoopPosts::Kind::tick, [this] { frame_move(); }, interval);
 }
 
 void Mainloop::frame_move() {

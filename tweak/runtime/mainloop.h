@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qn/struct/basic-types.h"
+#include "tweak/runtime/loop-posts.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/solution.h"
 
@@ -50,16 +51,20 @@ public:
     void release_state_for_screen();
     // Main queue: whether a screen keeps the state; a pass then waits.
     bool state_held_for_screen() const;
-    // Main queue: runs `command` after `delay` seconds; the loop counts it
-    // as under way until then.
-    void post(std::function<void()> command, double delay);
+    // Main queue: runs `command` after `delay` seconds unless the loop is
+    // stopped first; the loop counts it as under way until then.
+    void post_unless_stopped(std::function<void()> command, double delay);
     // Main queue: runs `operation` once no replay is scheduled, under way or
     // settling: the board is at rest then.
     void after_replay(std::function<void()> operation);
     // Main queue: nothing of the loop under way: no job waiting or running,
-    // nothing it posted pending, no replay scheduled or running, nothing
-    // waiting for the shared state.
+    // no replay scheduled, running or settling, no tick or delayed button
+    // action pending, nothing waiting for the shared state. Once the loop
+    // is stopped, the settling after its last replay counts only for what
+    // waits for the board to rest.
     bool at_rest() const;
+    // Main queue: at rest but for the repeating loop's next tick.
+    bool idle() const;
 
     // Main queue; those that touch the shared state take it themselves.
     // The repeating loop, one tick every `period` seconds.
@@ -94,10 +99,13 @@ private:
     Mainloop();
 
     // Scheduling.
+    // Runs `command` on the main queue after `delay` seconds.
+    void post(LoopPosts::Kind kind, std::function<void()> command, double delay);
     // Queues a pass job, which holds the shared state while it runs.
     void queue_pass(std::function<void()> job, double delay);
-    // A wait of a pass job at a safe point.
-    void pass_sleep(double seconds);
+    // A wait of a pass job planning with `index`, at a safe point; false,
+    // cut short, once a stop or a newer search has made the pass stale.
+    bool pass_sleep(double seconds, std::uint64_t index);
     // A pass is queued or running, or a replay scheduled or under way.
     bool pass_under_way() const;
     void next();
@@ -112,9 +120,9 @@ private:
     // Normal planning and the result.
     void normal_planning();
     void do_normal_planning(std::uint64_t index);
-    bool delay_double_analysis();
+    bool delay_double_analysis(std::uint64_t index);
     Solution algorithm_solution(const GameBoard& board, std::uint64_t index);
-    bool valid_soultion_match_board();
+    bool valid_soultion_match_board(std::uint64_t index);
     void on_planning_begin();
     void on_planning_path_success();
     void on_planning_interrupt();

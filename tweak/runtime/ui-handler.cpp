@@ -237,7 +237,7 @@ void UIHandler::handle_volume_down() {
 
 void UIHandler::hide_setting_then(std::function<void()> then) {
     hide_setting();
-    Mainloop::instance().post(std::move(then), kAfterClosing);
+    Mainloop::instance().post_unless_stopped(std::move(then), kAfterClosing);
 }
 
 void UIHandler::on_setting_press_cancel() {

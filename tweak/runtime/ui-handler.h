@@ -121,7 +121,8 @@ private:
     void open_simulator();
     void show_unsupported_game();
     void activate_for(const char* trigger, std::int64_t gesture);
-    // Closes the setting screen, then runs `then` after a second.
+    // Closes the setting screen, then runs `then` after a second unless
+    // the loop is stopped first.
     void hide_setting_then(std::function<void()> then);
 
     struct PRIVATE;

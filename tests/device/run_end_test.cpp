@@ -1,0 +1,234 @@
+// How a run on the emulated device ends, on virtual time, as qn-device ends
+// it once the person's part is over: after a failing line, a Ctrl-C or a
+// script done with an alert nobody answers; and the rounds that the
+// system's own screen, or the game leaving the front, cut.
+#include "tests/device/person_fixture.h"
+
+#include "emulator/qn-device/run-end.h"
+#include "tweak/model/cursor.h"
+#include "tweak/runtime/touch-process.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using namespace qn::emulator;
+using namespace qn::test;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr const char* kAuto = "wait 3.5\nactivator\nwait-for Auto\ntap-title Auto\n";
+constexpr const char* kOnce = "wait 3.5\nactivator\nwait-for Once\ntap-title Once\n";
+
+// How the loop drops what was under way as it ends.
+bool winding_down(const std::string& tip) {
+    return tip == "stop mainloop" || tip.starts_with("Reject, skip this ");
+}
+
+class TheRunsEnd : public PersonTest {
+protected:
+    static EndAsked asked(bool yes) {
+        return {[yes] { return yes; }, [] { return false; }};
+    }
+
+    // As qn-device goes on once the person's part is over: the session run
+    // to its end, then the loop drained.
+    void run_out(const EndAsked& end) {
+        const RunUntil run_until = running_until(&virtual_time());
+        emulator::run_to_end(run_until, *session, end);
+        ASSERT_TRUE(drain_loop(run_until, *session, end));
+    }
+
+    // What the overlay showed from `from` on, the loop's winding down aside.
+    static std::vector<std::string> loop_lines_since(std::size_t from) {
+        std::vector<std::string> lines;
+        for (std::size_t i = from; i < shown().size(); ++i) {
+            const UIHandlerBridge::Entry& entry = shown()[i];
+            if (entry.what != UIHandlerBridge::Shown::Tip || !winding_down(entry.text)) lines.push_back(entry.text);
+        }
+        return lines;
+    }
+
+    static double now() { return virtual_time().now_seconds(); }
+};
+
+struct Failing {
+    const char* name;
+    std::string script;
+};
+
+class AFailingLine : public TheRunsEnd, public ::testing::WithParamInterface<Failing> {};
+
+// The line fails in the second after the button: "Auto" has started the
+// loop, "Once" has yet to start its pass.
+TEST_P(AFailingLine, EndsTheRunWithinASecondWithNoLoopLineAfterIt) {
+    start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
+    EXPECT_THAT(try_to_act(GetParam().script), HasSubstr("nothing titled \"OK\""));
+    const double failed = now();
+    const std::size_t from = shown().size();
+    // As qn-device does at a failing line.
+    session->end();
+    run_out(asked(false));
+
+    EXPECT_LE(now() - failed, 1.0);
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_TRUE(session->rounds().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TheRunsEnd, AFailingLine,
+                         ::testing::Values(Failing{"AfterAuto", device_script("failing-line-after-auto.txt")},
+                                           Failing{"AfterOnce", std::string(kOnce) + "tap-title OK\n"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct Interrupted {
+    const char* name;
+    const char* script;
+    // Where the loop is when the person presses Ctrl-C, with what the
+    // overlay showed since the test began.
+    bool (*reached)(const DeviceSession& session, std::size_t first_entry);
+};
+
+class ACtrlC : public TheRunsEnd, public ::testing::WithParamInterface<Interrupted> {};
+
+TEST_P(ACtrlC, EndsTheLoopWithinASecondAndNothingOfItComesAfter) {
+    start_tos();
+    act(GetParam().script);
+    ASSERT_TRUE(keep_running_until([this] { return GetParam().reached(*session, first_entry); }, 60));
+    const double interrupted = now();
+    const std::size_t from = shown().size();
+    run_out(asked(true));
+
+    EXPECT_LE(now() - interrupted, 1.0);
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_FALSE(session->summary().stuck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, ACtrlC,
+    ::testing::Values(
+        // "Once" waits a second after the screen closed.
+        Interrupted{"InTheSecondAfterOnce", kOnce, [](const DeviceSession&, std::size_t) { return true; }},
+        // The round has come to rest; the loop's next tick is seconds away.
+        Interrupted{"BetweenRounds", kAuto,
+                    [](const DeviceSession& session, std::size_t) {
+                        return !session.rounds().empty() && session.rounds().front().turn.has_value();
+                    }},
+        // The pass waits five seconds for the board to settle.
+        Interrupted{"WhileAPassWaitsForTheBoardToSettle", kAuto,
+                    [](const DeviceSession&, std::size_t first_entry) {
+                        return find_tip("Normal planning...", first_entry).has_value();
+                    }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The route accepted before it is replayed; its round counts once the game
+// has come to rest, and nothing more of the loop comes.
+TEST_F(TheRunsEnd, ACtrlCAsARouteIsAcceptedLetsItsReplayComeToRest) {
+    start_tos();
+    act(kAuto);
+    ASSERT_TRUE(keep_running_until([this] { return !session->rounds().empty(); }, 60));
+    ASSERT_TRUE(session->rounds().front().touches.empty()) << "not replayed yet";
+    const std::size_t from = shown().size();
+    run_out(asked(true));
+
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_TRUE(session->rounds().front().turn);
+    EXPECT_EQ(session->summary().rounds, 1);
+}
+
+struct LeftUp {
+    const char* name;
+    std::string script;
+};
+
+class AConfirmationNobodyAnswers : public TheRunsEnd, public ::testing::WithParamInterface<LeftUp> {};
+
+// Nothing of the loop can be done while it is up, whichever button started
+// the loop: the run ends once the script is done, not stuck.
+TEST_P(AConfirmationNobodyAnswers, LeavesNothingDueAndTheRunEnds) {
+    start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}, .answers_alerts = false});
+    act(GetParam().script);
+    ASSERT_TRUE(UIHandler::instance().bridge().alert()) << "the route waits for its confirmation";
+    const double done = now();
+    run_out(asked(false));
+
+    EXPECT_FALSE(session->summary().stuck);
+    EXPECT_LE(now() - done, DeviceSession::kRestSeconds + 1.0);
+    EXPECT_TRUE(UIHandler::instance().bridge().alert()) << "nobody answered it";
+    EXPECT_TRUE(session->rounds().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, AConfirmationNobodyAnswers,
+    ::testing::Values(LeftUp{"UnderAuto", device_script("confirmation-left-up.txt")},
+                      LeftUp{"AfterOnce", "wait 3.5\nactivator\nwait-for Once\ntap 316 391\ntap-title Once\n"
+                                          "wait-for OK\nwait 1\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct Lift {
+    const char* name;
+    bool under_the_panel;
+};
+
+class TheSettingScreenOverAReplay : public TheRunsEnd, public ::testing::WithParamInterface<Lift> {};
+
+// The system ends its replay under its own screen and lifts the finger
+// where the replay's step put it: under the setting panel, or beside it on
+// the game (the screen's window takes the touches there too).
+TEST_P(TheSettingScreenOverAReplay, CutsTheRoundWhereverTheFingerLifts) {
+    start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
+    act("wait 3.5\nactivator\nwait-for Auto\n");
+    const platform::ui::Rect panel = UIHandler::instance().bridge().container()->window()->subviews().front()->frame();
+    const auto in_panel = [&panel](const Point& point) {
+        return point.x >= panel.x && point.x < panel.x + panel.width && point.y >= panel.y &&
+               point.y < panel.y + panel.height;
+    };
+    act("tap-title Auto\n");
+    // The replay under way, its next step under the panel, or not.
+    const bool under = GetParam().under_the_panel;
+    ASSERT_TRUE(keep_running_until(
+        [&] {
+            const TouchProcess& replay = TouchProcess::get();
+            return replay.running && replay.done >= 2 && !replay.queue.empty() &&
+                   in_panel(replay.queue.front().point) == under;
+        },
+        60));
+    act("activator\n");
+    ASSERT_TRUE(keep_running_until([] { return !TouchProcess::get().running; }, 1)) << "the replay ends at its next step";
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_EQ(in_panel(session->rounds().front().finger.back()), under) << "where the finger lifted";
+    act("wait-for Cancel\ntap-title Cancel\nwait 6\n");
+    run_out(asked(false));
+
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_FALSE(session->rounds().front().turn) << "the game's count of the shortened move is no round";
+    EXPECT_THAT(said, Contains("round 1 not played: the replay was cut"));
+    EXPECT_EQ(session->summary().rounds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheRunsEnd, TheSettingScreenOverAReplay,
+                         ::testing::Values(Lift{"UnderThePanel", true}, Lift{"BesideThePanel", false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every round begun is accounted for: the one being planned when its game
+// leaves the front is said as its replay would be.
+TEST_F(TheRunsEnd, TheGameLeavingWhileARoundIsPlannedCutsThatRound) {
+    start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
+    act(kAuto);
+    ASSERT_TRUE(run_until_tip("Normal planning..."));
+    act("settings\nwait 5\n");
+    run_out(asked(false));
+
+    EXPECT_THAT(said, Contains("round 1 not played: the replay was cut"));
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_TRUE(session->rounds().front().unplayed);
+    EXPECT_FALSE(session->summary().stuck);
+}
+
+} // namespace
