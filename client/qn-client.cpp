@@ -32,6 +32,7 @@ bool fill_ad(const NotificationCenter::UserInfo& info) {
     const auto found = info->find("KeyFillAD");
     if (found == info->end()) return false;
     if (const auto* flag = found->second.get_if<bool>()) return *flag;
+    if (found->second.is<std::uint64_t>()) return true; // past the signed range, so not 0
     const auto* number = found->second.get_if<std::int64_t>();
     return number && *number != 0;
 }

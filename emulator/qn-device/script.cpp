@@ -1,11 +1,11 @@
 #include "emulator/qn-device/script.h"
 
+#include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -98,18 +98,7 @@ std::optional<ScriptAction::Kind> bare_action(const std::string& name) {
 // The message with the control bytes of the script's text in it shown as
 // \xNN: they would act on the person's terminal.
 std::string at_line(int line, const std::string& message) {
-    std::string shown = "line " + std::to_string(line) + ": ";
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            shown += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-        shown += escaped;
-    }
-    return shown;
+    return "line " + std::to_string(line) + ": " + fundamental::string::control_bytes_escaped(message);
 }
 
 // The bundle identifiers of the apps on the device, for a person who named another.

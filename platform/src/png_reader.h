@@ -4,14 +4,23 @@
 
 #include <png.h>
 
+#include <cstddef>
+
 namespace qn::platform::image {
 
-// PNG through libpng's simplified interface, which reports problems in the
-// image record instead of printing them.
+// PNG through libpng. Only the chunks that make the pixels are read: every
+// ancillary chunk but transparency (text, compressed text, colour
+// profiles, unknown ones) is passed over uninflated, so that none costs
+// memory or time. libpng's errors jump back to the call that made them, so
+// that no C++ object lives across a libpng call; its warnings are kept
+// quiet.
 class PngReader final : public PictureReader {
 public:
-    explicit PngReader(std::string_view bytes) : bytes_(bytes) {}
-    ~PngReader() override { png_image_free(&image_); }
+    // No chunk the reader keeps needs more (a palette is 768 bytes).
+    static constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
+
+    explicit PngReader(std::string_view bytes);
+    ~PngReader() override;
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
@@ -21,8 +30,17 @@ public:
 private:
     bool decode_into(cv::Mat& picture, std::string& error) override;
 
+    [[noreturn]] static void jump_back(png_structp png, png_const_charp message);
+    static void on_warning(png_structp, png_const_charp) {}
+    static void read_bytes(png_structp png, png_bytep out, std::size_t length);
+    bool read_info();
+    bool read_pixels(png_bytepp rows);
+
     std::string_view bytes_;
-    png_image image_{};
+    std::size_t at_ = 0;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    char message_[128] = "out of memory";
 };
 
 } // namespace qn::platform::image

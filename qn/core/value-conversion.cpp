@@ -36,6 +36,8 @@ std::int64_t truncated(double number) {
 std::int64_t integer_of(const plist::Value& value) {
     if (const auto* flag = value.get_if<bool>()) return *flag ? 1 : 0;
     if (const auto* integer = value.get_if<std::int64_t>()) return *integer;
+    // Past the signed range: its low 64 bits, as a 64-bit number reads it.
+    if (const auto* large = value.get_if<std::uint64_t>()) return static_cast<std::int64_t>(*large);
     if (const auto* real = value.get_if<double>()) return truncated(*real);
     if (const auto* text = value.get_if<std::string>()) return leading_integer(*text);
     return 0;

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -61,6 +62,22 @@ std::vector<std::string> split(const std::string& text, char delimiter) {
     std::istringstream stream(text);
     for (std::string field; std::getline(stream, field, delimiter);) fields.push_back(field);
     return fields;
+}
+
+std::string control_bytes_escaped(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
 }
 
 std::string base64_decode(std::string_view text, bool* well_formed) {

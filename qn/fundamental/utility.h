@@ -31,6 +31,9 @@ bool string_has_ending(std::string_view text, std::string_view ending);
 bool string_has_start(std::string_view text, std::string_view start);
 std::string appending_path_component(const std::string& path, const std::string& component);
 std::vector<std::string> split(const std::string& text, char delimiter);
+// The text with its control bytes (below 0x20, and 0x7F) shown as \xNN:
+// printed as they are, they would act on a person's terminal.
+std::string control_bytes_escaped(std::string_view text);
 
 // Decodes up to the first "=" or character outside the alphabet. When
 // `well_formed` is given it tells whether the text was clean Base64:

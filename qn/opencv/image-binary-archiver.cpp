@@ -18,6 +18,7 @@ namespace qn::opencv {
 
 struct ImageBinaryDeserializer::PRIVATE {
     std::optional<nlohmann::json> tree;
+    std::string problem;
 };
 
 ImageBinaryDeserializer::ImageBinaryDeserializer() : d(std::make_unique<PRIVATE>()) {}
@@ -63,10 +64,14 @@ void ImageBinaryDeserializer::read_file(const std::string& device_path) {
     const auto text = platform::read_device_file(device_path, kMaxArchiveBytes, error);
     if (auto tree = text ? parse_json(*text, error) : std::nullopt) {
         d->tree = std::move(tree);
+        d->problem.clear();
     } else {
         report_unusable(*host, error);
+        d->problem = std::move(error);
     }
 }
+
+const std::string& ImageBinaryDeserializer::problem() const { return d->problem; }
 
 void ImageBinaryDeserializer::set_json(const std::string& text) {
     std::string error;

@@ -35,6 +35,9 @@ public:
     // strings are skipped. Never changes the document.
     std::vector<std::string> get(const std::string& key) const;
 
+    // Why the last file could not be read; empty when it was, or was missing.
+    const std::string& problem() const;
+
 private:
     void read_file(const std::string& device_path);
 

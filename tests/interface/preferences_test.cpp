@@ -3,12 +3,14 @@
 #include "qn/fundamental/debug.h"
 #include "qn/platform/virtual/environment.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/binary_plist.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/shared_references.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,27 +70,11 @@ plist::Dictionary with(plist::Dictionary dictionary, const plist::Dictionary& ch
 // A binary property list {"KeyMainloopTimer": 12, "Note": `length` times
 // "&"}, which XML writes five times as long: "&amp;".
 std::string binary_with_ampersands(std::size_t length) {
-    const auto big_endian = [](std::uint64_t number, int bytes) {
-        std::string encoded;
-        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) encoded += static_cast<char>((number >> shift) & 0xFF);
-        return encoded;
-    };
-    // An ASCII string with its length as a four-byte integer.
-    const auto text = [&](const std::string& characters) {
-        return "\x5F\x12" + big_endian(characters.size(), 4) + characters;
-    };
-    const std::vector<std::string> objects = {
-        std::string("\xD2\x01\x02\x03\x04", 5), text("KeyMainloopTimer"), text("Note"), std::string("\x10\x0C", 2),
-        text(std::string(length, '&'))};
-    std::string bytes = "bplist00";
-    std::string offsets;
-    for (const std::string& object : objects) {
-        offsets += big_endian(bytes.size(), 4);
-        bytes += object;
-    }
-    const std::size_t table = bytes.size();
-    return bytes + offsets + std::string(6, '\0') + "\x04\x01" + big_endian(objects.size(), 8) + big_endian(0, 8) +
-           big_endian(table, 8);
+    using qn::test::marker;
+    return qn::test::BinaryList{{std::string("\xD2\x01\x02\x03\x04", 5), marker(0x5, 16) + "KeyMainloopTimer",
+                                 marker(0x5, 4) + "Note", std::string("\x10\x0C", 2),
+                                 marker(0x5, length, 4) + std::string(length, '&')}}
+        .bytes();
 }
 
 class PreferencesTest : public ::testing::Test {
@@ -172,6 +159,50 @@ TEST_F(PreferencesTest, ReadsABinaryFile) {
     EXPECT_EQ(stored(),
               plist::Value(with(every_default(),
                                 {{"KeyLanguage", "ja"}, {"KeyMainloopTimer", 12}, {"KeyPauseGame", false}})));
+}
+
+// A file's own values, in keys the system does not own, are written back
+// as they were whenever it rewrites the file, each in its own form.
+TEST_F(PreferencesTest, EveryValueOfTheFileIsKeptThroughARewrite) {
+    using namespace std::string_literals;
+    using qn::test::big_endian;
+    // A binary list of one key and its value, each an object as written here.
+    const auto binary = [](const std::string& key, const std::string& value) {
+        return qn::test::BinaryList{{"\xD1\x01\x02"s, key, value}}.bytes();
+    };
+    const auto xml = [](const std::string& value) {
+        return "<plist><dict><key>Theirs</key>" + value + "</dict></plist>";
+    };
+    constexpr double kYear2100 = 3'124'137'600; // seconds from 2001
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        const char* name;
+        std::string file;
+        plist::Dictionary theirs;
+    };
+    const std::vector<Case> cases = {
+        {"a date of 2100 in XML", xml("<date>2100-01-01T00:00:00Z</date>"), {{"Theirs", plist::Date{kYear2100}}}},
+        {"the largest unsigned integer in XML", xml("<integer>18446744073709551615</integer>"),
+         {{"Theirs", kLargest}}},
+        {"a date of 2100 and a quarter second, binary", binary("\x56Theirs"s, "\x33" + big_endian(std::bit_cast<std::uint64_t>(kYear2100 + 0.25), 8)),
+         {{"Theirs", plist::Date{kYear2100 + 0.25}}}},
+        {"the largest unsigned integer, binary", binary("\x56Theirs"s, "\x14" + big_endian(0, 8) + big_endian(kLargest, 8)),
+         {{"Theirs", kLargest}}},
+        {"an ASCII string holding NUL, binary", binary("\x56Theirs"s, "\x53" "a\0b"s), {{"Theirs", "a\0b"s}}},
+        {"a UTF-16 string with a lone surrogate, binary", binary("\x56Theirs"s, "\x62\xDC\x00\x00x"s),
+         {{"Theirs", "\xED\xB0\x80x"s}}},
+        {"a key holding NUL, binary", binary("\x53K\0y"s, "\x09"s), {{"K\0y"s, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.log.clear();
+        store_bytes(c.file);
+        ASSERT_TRUE(preferences.reload());
+        EXPECT_EQ(stored(), plist::Value(with(every_default(), c.theirs)));
+        ASSERT_TRUE(preferences.reload());
+        EXPECT_EQ(stored(), plist::Value(with(every_default(), c.theirs)));
+        EXPECT_FALSE(log_mentions("preference file")) << "nothing to say";
+    }
 }
 
 struct Clamp {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,49 @@ TEST_F(QnArchiveTest, ExitStatusTellsAFaultFromBadInput) {
     const ToolRun full = run({"list", archive.string()}, "/dev/full");
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+}
+
+// Every file-name and file-system error is one line naming the entry, and
+// status 2; nothing is written.
+TEST_F(QnArchiveTest, FileNamesAndFileSystemErrorsEndWithStatusTwo) {
+    const fs::path archive = folder / "tos.json";
+    const fs::path names = folder / "names";
+    const fs::path loops = folder / "loops";
+    fs::create_directories(names);
+    fs::create_directories(loops);
+    const fs::path latin1 = names / "tos.runes.caf\xE9.png";
+    fs::copy_file(picture("picture.png"), latin1);
+    fs::create_symlink("loop.png", loops / "loop.png");
+    struct Case {
+        const char* name;
+        std::vector<std::string> inputs;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a picture named in Latin-1", {latin1.string()},
+         latin1.string() + ": the name is not UTF-8, as an archive key must be"},
+        {"a folder holding it", {names.string()}, latin1.string() + ": the name is not UTF-8, as an archive key must be"},
+        {"a loop of links", {(loops / "loop.png").string()}, (loops / "loop.png").string() + ": "},
+        {"a folder holding a loop of links", {loops.string()},
+         (loops / "loop.png").string() + ": Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"build", archive.string()};
+        arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.rfind("qn-archive: " + c.message, 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(fs::exists(archive));
+    }
+}
+
+TEST_F(QnArchiveTest, ListShowsTheControlBytesOfKeysEscaped) {
+    const ToolRun result =
+        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []}}})").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.red\\x1b[31m 0\n");
 }
 
 TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {

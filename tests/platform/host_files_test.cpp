@@ -2,6 +2,7 @@
 #include "qn/platform/image.h"
 #include "qn/platform/line_reader.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/compressed_text_png.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/picture_headers.h"
 #include "tests/support/progressive_jpeg.h"
@@ -319,6 +320,46 @@ TEST_F(HostFilesTest, PicturesThatDoNotDecodeWholeAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(qn::platform::image::decode_file(make("picture", c.bytes), error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Only the chunks that make the pixels are read: ancillary chunks, however
+// much they would inflate to, are passed over (bench_picture measures the
+// memory a file of 100 MB of compressed text costs).
+TEST_F(HostFilesTest, PngAncillaryChunksArePassedOver) {
+    using qn::test::png_chunk;
+    std::string error;
+    const cv::Mat noise = [] {
+        cv::Mat picture(6, 5, CV_8UC4);
+        cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+        return picture;
+    }();
+    ASSERT_TRUE(qn::platform::image::write_png(path("plain.png"), noise, qn::platform::image::Alpha::kept, error));
+    const std::string plain = content_of(path("plain.png"));
+    struct Case {
+        const char* name;
+        std::string chunks;
+        const char* error; // empty when it decodes as the plain picture
+    };
+    const std::vector<Case> cases = {
+        {"text", png_chunk("tEXt", std::string("Comment\0hello", 13)), ""},
+        {"compressed text of 14 MB", qn::test::compressed_text_chunks(14), ""},
+        {"international text, compressed", png_chunk("iTXt", std::string("Title\0\1\0en\0\0junk", 17)), ""},
+        {"a colour profile that does not inflate", png_chunk("iCCP", std::string("p\0\0junk", 7)), ""},
+        {"an unknown ancillary chunk", png_chunk("quTx", std::string(100'000, 'x')), ""},
+        {"an unknown critical chunk", png_chunk("QUTX", "x"), "QUTX: unhandled critical chunk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cv::Mat read = qn::platform::image::decode_file(
+            make("picture", qn::test::with_chunks_after_header(plain, c.chunks)), error);
+        if (*c.error == '\0') {
+            ASSERT_EQ(read.size(), noise.size()) << error;
+            EXPECT_EQ(cv::norm(read, noise, cv::NORM_INF), 0);
+        } else {
+            EXPECT_TRUE(read.empty());
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
     }
 }
 

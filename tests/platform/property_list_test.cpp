@@ -1,7 +1,8 @@
 #include "qn/platform/property_list.h"
 
-#include "platform/src/plist_precheck.h"
+#include "platform/src/property_list/reader.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "tests/support/binary_plist.h"
 #include "tests/support/shared_references.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace {
 
 namespace plist = qn::platform::plist;
 using qn::platform::simulated::TemporaryDeviceRoot;
+using qn::test::big_endian;
+using qn::test::BinaryList;
+using qn::test::marker;
 
 constexpr const char* kPreferences = "/var/mobile/Library/Preferences/com.example.test.plist";
 
@@ -25,11 +30,13 @@ plist::Value every_type() {
         {"flag", true},
         {"count", -7},
         {"big", std::int64_t{1} << 40},
+        {"largest", std::numeric_limits<std::uint64_t>::max()},
         {"ratio", 0.25},
-        {"name", "盤面 board"},
-        {"when", plist::Date{1'456'833'600}}, // XML keeps whole seconds
+        {"tenth", 0.1},
+        {"name", "盤面 board & <tags>\r\n"},
+        {"when", plist::Date::from_seconds_since_1970(1'456'833'600)},
         {"blob", plist::Data{0x00, 0x01, 0xFF}},
-        {"list", plist::Array{1, "two", plist::Dictionary{}}},
+        {"list", plist::Array{1, "two", plist::Dictionary{}, plist::Array{}}},
     };
 }
 
@@ -40,10 +47,23 @@ std::string first_line(const std::filesystem::path& path) {
     return line;
 }
 
+// The reader's refusal of `bytes`, or "read" when it takes them.
+std::string refusal(const std::string& bytes, const plist::Bounds& bounds = {plist::kMaxDepth, plist::kMaxValues,
+                                                                             plist::kMaxValueBytes}) {
+    std::string error;
+    return plist::read(bytes, bounds, error) ? "read" : error;
+}
+
+std::string with_trailer_byte(std::string bytes, std::size_t from_trailer, unsigned value) {
+    bytes[bytes.size() - 32 + from_trailer] = static_cast<char>(value);
+    return bytes;
+}
+
 TEST(PropertyList, LiteralsTakeTheirNaturalType) {
     EXPECT_TRUE(plist::Value("text").is<std::string>());
     EXPECT_TRUE(plist::Value(3).is<std::int64_t>());
     EXPECT_TRUE(plist::Value(3u).is<std::int64_t>());
+    EXPECT_TRUE(plist::Value(std::uint64_t{1} << 63).is<std::uint64_t>());
     EXPECT_TRUE(plist::Value(false).is<bool>());
     EXPECT_TRUE(plist::Value(1.5).is<double>());
     EXPECT_TRUE(plist::Value().is<plist::Dictionary>());
@@ -79,7 +99,7 @@ TEST(PropertyList, ReadsBinary) {
         {"list", plist::Array{1, "two"}},
         {"name", "板"},
         {"ratio", 0.25},
-        {"when", plist::Date{1'456'833'600}},
+        {"when", plist::Date::from_seconds_since_1970(1'456'833'600)},
     };
     EXPECT_EQ(parsed, expected);
 }
@@ -87,43 +107,47 @@ TEST(PropertyList, ReadsBinary) {
 // A binary property list of `depth` arrays, each holding the next, around
 // the integer 1; `loop` makes the innermost array hold the outermost instead.
 std::string binary_nesting(std::uint32_t depth, bool loop = false) {
-    const auto put = [](std::string& out, std::uint64_t value, int width) {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
-    };
-    std::string bytes = "bplist00";
-    std::vector<std::uint32_t> offsets;
-    for (std::uint32_t i = 0; i < depth; ++i) {
-        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-        bytes += '\xA1';
-        put(bytes, loop && i + 1 == depth ? 0 : i + 1, 4);
-    }
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += "\x10\x01";
-    const std::size_t table = bytes.size();
-    for (const std::uint32_t offset : offsets) put(bytes, offset, 4);
-    bytes += std::string(6, '\0') + "\x04\x04";
-    put(bytes, offsets.size(), 8);
-    put(bytes, 0, 8);
-    put(bytes, table, 8);
-    return bytes;
+    BinaryList list;
+    list.reference_width = 4;
+    for (std::uint32_t i = 0; i < depth; ++i) list.objects.push_back("\xA1" + big_endian(loop && i + 1 == depth ? 0 : i + 1, 4));
+    list.objects.push_back("\x10\x01");
+    return list.bytes();
 }
 
-std::string xml_nesting(int depth) {
+std::string xml_nesting(int depth, const std::string& after_each_open = "") {
     std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-    for (int i = 0; i < depth; ++i) xml += "<array>";
+    for (int i = 0; i < depth; ++i) xml += "<array>" + after_each_open;
     xml += "<integer>1</integer>";
     for (int i = 0; i < depth; ++i) xml += "</array>";
     return xml + "</plist>";
 }
 
-TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
-    EXPECT_TRUE(plist::parse(xml_nesting(plist::kMaxDepth)));
-    EXPECT_TRUE(plist::parse(binary_nesting(plist::kMaxDepth)));
-    EXPECT_TRUE(plist::parse(xml_nesting(3) + "<!-- <dict/> <array/> -->"));
-    for (const std::string& bytes : {xml_nesting(plist::kMaxDepth + 1), xml_nesting(30000),
-                                     binary_nesting(plist::kMaxDepth + 1), binary_nesting(30000),
-                                     binary_nesting(3, true)}) {
-        EXPECT_FALSE(plist::parse(bytes)) << bytes.substr(0, 8) << " " << bytes.size();
+TEST(PropertyList, NestingDeeperThanTheLimitIsRefused) {
+    EXPECT_EQ(refusal(xml_nesting(plist::kMaxDepth)), "read");
+    EXPECT_EQ(refusal(binary_nesting(plist::kMaxDepth)), "read");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"XML one level too deep", xml_nesting(plist::kMaxDepth + 1), "nested deeper than 512 levels"},
+        {"XML 30,000 deep", xml_nesting(30000), "nested deeper than 512 levels"},
+        // Each "</array>" inside a comment is no end: the tokenizer that reads the
+        // values passes comments, CDATA and processing instructions over itself.
+        {"XML 33,000 deep, a comment closing each", xml_nesting(33000, "<!--</array>-->"),
+         "nested deeper than 512 levels"},
+        {"XML 33,000 deep, a CDATA section closing each", xml_nesting(33000, "<string><![CDATA[</array>]]></string>"),
+         "nested deeper than 512 levels"},
+        {"XML 33,000 deep, an instruction closing each", xml_nesting(33000, "<?x </array>?>"),
+         "nested deeper than 512 levels"},
+        {"binary one level too deep", binary_nesting(plist::kMaxDepth + 1), "nested deeper than 512 levels"},
+        {"binary 30,000 deep", binary_nesting(30000), "nested deeper than 512 levels"},
+        {"binary array holding itself", binary_nesting(3, true), "refers back into itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusal(c.bytes), c.problem);
     }
 }
 
@@ -134,52 +158,42 @@ std::string xml_values(std::uint64_t values) {
     return xml + "</array></plist>";
 }
 
-// A binary list whose root is an empty array, and whose offset table names
-// one dictionary of `keys` keys `entries` times over; the root reaches none.
-std::string unreached_dictionaries(std::uint64_t entries, std::uint64_t keys) {
-    const auto put = [](std::string& out, std::uint64_t value, int width) {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
-    };
-    std::string bytes = "bplist00\xA0\xDF\x13";
-    put(bytes, keys, 8);
-    bytes += std::string(2 * keys, '\0');
-    const std::size_t table = bytes.size();
-    put(bytes, 8, 4);
-    for (std::uint64_t i = 1; i < entries; ++i) put(bytes, 9, 4);
-    bytes += std::string(6, '\0') + "\x04\x01";
-    put(bytes, entries, 8);
-    put(bytes, 0, 8);
-    put(bytes, table, 8);
-    return bytes;
-}
-
-TEST(PropertyList, WhatAListComesToOnceReadIsMeasuredWithoutExpandingIt) {
+TEST(PropertyList, WhatAListComesToIsCountedAsItIsRead) {
     using qn::test::shared_references;
     const plist::Bounds bounds{plist::kMaxDepth, 1000, 4096};
     struct Case {
         const char* name;
         std::string bytes;
-        std::string problem; // empty when within
+        const char* problem;
     };
     const std::vector<Case> cases = {
-        {"999 references to one value", shared_references(1, 999), ""},
+        {"999 references to one value", shared_references(1, 999), "read"},
         {"1000 references to one value", shared_references(1, 1000), "more than 1000 values once read"},
-        {"31 references to one array of 31", shared_references(2, 31), ""},
+        {"31 references to one array of 31", shared_references(2, 31), "read"},
         {"32 references to one array of 32", shared_references(2, 32), "more than 1000 values once read"},
-        {"an XML array of 999", xml_values(1000), ""},
+        {"an XML array of 999", xml_values(1000), "read"},
         {"an XML array of 1000", xml_values(1001), "more than 1000 values once read"},
-        {"4 references to a string of 1024 bytes", shared_references(1, 4, 1024), ""},
+        {"4 references to a string of 1024 bytes", shared_references(1, 4, 1024), "read"},
         {"4 references to a string of 1025 bytes", shared_references(1, 4, 1025),
          "more than 4096 bytes of strings and data once read"},
-        {"an array that holds itself", binary_nesting(3, true), "refers back into itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(plist::shape_problem(c.bytes, bounds), c.problem);
+        EXPECT_EQ(refusal(c.bytes, bounds), c.problem);
     }
 }
 
-TEST(PropertyList, ListsPastTheLimitsAreRefusedBeforeParsing) {
+// A binary list whose root is an empty array, and whose offset table names
+// one dictionary of `keys` keys `entries` times over; the root reaches none.
+std::string unreached_dictionaries(std::uint64_t entries, std::uint64_t keys) {
+    std::string bytes = "bplist00\xA0" + marker(0xD, keys) + std::string(2 * keys, '\0');
+    const std::size_t table = bytes.size();
+    bytes += big_endian(8, 4);
+    for (std::uint64_t i = 1; i < entries; ++i) bytes += big_endian(9, 4);
+    return bytes + std::string(6, '\0') + "\x04\x01" + big_endian(entries, 8) + big_endian(0, 8) + big_endian(table, 8);
+}
+
+TEST(PropertyList, ListsPastTheLimitsAreRefused) {
     using qn::test::shared_references;
     // What the root never reaches costs nothing, however large.
     EXPECT_EQ(plist::parse(unreached_dictionaries(500'000, 500'000)), plist::Value(plist::Array{}));
@@ -201,39 +215,221 @@ TEST(PropertyList, ListsPastTheLimitsAreRefusedBeforeParsing) {
     }
 }
 
-TEST(PropertyList, DatesBeyondThirtyTwoBitSecondsAreWrittenAtTheNearestEnd) {
-    constexpr double k2001 = 978'307'200;
-    const struct {
-        double seconds_since_1970;
-        double written;
-    } cases[] = {
-        {k2001 - 2'147'483'648.5, k2001 - 2'147'483'648.0},
-        {k2001 + 2'147'483'647.5, k2001 + 2'147'483'647.0},
-        {-1e300, k2001 - 2'147'483'648.0},
-        {std::nan(""), k2001 - 2'147'483'648.0},
+// Every width and count of the binary form is checked before it is used:
+// each of these, read as it says, would come to 2^40 values or more.
+TEST(PropertyList, BinaryWidthsAndCountsItDoesNotKnowAreRefusedBeforeAnyValueIsBuilt) {
+    using qn::test::shared_references;
+    const std::string bomb = shared_references(8, 200);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
     };
-    for (const auto& c : cases) {
-        const auto read = plist::parse(plist::to_xml(plist::Dictionary{{"when", plist::Date{c.seconds_since_1970}}}));
-        ASSERT_TRUE(read) << c.seconds_since_1970;
-        const auto* when = read->get_if<plist::Dictionary>()->at("when").get_if<plist::Date>();
-        ASSERT_TRUE(when) << c.seconds_since_1970;
-        EXPECT_EQ(when->seconds_since_1970, c.written) << c.seconds_since_1970;
+    const std::vector<Case> cases = {
+        {"offsets 9 bytes wide", with_trailer_byte(bomb, 6, 9), "its trailer gives offsets 9 bytes wide"},
+        {"offsets 16 bytes wide", with_trailer_byte(bomb, 6, 16), "its trailer gives offsets 16 bytes wide"},
+        {"offsets 255 bytes wide", with_trailer_byte(bomb, 6, 255), "its trailer gives offsets 255 bytes wide"},
+        {"offsets 0 bytes wide", with_trailer_byte(bomb, 6, 0), "its trailer gives offsets 0 bytes wide"},
+        {"references 9 bytes wide", with_trailer_byte(bomb, 7, 9), "its trailer gives references 9 bytes wide"},
+        {"references 16 bytes wide", with_trailer_byte(bomb, 7, 16), "its trailer gives references 16 bytes wide"},
+        {"references 255 bytes wide", with_trailer_byte(bomb, 7, 255), "its trailer gives references 255 bytes wide"},
+        {"array counts in 16 bytes", shared_references(8, 200, 0, 16), "a count written in 16 bytes"},
+        {"a string's count in 16 bytes", shared_references(0, 0, 1 << 10, 16), "a count written in 16 bytes"},
+        {"a dictionary's count in 16 bytes", BinaryList{{marker(0xD, 1ull << 40, 16)}}.bytes(),
+         "a count written in 16 bytes"},
+        {"an array's count past its bytes", BinaryList{{marker(0xA, 1ull << 40)}}.bytes(),
+         "an object's 1099511627776 elements run past the objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusal(c.bytes), c.problem);
     }
 }
 
-TEST(PropertyList, BinaryKeysHoldingNulAreRefused) {
-    // {"a\0\0\0\x1f": 1}, then the same key in UTF-16.
-    const std::string ascii("bplist00\xD1\x01\x02\x55" "a\0\0\0\x1f" "\x10\x01\x08\x0B\x11"
-                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x13",
-                            8 + 3 + 6 + 2 + 3 + 32);
-    const std::string utf16("bplist00\xD1\x01\x02\x62\0a\0\0\x10\x01\x08\x0B\x10"
-                            "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x12",
-                            8 + 3 + 5 + 2 + 3 + 32);
-    EXPECT_FALSE(plist::parse(ascii));
-    EXPECT_FALSE(plist::parse(utf16));
-    std::string plain = ascii;
-    plain.replace(13, 4, "bcde");
-    EXPECT_EQ(plist::parse(plain), plist::Value(plist::Dictionary{{"abcde", 1}}));
+TEST(PropertyList, BinaryObjectsItDoesNotKnowAreRefused) {
+    struct Case {
+        const char* name;
+        BinaryList list;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a set", {{"\xC1\x01", "\x09"}}, "an object of a type it does not know (marker 0xc1)"},
+        {"null", {{std::string(1, '\0')}}, "an object of a type it does not know (marker 0x00)"},
+        {"an integer 32 bytes wide", {{"\x15" + std::string(32, '\0')}}, "an integer 32 bytes wide"},
+        {"an integer past 64 bits", {{"\x14" + big_endian(1, 8) + big_endian(0, 8)}}, "an integer wider than 64 bits"},
+        {"a real 2 bytes wide", {{"\x21\x00\x00"}}, "a real 2 bytes wide"},
+        {"an ASCII string with a byte above 127", {{"\x52\x41\xC3"}}, "an ASCII string holds a byte above 127"},
+        {"a dictionary key that is an integer", {{"\xD1\x01\x01", "\x10\x05"}}, "a dictionary key that is no string"},
+        {"a reference past the table", {{"\xA1\x07"}}, "a reference to object 7 of 1"},
+        {"a string running into the table", {{"\x5E" "abc"}}, "an object's 14 elements run past the objects"},
+        {"a root past the table", {{"\x09"}, 3}, "its root is no object of the table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusal(c.list.bytes()), c.problem);
+    }
+}
+
+TEST(PropertyList, XmlIsReadWithItsCommentsInstructionsAndCdata) {
+    const std::string xml =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<!-- <dict> -->\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version='1.0'><dict>\n"
+        "  <key>a&amp;b</key><string>x<!-- </string> -->y<?pi </dict>?><![CDATA[<&>]]>&lt;&#65;&#x42;&#x1F600;</string>\n"
+        "  <key>n</key><integer> -12 </integer><key>h</key><integer>0x10</integer>\n"
+        "  <key>r</key><real>-inf</real><key>t</key><true></true><key>e</key><string/>\n"
+        "  <key>d</key><data>AA\n  H/</data><key>w</key><date>2100-01-01T00:00:00Z</date>\n"
+        "</dict></plist>\n<!-- after -->\n";
+    const plist::Value expected = plist::Dictionary{
+        {"a&b", "xy<&><AB\xF0\x9F\x98\x80"},
+        {"n", -12},
+        {"h", 16},
+        {"r", -std::numeric_limits<double>::infinity()},
+        {"t", true},
+        {"e", ""},
+        {"d", plist::Data{0x00, 0x01, 0xFF}},
+        {"w", plist::Date{3'124'137'600}},
+    };
+    EXPECT_EQ(refusal(xml), "read");
+    EXPECT_EQ(plist::parse(xml), expected);
+    EXPECT_EQ(plist::parse("<string>alone</string>"), plist::Value("alone"));
+}
+
+TEST(PropertyList, XmlItDoesNotKnowIsRefused) {
+    const auto in_plist = [](const std::string& body) { return "<plist>" + body + "</plist>"; };
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"declared entities", "<!DOCTYPE plist [<!ENTITY a \"&b;&b;\">]>" + in_plist("<string>&a;</string>"),
+         "a document type with declarations of its own"},
+        {"an entity of its own", in_plist("<string>&a;</string>"), "an entity it does not know: &a;"},
+        {"a reference to NUL", in_plist("<string>&#0;</string>"), "a reference to no character: &#0;"},
+        {"a reference to a surrogate", in_plist("<string>&#xD800;</string>"),
+         "a reference to no character: &#xD800;"},
+        {"a lone ampersand", in_plist("<string>a & b</string>"), "a \"&\" that starts no reference"},
+        {"an encoding other than UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + in_plist("<true/>"),
+         "an encoding other than UTF-8"},
+        {"a string that is not UTF-8", in_plist("<string>\xFF</string>"), "a string that is not UTF-8 or holds NUL"},
+        {"an element it does not know", in_plist("<set/>"), "an element it does not know: <set>"},
+        {"text in an array", in_plist("<array>text<true/></array>"), "text outside a value"},
+        {"a key without its value", in_plist("<dict><key>a</key></dict>"), "a dictionary key without its value"},
+        {"a value without its key", in_plist("<dict><true/></dict>"), "a dictionary value without its key"},
+        {"a key outside a dictionary", in_plist("<key>a</key>"), "a <key> outside a dictionary's keys"},
+        {"two values", in_plist("<true/><false/>"), "more than one value at its top"},
+        {"a value after the list", in_plist("<true/>") + "<false/>", "more than one value at its top"},
+        {"a mismatched end", in_plist("<array></dict>"), "a </dict> where none belongs"},
+        {"an integer with letters", in_plist("<integer>12abc</integer>"),
+         "<integer> that holds no integer: \"12abc\""},
+        {"an integer past 64 bits", in_plist("<integer>18446744073709551616</integer>"),
+         "<integer> that holds no integer: \"18446744073709551616\""},
+        {"an empty integer", in_plist("<integer/>"), "<integer> that holds no integer: \"\""},
+        {"a day that does not exist", in_plist("<date>2001-02-29T00:00:00Z</date>"),
+         "<date> that holds no date: \"2001-02-29T00:00:00Z\""},
+        {"data that is no Base64", in_plist("<data>A!AE=</data>"), "<data> that is no Base64"},
+        {"an unclosed comment", in_plist("<!-- <true/>"), "an unclosed comment"},
+        {"a cut list", "<plist><dict><key>a</key>", "it ends inside an element"},
+        {"nothing", "<?xml version=\"1.0\"?>", "it holds no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusal(c.xml), c.problem);
+    }
+}
+
+TEST(PropertyList, BinaryStringsKeepNulAndLoneSurrogates) {
+    // {"a\0b": "\0", "s": U+D800 then "x", "p": U+1F600 as a surrogate pair}
+    using namespace std::string_literals;
+    const BinaryList list{{"\xD3\x01\x02\x03\x04\x05\x06"s, "\x53" "a\0b"s, "\x51" "s"s, "\x51" "p"s, "\x51\0"s,
+                           "\x62\xD8\x00\x00x"s, "\x62\xD8\x3D\xDE\x00"s}};
+    const plist::Value expected = plist::Dictionary{
+        {std::string("a\0b", 3), std::string(1, '\0')},
+        {"s", "\xED\xA0\x80x"},
+        {"p", "\xF0\x9F\x98\x80"},
+    };
+    EXPECT_EQ(refusal(list.bytes()), "read");
+    EXPECT_EQ(plist::parse(list.bytes()), expected);
+}
+
+// What was read is written back as it was: XML where XML holds the value,
+// the binary form where it does not.
+TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
+    constexpr double kYear2100 = 3'124'137'600; // seconds from 2001 to 2100-01-01
+    struct Case {
+        const char* name;
+        plist::Value value;
+        bool xml;
+    };
+    const std::vector<Case> cases = {
+        {"a date of 2100", plist::Date{kYear2100}, true},
+        {"the first and last dates XML holds", plist::Array{plist::Date{-63'145'526'400}, plist::Date{252'423'993'599}},
+         true},
+        {"a date before the year 0", plist::Date{-63'145'526'401}, false},
+        {"a date past the year 9999", plist::Date{252'423'993'600}, false},
+        {"a date with a fraction", plist::Date{0.25}, false},
+        {"the largest unsigned integer", std::numeric_limits<std::uint64_t>::max(), true},
+        {"the most negative integer", std::numeric_limits<std::int64_t>::min(), true},
+        {"reals", plist::Array{0.1, 1e300, -0.0, 5e-324, std::numeric_limits<double>::infinity()}, true},
+        {"a string holding NUL", std::string("a\0b", 3), false},
+        {"a key holding NUL", plist::Dictionary{{std::string("k\0", 2), 1}}, false},
+        {"a lone surrogate", "\xED\xA0\x80x", false},
+        {"UIDs", plist::Array{plist::Uid{7}, plist::Uid{std::numeric_limits<std::uint64_t>::max()}}, false},
+        {"a string of every kind of character", "aé板\xF0\x9F\x98\x80\t\r\n&<>\"'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto bytes = plist::to_bytes(c.value, error);
+        ASSERT_TRUE(bytes) << error;
+        EXPECT_EQ(bytes->starts_with("<?xml"), c.xml);
+        EXPECT_EQ(plist::parse(*bytes), c.value);
+    }
+}
+
+TEST(PropertyList, DatesAreWrittenInXmlAsTheCalendarHasThem) {
+    const struct {
+        double seconds_since_2001;
+        const char* text;
+    } cases[] = {
+        {0, "2001-01-01T00:00:00Z"},
+        {-1, "2000-12-31T23:59:59Z"},
+        {-31'622'400 + 86'400 * 59, "2000-02-29T00:00:00Z"},
+        {3'124'137'600, "2100-01-01T00:00:00Z"},
+        {-63'145'526'400, "0000-01-01T00:00:00Z"},
+        {252'423'993'599, "9999-12-31T23:59:59Z"},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = plist::to_xml(plist::Date{c.seconds_since_2001});
+        EXPECT_NE(xml.find(std::string("<date>") + c.text + "</date>"), std::string::npos) << xml;
+    }
+}
+
+TEST(PropertyList, ValuesNoListHoldsOrItsReadersRefuseAreNotWritten) {
+    TemporaryDeviceRoot root;
+    ASSERT_TRUE(plist::write_file(kPreferences, plist::Dictionary{{"a", 1}}));
+    plist::Value deep = 1;
+    for (int i = 0; i <= plist::kMaxDepth; ++i) deep = plist::Array{deep};
+    const struct {
+        const char* name;
+        plist::Value value;
+        const char* problem;
+    } cases[] = {
+        {"a string that is not UTF-8", plist::Dictionary{{"a", "\xFF"}},
+         "holds a string that is not UTF-8, which no property list can keep"},
+        {"nesting past the readers'", deep, "a reader would refuse it: nested deeper than 512 levels"},
+        {"data past the readers' file size", plist::Data(plist::kMaxFileBytes),
+         "would be larger than the 16777216 bytes a reader takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(plist::write_file(kPreferences, c.value, error));
+        EXPECT_EQ(error, std::string(kPreferences) + ": " + c.problem);
+        EXPECT_EQ(plist::read_file(kPreferences), plist::Value(plist::Dictionary{{"a", 1}}));
+    }
 }
 
 TEST(PropertyList, MissingOrMalformedFilesReadAsNothing) {
@@ -243,6 +439,7 @@ TEST(PropertyList, MissingOrMalformedFilesReadAsNothing) {
     std::ofstream(root.host(kPreferences)) << "<plist><dict><key>a</key>";
     EXPECT_FALSE(plist::read_file(kPreferences));
     EXPECT_FALSE(plist::parse(""));
+    EXPECT_FALSE(plist::parse("bplist01"));
     EXPECT_FALSE(plist::read_file("relative/path.plist"));
 }
 

@@ -104,16 +104,32 @@ TEST_F(QnRecognizeTest, Errors) {
     }
 }
 
-TEST_F(QnRecognizeTest, AnUnusableTemplateArchiveIsRefused) {
+// An archive that yields no template is refused as a missing one is.
+TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     const auto bundle = root->folder() / kBundle;
-    std::filesystem::create_directories(bundle);
-    std::ofstream(bundle / "tos.json") << std::string(300, '[') + std::string(300, ']');
-    const ToolRun result = run({"--game", "TOS", picture.string()});
-    std::filesystem::remove_all(root->folder() / "Library");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "qn-recognize: the template archive is unusable: " + (bundle / "tos.json").string() +
-                              ": JSON nested deeper than 256 levels\n");
-    EXPECT_TRUE(result.out.empty());
+    struct Case {
+        const char* name;
+        std::string archive;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"JSON too deep", std::string(300, '[') + std::string(300, ']'), "JSON nested deeper than 256 levels"},
+        {"only templates that do not decode",
+         R"({"tos": {"runes": {"normal": {"water_ex": {"array": ["AQ==", "not Base64", ""]}}}}})",
+         "no template in it decodes"},
+        {"no rune templates", R"({"tos": {"pf": {"array": []}}})", "no template in it decodes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(bundle);
+        std::ofstream(bundle / "tos.json") << c.archive;
+        const ToolRun result = run({"--game", "TOS", picture.string()});
+        std::filesystem::remove_all(root->folder() / "Library");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "qn-recognize: the template archive is unusable: " + (bundle / "tos.json").string() +
+                                  ": " + c.why + "\n");
+        EXPECT_TRUE(result.out.empty());
+    }
 }
 
 } // namespace

@@ -1,31 +1,38 @@
 #pragma once
 
+#include "tests/support/big_endian.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qn::test {
 
+// A PNG chunk: its length, type, data and checksum.
+inline std::string png_chunk(std::string_view type, std::string_view data) {
+    const std::string body = std::string(type) + std::string(data);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : body) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return big_endian(data.size(), 4) + body + big_endian(~crc, 4);
+}
+
+// `png` with `chunks` put right after its header chunk.
+inline std::string with_chunks_after_header(const std::string& png, const std::string& chunks) {
+    constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4; // signature, IHDR
+    return png.substr(0, kAfterHeader) + chunks + png.substr(kAfterHeader);
+}
+
 // Picture files whose headers the decoders accept, announcing a size with
 // no pixel data behind it.
-
-inline std::string big_endian(std::uint32_t value, int bytes) {
-    std::string out;
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
-    return out;
-}
 
 // A PNG: the signature, the IHDR chunk (8-bit R, G, B, A) with its checksum,
 // and the header of a first IDAT chunk, where libpng's header read stops.
 inline std::string png_header(std::uint32_t width, std::uint32_t height) {
-    const std::string ihdr = "IHDR" + big_endian(width, 4) + big_endian(height, 4) + std::string("\x08\x06\0\0\0", 5);
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (const unsigned char byte : ihdr) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return std::string("\x89PNG\r\n\x1a\n", 8) + big_endian(13, 4) + ihdr + big_endian(~crc, 4) + big_endian(256, 4) +
-           "IDAT";
+    const std::string ihdr = big_endian(width, 4) + big_endian(height, 4) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + big_endian(256, 4) + "IDAT";
 }
 
 // A JPEG frame header (baseline, one 8-bit component).

@@ -5,6 +5,7 @@
 #include "qn/opencv/json-document.h"
 #include "qn/opencv/opencv.h"
 #include "qn/platform/image.h"
+#include "qn/platform/string.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,6 +68,10 @@ bool parse_picture_name(const std::filesystem::path& path, Picture& picture, std
             return false;
         }
         stem.resize(at);
+    }
+    if (!platform::String::from_utf8(stem)) {
+        error = path.string() + ": the name is not UTF-8, as an archive key must be";
+        return false;
     }
     if (!valid_key(stem)) {
         error = path.string() + ": \"" + stem + "\" is no archive key";

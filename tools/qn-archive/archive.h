@@ -20,7 +20,8 @@ struct Picture {
     std::filesystem::path path;
 };
 
-// Parses a picture's file name; false for a name that is no archive key.
+// Parses a picture's file name; false for a name that is not UTF-8 or no
+// archive key.
 bool parse_picture_name(const std::filesystem::path& path, Picture& picture, std::string& error);
 
 // The archive document for the pictures: each becomes a blob of 8-bit

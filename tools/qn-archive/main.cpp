@@ -1,5 +1,6 @@
 // qn-archive: builds, lists and checks image archives in the format the
 // recognition reads ("tos.json").
+#include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/json-document.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,21 +38,37 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 verify found a bad template, 2 bad usage or input, or\n"
     "the output could not be written.\n";
 
+// Names from the file system and keys from the archive may hold control bytes.
+std::string shown(std::string_view text) { return fundamental::string::control_bytes_escaped(text); }
+
 int fail(const std::string& message) {
-    std::cerr << "qn-archive: " << message << "\n";
+    std::cerr << "qn-archive: " << shown(message) << "\n";
     return kBadInput;
+}
+
+// The PNG files of a folder; an entry the file system cannot tell the kind
+// of (a loop of links, say) is refused, named.
+bool pictures_in(const fs::path& folder, std::vector<fs::path>& files, std::string& error) {
+    std::error_code code;
+    for (fs::directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code)) {
+        if (entry->path().extension() != ".png") continue;
+        std::error_code kind;
+        const bool regular = entry->is_regular_file(kind);
+        if (kind) {
+            error = entry->path().string() + ": " + kind.message();
+            return false;
+        }
+        if (regular) files.push_back(entry->path());
+    }
+    if (code) error = folder.string() + ": " + code.message();
+    return !code;
 }
 
 bool collect(const fs::path& argument, std::vector<archive::Picture>& pictures, std::string& error) {
     std::vector<fs::path> files;
     std::error_code code;
     if (fs::is_directory(argument, code)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(argument, code))
-            if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
-        if (code) {
-            error = argument.string() + ": " + code.message();
-            return false;
-        }
+        if (!pictures_in(argument, files, error)) return false;
     } else {
         files.push_back(argument);
     }
@@ -107,18 +125,18 @@ int inspect(const fs::path& path, bool verify) {
     archive::for_each_entry(document, [&](const archive::Entry& entry) {
         const std::vector<std::string> templates = reader.get(std::string(entry.key));
         if (!verify) {
-            std::cout << entry.key << " " << templates.size() << "\n";
+            std::cout << shown(entry.key) << " " << templates.size() << "\n";
             return;
         }
         if (templates.size() != entry.elements) {
-            std::cout << entry.key << ": "
+            std::cout << shown(entry.key) << ": "
                       << tools::counted(entry.elements - templates.size(), "element is", "elements are")
                       << " not a string\n";
             bad += entry.elements - templates.size();
         }
         for (std::size_t i = 0; i < templates.size(); ++i) {
             if (opencv::str2cv(templates[i]).empty()) {
-                std::cout << entry.key << " " << i << ": does not decode\n";
+                std::cout << shown(entry.key) << " " << i << ": does not decode\n";
                 ++bad;
             }
         }

@@ -4,15 +4,16 @@
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
 #include "qn/fundamental/utility.h"
-#include "qn/opencv/image-binary-archiver.h"
-#include "qn/opencv/json-document.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/services.h"
+#include "qn/platform/system_log.h"
 #include "tools/arguments.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/recognition/board-layout.h"
+#include "tweak/recognition/tos-rune-analysis.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -130,8 +132,9 @@ nlohmann::json json_of(const GameBoard& board) {
 }
 
 // TOS cells are told by the templates of the resource bundle's archive:
-// without them every such cell would read as unknown. Empty when the
-// archive is there and usable.
+// without one that decodes every such cell would read as unknown. Asked of
+// the classifier that read the archive, once it is built; empty when it
+// holds a template.
 std::string template_archive_problem() {
     const std::string archive = fundamental::string::appending_path_component(core::Device::resource(), "tos.json");
     const auto host = platform::host_path(archive);
@@ -141,11 +144,18 @@ std::string template_archive_problem() {
         return "TOS boards need the template archive tos.json, and " + bundle->string() +
                " holds none (qn-device installs it under its device root, $QN_DEVICE_ROOT, when it first runs)";
     }
-    std::string error;
-    if (!opencv::read_json_file(*host, opencv::ImageBinaryDeserializer::kMaxArchiveBytes, error))
-        return "the template archive is unusable: " + host->string() + ": " + error;
-    return {};
+    const auto* tos = dynamic_cast<const TOSRuneAnalysis*>(RuneAnalysis::of(GameType::TOS));
+    if (tos && tos->templates() > 0) return {};
+    const std::string why = tos && !tos->archive_problem().empty() ? tos->archive_problem() : "no template in it decodes";
+    return "the template archive is unusable: " + host->string() + ": " + why;
 }
+
+// The tool says every problem it meets in its own words, once: what the
+// system's readers report to the system log is not shown besides.
+class UnshownLog final : public platform::SystemLog {
+public:
+    void write(std::string_view) override {}
+};
 
 int fail(const std::string& message) {
     std::cerr << "qn-recognize: " << message << "\n";
@@ -163,6 +173,8 @@ int main(int argc, char** argv) {
         return tools::finish(tools::kDone, "qn-recognize");
     }
     if (!error.empty()) return tools::refuse_usage("qn-recognize", error);
+    UnshownLog unshown;
+    const platform::ScopedServices quiet({.system_log = &unshown});
 
     std::string problem;
     const cv::Mat screenshot = emulator::load_png(options.file, problem);
@@ -185,12 +197,12 @@ int main(int argc, char** argv) {
 
     // The interface controller points the system at its resource bundle, as on the device.
     UIHandler::instance();
-    if (options.game == GameType::TOS) {
-        if (const std::string missing = template_archive_problem(); !missing.empty()) return fail(missing);
-    }
     g_app_settings.screen_class = static_cast<std::uint8_t>(*options.screen_class);
     g_game_settings.game_type = options.game;
     GameBoardInitGame(options.game);
+    if (options.game == GameType::TOS) {
+        if (const std::string unusable = template_archive_problem(); !unusable.empty()) return fail(unusable);
+    }
     GameBoard board;
     GameBoardAnalysis(board, screenshot);
 

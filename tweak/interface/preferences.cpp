@@ -99,6 +99,7 @@ const Value& default_of(std::string_view name) {
 // Not-a-number has none either: no clamp could tame it.
 std::optional<double> real_reading(const Value& value) {
     if (const auto* integer = value.get_if<std::int64_t>()) return static_cast<double>(*integer);
+    if (const auto* large = value.get_if<std::uint64_t>()) return static_cast<double>(*large);
     if (const auto* boolean = value.get_if<bool>()) return *boolean ? 1.0 : 0.0;
     if (const auto* real = value.get_if<double>(); real && !std::isnan(*real)) return *real;
     return std::nullopt;

@@ -71,6 +71,11 @@ TOSRuneAnalysis::TOSRuneAnalysis(GameType game) : RuneAnalysis(game) {
 
 TOSRuneAnalysis::~TOSRuneAnalysis() = default;
 
+std::size_t TOSRuneAnalysis::templates() const {
+    return normal_runes.size() + mono_runes.size() + freeze_runes.size() + sp_runes.size() + burn_runes.size() +
+           lightning_runes.size();
+}
+
 void TOSRuneAnalysis::setup_base() { add_rows(*this, kColorRows); }
 
 void TOSRuneAnalysis::setup_templates() {

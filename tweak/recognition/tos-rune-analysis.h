@@ -3,6 +3,7 @@
 #include "qn/opencv/image-binary-archiver.h"
 #include "tweak/recognition/rune-analysis.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ class TOSRuneAnalysis : public RuneAnalysis {
 public:
     explicit TOSRuneAnalysis(GameType game);
     ~TOSRuneAnalysis() override;
+
+    // The rune templates it took from the archive, every one that decodes.
+    std::size_t templates() const;
+    // Why the archive could not be read; empty when it was, or was missing.
+    const std::string& archive_problem() const { return archive.problem(); }
 
 protected:
     void handle_analysis(const BlockTrait& trait, Rune& rune) const override;

@@ -37,6 +37,7 @@ std::string defaults_path(const PSSpecifier& specifier) {
 std::string shown_text(const plist::Value& value) {
     if (const auto* text = value.get_if<std::string>()) return *text;
     if (const auto* integer = value.get_if<std::int64_t>()) return std::to_string(*integer);
+    if (const auto* large = value.get_if<std::uint64_t>()) return std::to_string(*large);
     if (const auto* real = value.get_if<double>()) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%g", *real);
@@ -50,6 +51,7 @@ std::string shown_text(const plist::Value& value) {
 bool same_value(const plist::Value& a, const plist::Value& b) {
     const auto number = [](const plist::Value& v) -> std::optional<double> {
         if (const auto* i = v.get_if<std::int64_t>()) return static_cast<double>(*i);
+        if (const auto* u = v.get_if<std::uint64_t>()) return static_cast<double>(*u);
         if (const auto* r = v.get_if<double>()) return *r;
         if (const auto* f = v.get_if<bool>()) return *f ? 1.0 : 0.0;
         return std::nullopt;

@@ -1,5 +1,5 @@
 // libFuzzer target: the property-list reader on binary lists, as the
-// preference file and a game's save may be. The input is the objects of a
+// preference file and a game's save may be, and the writer on what it read. The input is the objects of a
 // list: the first byte picks the reference size (1 or 2 bytes), the second
 // the root; the rest is cut into objects as their markers say, and the
 // offset table and trailer are added, so that every input reaches the
@@ -40,7 +40,8 @@ std::size_t object_length(std::string_view area, std::size_t at, std::size_t ref
     if (type == 0x8) return 2 + count;
     if (type < 0x4 || type == 0x7 || type == 0x9 || type == 0xB || type > 0xD) return 1;
     if (count == 0xF && at + 1 < area.size()) {
-        const std::size_t width = std::size_t{1} << (static_cast<unsigned char>(area[at + 1]) & 0x3);
+        // Counts of 1 to 16 bytes: the reader takes up to 8.
+        const std::size_t width = std::size_t{1} << std::min(static_cast<unsigned char>(area[at + 1]) & 0x7, 4);
         count = read_number(area, at + 2, width);
         head += 1 + width;
     }
@@ -104,6 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measure(*value, 0, read);
     if (read.values > plist::kMaxValues || read.bytes > plist::kMaxValueBytes || read.depth > plist::kMaxDepth)
         __builtin_trap();
-    plist::parse(plist::to_xml(*value));
+    // And it is written back as it was: written, read and written again, it
+    // comes out the same (compared as written: a NaN is equal to nothing).
+    std::string error;
+    const auto written = plist::to_bytes(*value, error);
+    if (!written) return 0;
+    const auto again = plist::parse(*written);
+    if (!again || plist::to_bytes(*again, error) != written) __builtin_trap();
     return 0;
 }

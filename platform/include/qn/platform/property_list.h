@@ -3,10 +3,12 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -18,17 +20,34 @@ using Dictionary = std::map<std::string, Value>;
 using Array = std::vector<Value>;
 using Data = std::vector<std::uint8_t>;
 
-// A point in time, as seconds since 1970-01-01 UTC. XML keeps whole seconds.
+// A point in time as property lists hold it: seconds since 2001-01-01 UTC,
+// any double. XML holds whole seconds of the years 0000 to 9999.
 struct Date {
-    double seconds_since_1970 = 0;
+    static constexpr double kSecondsFrom1970To2001 = 978'307'200.0;
+
+    double seconds_since_2001 = 0;
+
+    static Date from_seconds_since_1970(double seconds) { return {seconds - kSecondsFrom1970To2001}; }
+    double seconds_since_1970() const { return seconds_since_2001 + kSecondsFrom1970To2001; }
     bool operator==(const Date&) const = default;
 };
 
+// A reference to an object of a keyed archive; binary lists only.
+struct Uid {
+    std::uint64_t value = 0;
+    bool operator==(const Uid&) const = default;
+};
+
 // One property-list value: dictionary, array, string, integer, real,
-// boolean, date or data. A default value is an empty dictionary.
+// boolean, date, data or UID. A default value is an empty dictionary.
+// Integers are std::int64_t, but for those past its range up to 2^64 - 1,
+// which the format also holds: std::uint64_t. Strings are UTF-8; one read
+// from a binary list may hold NUL and lone UTF-16 surrogates (in the
+// generalised UTF-8 that carries them), as it was.
 class Value {
 public:
-    using Storage = std::variant<Dictionary, Array, std::string, std::int64_t, double, bool, Date, Data>;
+    using Storage =
+        std::variant<Dictionary, Array, std::string, std::int64_t, std::uint64_t, double, bool, Date, Data, Uid>;
 
     Value() = default;
     Value(Dictionary value) : storage_(std::move(value)) {}
@@ -37,11 +56,12 @@ public:
     Value(const char* value) : storage_(std::string(value)) {}
     template <std::integral Integer>
         requires(!std::same_as<Integer, bool>)
-    Value(Integer value) : storage_(static_cast<std::int64_t>(value)) {}
+    Value(Integer value) : storage_(integer(value)) {}
     Value(double value) : storage_(value) {}
     Value(bool value) : storage_(value) {}
     Value(Date value) : storage_(value) {}
     Value(Data value) : storage_(std::move(value)) {}
+    Value(Uid value) : storage_(value) {}
 
     // Null when the value holds another type.
     template <typename T>
@@ -61,25 +81,43 @@ public:
     bool operator==(const Value&) const = default;
 
 private:
+    template <typename Integer>
+    static Storage integer(Integer value) {
+        if constexpr (std::is_unsigned_v<Integer> && sizeof(Integer) >= sizeof(std::int64_t)) {
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return static_cast<std::uint64_t>(value);
+        }
+        return static_cast<std::int64_t>(value);
+    }
+
     Storage storage_;
 };
 
-// Limits on what the readers take, each checked before parsing, so that a
-// hostile file costs neither memory, time nor stack: the file's size, how
-// deep dictionaries and arrays nest, and what the list comes to once read,
-// in values (dictionary keys among them) and in bytes of strings, keys and
-// data. A binary list may refer to one value from many places; it is read
-// into each, so it counts at each.
+// Limits on what the readers take, each counted by the reader as it reads,
+// so that a hostile file costs neither memory, time nor stack: the file's
+// size, how deep dictionaries and arrays nest, and what the list comes to
+// once read, in values (dictionary keys among them) and in bytes of
+// strings, keys and data. A binary list may refer to one value from many
+// places; it is read into each, so it counts at each.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 constexpr int kMaxDepth = 512;
 constexpr std::uint64_t kMaxValues = 200'000;
 constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
 
 // Parses XML or binary property-list bytes; nothing, with the reason in
-// `error`, when they are neither or pass a limit above.
+// `error`, when they are neither, hold what the reader does not know, or
+// pass a limit above.
 std::optional<Value> parse(std::string_view bytes);
 std::optional<Value> parse(std::string_view bytes, std::string& error);
+
+// The XML form of a value; empty when it has none (a string holding NUL or
+// a lone surrogate, a date XML cannot write, a UID).
 std::string to_xml(const Value& value);
+// What write_file writes: XML, or the binary form for a value that has no
+// XML form, so that every value read is written back as it was. Nothing,
+// with the reason in `error`, for a value that neither form holds (a
+// string that is not UTF-8) or that the readers would refuse.
+std::optional<std::string> to_bytes(const Value& value, std::string& error);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
 // device root and reached without a link (device_files.h). Nothing when the
@@ -88,11 +126,11 @@ std::string to_xml(const Value& value);
 // says which.
 std::optional<Value> read_file(std::string_view device_path);
 std::optional<Value> read_file(std::string_view device_path, std::string& error);
-// Writes XML through a temporary file in the same folder renamed over the
-// target, so readers see the old or the new file, never a torn one.
-// Missing parent folders are made. Only a file the readers take is
-// written: XML past one of the limits above is refused and the file left
-// as it was. False when anything failed.
+// Writes to_bytes() through a temporary file in the same folder renamed
+// over the target, so readers see the old or the new file, never a torn
+// one. Missing parent folders are made. Only a file the readers take back
+// is written: a value to_bytes() refuses leaves the file as it was. False
+// when anything failed.
 bool write_file(std::string_view device_path, const Value& value);
 bool write_file(std::string_view device_path, const Value& value, std::string& error);
 
