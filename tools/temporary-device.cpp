@@ -1,8 +1,8 @@
 #include "tools/temporary-device.h"
 
+#include "command-line/exit-status.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/virtual/temporary_device_root.h"
-#include "tools/exit-status.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +54,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     if (!folder) {
         restore();
         std::cerr << tool << ": " << error << "\n";
-        return kBadInput;
+        return command_line::kBadInput;
     }
     // Nothing buffered is written by both processes.
     std::cout.flush();
@@ -62,7 +62,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
         restore();
-        int status = kDone;
+        int status = command_line::kDone;
         {
             const platform::ScopedDeviceRoot installed(*folder);
             status = work();
@@ -82,7 +82,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     }
     if (child < 0) {
         std::cerr << tool << ": " << error << "\n";
-        return kBadInput;
+        return command_line::kBadInput;
     }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
