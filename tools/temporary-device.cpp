@@ -74,12 +74,16 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     int status = 0;
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    // Held back again while the folder goes: a second Ctrl-C must not end
+    // this process with the folder half removed. One that came meanwhile
+    // ends it once its handler is restored, the folder gone.
+    ::sigprocmask(SIG_BLOCK, &endings, nullptr);
     g_child = 0;
-    restore();
     std::string removal;
     if (!platform::simulated::remove_temporary_folder(*folder, removal)) {
         std::cerr << tool << ": cannot remove the temporary device: " << removal << "\n";
     }
+    restore();
     if (child < 0) {
         std::cerr << tool << ": " << error << "\n";
         return command_line::kBadInput;

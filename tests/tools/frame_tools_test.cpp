@@ -86,6 +86,19 @@ protected:
         return !qn::test::read_all("/proc/" + task + "/task/" + task + "/children").empty();
     }
 
+    // The temporary device of `pid`, in `tmpdir`, once its work runs on
+    // it; empty when that never comes.
+    static fs::path device_in_use(pid_t pid, const fs::path& tmpdir, const FrameTool& tool) {
+        for (int polls = 0; polls < 600000; ++polls) {
+            if (has_child(pid)) {
+                for (const auto& entry : fs::directory_iterator(tmpdir))
+                    if (fs::exists(entry.path() / tool.in_use)) return entry.path();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return {};
+    }
+
     static int wait_for(pid_t pid) {
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -146,14 +159,7 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
 
         // Held still once its work runs on its device, so that the signal
         // comes mid-run.
-        bool in_use = false;
-        for (int polls = 0; polls < 600000 && !in_use; ++polls) {
-            in_use = has_child(pid);
-            for (const auto& entry : fs::directory_iterator(tmpdir))
-                in_use = in_use && fs::exists(entry.path() / tool.in_use);
-            if (!in_use) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        ASSERT_TRUE(in_use);
+        ASSERT_FALSE(device_in_use(pid, tmpdir, tool).empty());
         ::kill(-pid, SIGSTOP);
         ::kill(ending.to_the_group ? -pid : pid, ending.signal);
         ::kill(-pid, SIGCONT);
@@ -163,6 +169,32 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
         EXPECT_EQ(WTERMSIG(status), ending.signal);
         EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
     }
+}
+
+// A person who presses Ctrl-C again while the tool removes its device
+// still finds nothing left behind; the tool ends by the signal.
+TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedThoughCtrlCComesAgainAsItGoes) {
+    const FrameTool& tool = GetParam();
+    const fs::path tmpdir = folder / "tmp";
+    fs::create_directory(tmpdir);
+    const pid_t pid = spawn(tool, tmpdir);
+    const fs::path device = device_in_use(pid, tmpdir, tool);
+    ASSERT_FALSE(device.empty());
+    ::kill(-pid, SIGSTOP);
+    // Enough files that their removal takes a while.
+    fs::create_directory(device / "many");
+    for (int i = 0; i < 20000; ++i) std::ofstream(device / "many" / std::to_string(i));
+    ::kill(-pid, SIGINT);
+    ::kill(-pid, SIGCONT);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(-pid, SIGINT);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, TemporaryFolders, ::testing::ValuesIn(kTools), [](const auto& param_info) {
