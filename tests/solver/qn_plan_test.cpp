@@ -165,7 +165,9 @@ TEST(QnPlan, BoardsAsAPersonWritesThemOrQnRecognizePrintsThem) {
          "board 1 (lines 1 to 2 of standard input): row 2 has 5 cells, row 1 has 6\n"},
         {"too few rows", "\nL H R G G B\nG D L B G R\n\n" + board + "\n", 1,
          "board 1 (lines 2 to 3 of standard input): 6 columns and 2 rows, but a TOS board has 6 columns and 5 rows"},
-        {"one row alone", "L H R G G B\n", 0, "board 1 (line 1 of standard input): 6 letters, but a TOS board has"},
+        {"one row alone", "L H R G G B\n\n", 0, "board 1 (line 1 of standard input): 6 letters, but a TOS board has"},
+        {"a comment longer than any board", board + " # " + std::string(5000, 'c') + "\n# " + std::string(5000, 'c') + "\n",
+         1, ""},
         {"more rows than any board", in_rows(std::string(6 * 200, 'R')) + board + "\n", 1,
          "board 1 (lines 2 to 201 of standard input): 200 rows, more than any board has\n"},
     };

@@ -126,27 +126,30 @@ void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_vi
     const auto plan_rows = [&] {
         if (rows.count == 0) return;
         const auto rows_where = [&] {
-            return "lines " + std::to_string(rows.first) + " to " + std::to_string(rows.first + rows.count - 1) +
-                   " of " + std::string(source);
+            const std::string last = std::to_string(rows.first + rows.count - 1);
+            return (rows.count == 1 ? "line " : "lines " + std::to_string(rows.first) + " to ") + last + " of " +
+                   std::string(source);
         };
         if (rows.count > kMaxRows) {
             ++boards_;
             refuse(std::to_string(rows.count) + " rows, more than any board has", rows_where);
         } else {
-            plan(rows.board, rows.count == 1 ? std::function<std::string()>(where) : rows_where);
+            plan(rows.board, rows_where);
         }
         rows = {};
     };
     while (const auto line = lines.next()) {
         ++number;
-        if (line->cut) {
+        const std::string_view uncommented = command_line::without_comment(line->text);
+        // A line cut short within its comment holds all that counts.
+        if (line->cut && uncommented.size() == line->text.size()) {
             plan_rows();
             ++boards_;
             refuse("more than " + std::to_string(LineReader::kMaxLineBytes) + " characters, longer than any board",
                    where);
             continue;
         }
-        const std::string_view text = trimmed(command_line::without_comment(line->text));
+        const std::string_view text = trimmed(uncommented);
         if (text.empty()) {
             plan_rows();
         } else if (text.find_first_of(kBlanks) != std::string_view::npos) {
