@@ -41,6 +41,15 @@ const FrameTool kTools[] = {
     {"qn-pages-frame", QN_PAGES_FRAME, "pages", "Library"},
 };
 
+// How a run is ended from outside.
+struct Ending {
+    const char* name;
+    int signal;
+    bool to_the_group; // as Ctrl-C in a terminal sends it; else as kill(1) does
+};
+
+constexpr Ending kEndings[] = {{"Ctrl-C", SIGINT, true}, {"kill", SIGTERM, false}};
+
 // A test folder of its own, removed afterwards.
 class FrameTools : public ::testing::Test {
 protected:
@@ -146,12 +155,7 @@ TEST_P(TemporaryFolders, ATemporaryFolderThatCannotBeMadeIsOneLineAndStatusTwo) 
 
 TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
     const FrameTool& tool = GetParam();
-    struct Ending {
-        const char* name;
-        int signal;
-        bool to_the_group; // as Ctrl-C in a terminal sends it; else as kill(1) does
-    };
-    for (const Ending& ending : {Ending{"Ctrl-C", SIGINT, true}, Ending{"kill", SIGTERM, false}}) {
+    for (const Ending& ending : kEndings) {
         SCOPED_TRACE(ending.name);
         const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
         fs::create_directory(tmpdir);
@@ -171,30 +175,35 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
     }
 }
 
-// A person who presses Ctrl-C again while the tool removes its device
-// still finds nothing left behind; the tool ends by the signal.
-TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedThoughCtrlCComesAgainAsItGoes) {
+// A person who presses Ctrl-C again (or a kill(1) sent again) while the
+// tool removes its device still finds nothing left behind; the tool ends
+// by the signal.
+TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedThoughTheSignalComesAgainAsItGoes) {
     const FrameTool& tool = GetParam();
-    const fs::path tmpdir = folder / "tmp";
-    fs::create_directory(tmpdir);
-    const pid_t pid = spawn(tool, tmpdir);
-    const fs::path device = device_in_use(pid, tmpdir, tool);
-    ASSERT_FALSE(device.empty());
-    ::kill(-pid, SIGSTOP);
-    // Enough files that their removal takes a while.
-    fs::create_directory(device / "many");
-    for (int i = 0; i < 20000; ++i) std::ofstream(device / "many" / std::to_string(i));
-    ::kill(-pid, SIGINT);
-    ::kill(-pid, SIGCONT);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(-pid, SIGINT);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    for (const Ending& ending : kEndings) {
+        SCOPED_TRACE(ending.name);
+        const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
+        fs::create_directory(tmpdir);
+        const pid_t pid = spawn(tool, tmpdir);
+        const fs::path device = device_in_use(pid, tmpdir, tool);
+        ASSERT_FALSE(device.empty());
+        ::kill(-pid, SIGSTOP);
+        // Enough files that their removal takes a while.
+        fs::create_directory(device / "many");
+        for (int i = 0; i < 20000; ++i) std::ofstream(device / "many" / std::to_string(i));
+        const pid_t to = ending.to_the_group ? -pid : pid;
+        ::kill(to, ending.signal);
+        ::kill(-pid, SIGCONT);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(to, ending.signal);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
 
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), ending.signal);
+        EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, TemporaryFolders, ::testing::ValuesIn(kTools), [](const auto& param_info) {
