@@ -1,8 +1,8 @@
 #include "tools/temporary-device.h"
 
+#include "command-line/exit-status.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/virtual/temporary_device_root.h"
-#include "tools/exit-status.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +54,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     if (!folder) {
         restore();
         std::cerr << tool << ": " << error << "\n";
-        return kBadInput;
+        return command_line::kBadInput;
     }
     // Nothing buffered is written by both processes.
     std::cout.flush();
@@ -62,7 +62,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
         restore();
-        int status = kDone;
+        int status = command_line::kDone;
         {
             const platform::ScopedDeviceRoot installed(*folder);
             status = work();
@@ -74,15 +74,19 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     int status = 0;
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    // Held back again while the folder goes: a second Ctrl-C must not end
+    // this process with the folder half removed. One that came meanwhile
+    // ends it once its handler is restored, the folder gone.
+    ::sigprocmask(SIG_BLOCK, &endings, nullptr);
     g_child = 0;
-    restore();
     std::string removal;
     if (!platform::simulated::remove_temporary_folder(*folder, removal)) {
         std::cerr << tool << ": cannot remove the temporary device: " << removal << "\n";
     }
+    restore();
     if (child < 0) {
         std::cerr << tool << ": " << error << "\n";
-        return kBadInput;
+        return command_line::kBadInput;
     }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);

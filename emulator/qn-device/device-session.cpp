@@ -1,8 +1,8 @@
 #include "emulator/qn-device/device-session.h"
 
+#include "command-line/counted.h"
 #include "emulator/qn-device/said-problems.h"
 #include "emulator/render/screenshot-render.h"
-#include "tools/counted.h"
 #include "qn/core/device.h"
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
@@ -351,7 +351,7 @@ void DeviceSession::take_turns() {
                 round.turn = *turn;
                 const std::string number = std::to_string(i + 1);
                 say_("round " + number + " played: the game counted " +
-                     tools::counted(turn->combos(), "combo", "combos") + ", " +
+                     command_line::counted(turn->combos(), "combo", "combos") + ", " +
                      std::to_string(turn->first_layer_combos()) + " in the first layer");
                 write_frame("round-" + number);
                 progress();

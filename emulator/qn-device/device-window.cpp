@@ -1,9 +1,9 @@
 #include "emulator/qn-device/device-window.h"
 
+#include "command-line/counted.h"
 #include "emulator/qn-device/device-actions.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
-#include "tools/counted.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -87,9 +87,9 @@ void keep_libraries_loaded_since(const std::vector<std::string>& before) {
 SDL_Point placed_larger(const SDL_Rect& desktop, int width, int height, const DeviceWindow::Say& say) {
     const auto beyond = [](int size, int room) { return static_cast<std::size_t>(size - room); };
     std::string off;
-    if (height > desktop.h) off = tools::counted(beyond(height, desktop.h), "row", "rows") + " at its foot";
+    if (height > desktop.h) off = command_line::counted(beyond(height, desktop.h), "row", "rows") + " at its foot";
     if (width > desktop.w) {
-        off += (off.empty() ? "" : " and ") + tools::counted(beyond(width, desktop.w), "column", "columns") +
+        off += (off.empty() ? "" : " and ") + command_line::counted(beyond(width, desktop.w), "column", "columns") +
                " at its right";
     }
     say("window: " + std::to_string(width) + " x " + std::to_string(height) + " pixels do not fit the desktop's " +

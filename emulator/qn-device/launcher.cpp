@@ -5,8 +5,8 @@
 // uses take a tenth of a second or more to load, and a Ctrl-C in that time
 // must end the run as at any other moment, with its summary. So the
 // interruption handlers are in place before any of them loads.
+#include "command-line/exit-status.h"
 #include "emulator/qn-device/interruption.h"
-#include "tools/exit-status.h"
 
 #include <dlfcn.h>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     void* entry = program ? ::dlsym(program, "qn_device_main") : nullptr;
     if (!entry) {
         std::cerr << "qn-device: cannot load the program: " << ::dlerror() << "\n";
-        return qn::tools::kBadInput;
+        return qn::command_line::kBadInput;
     }
     const int status = reinterpret_cast<int (*)(int, char**)>(entry)(argc, argv);
     qn::emulator::interruption::stop_listening();

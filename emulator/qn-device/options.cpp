@@ -1,7 +1,7 @@
 #include "emulator/qn-device/options.h"
 
+#include "command-line/arguments.h"
 #include "emulator/qn-device/device-window.h"
-
 #include "tweak/interface/preferences.h"
 
 #include <charconv>
@@ -12,13 +12,6 @@
 
 namespace qn::emulator {
 namespace {
-
-std::optional<GameType> game_named(const std::string& name) {
-    for (int type = 1; type <= 9; ++type) {
-        if (game_type_to_string(static_cast<GameType>(type)) == name) return static_cast<GameType>(type);
-    }
-    return std::nullopt;
-}
 
 template <typename Number>
 bool parse_number(const std::string& text, Number& number) {
@@ -106,7 +99,8 @@ std::string usage() {
            "its home screen. Then does what a person does: the gesture-dispatch gesture\n"
            "opens the setting screen over the game, a tap on \"Auto\" starts the loop. It\n"
            "prints every status tip and each round's combo line, then one summary line.\n"
-           "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
+           "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM\n"
+           "                   or KMA, in any case\n"
            "  --scenario NAME  the screen TOS starts on, with what the setting pages switch on\n"
            "                   for it: " + scenarios + " (default normal)\n"
            "  --rounds N       rounds to play, 1 to 89 (default 5)\n"
@@ -154,9 +148,12 @@ std::string usage() {
 }
 
 std::string parse_options(const std::vector<std::string>& arguments, DeviceOptions& options, bool& help) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
+    command_line::Arguments words(arguments);
+    std::string refusal;
+    while (!words.done()) {
+        const std::string& argument = words.next();
+        // The value of the option just read; nothing, said in `refusal`, when missing.
+        const auto value = [&](std::string_view needs) { return words.value_of(argument, needs, refusal); };
         if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--fast") {
@@ -170,44 +167,53 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         } else if (argument == "--no-gesture-dispatch") {
             options.gesture_dispatch = false;
         } else if (argument == "--game") {
-            if (!has_value) return "--game needs a game name";
-            const auto game = game_named(arguments[++i]);
-            if (!game) return "unknown game \"" + arguments[i] + "\"";
+            const auto name = value("a game name");
+            if (!name) return refusal;
+            const auto game = game_type_named(*name);
+            if (!game) return "unknown game \"" + *name + "\"";
             options.game = *game;
         } else if (argument == "--scenario") {
-            if (!has_value) return "--scenario needs a scenario name";
-            const auto scenario = scenario_named(arguments[++i]);
-            if (!scenario) return "unknown scenario \"" + arguments[i] + "\"";
+            const auto name = value("a scenario name");
+            if (!name) return refusal;
+            const auto scenario = scenario_named(*name);
+            if (!scenario) return "unknown scenario \"" + *name + "\"";
             options.session.scenario = *scenario;
         } else if (argument == "--rounds") {
+            constexpr std::string_view kRounds = "a number from 1 to 89";
+            const auto text = value(kRounds);
+            if (!text) return refusal;
             int rounds = 0;
-            if (!has_value || !parse_number(arguments[++i], rounds) || rounds < 1 || rounds > 89) {
-                return "--rounds needs a number from 1 to 89";
-            }
+            if (!parse_number(*text, rounds) || rounds < 1 || rounds > 89) return "--rounds needs " + std::string(kRounds);
             options.session.rounds = rounds;
         } else if (argument == "--frames") {
-            if (!has_value || arguments[i + 1].empty()) return "--frames needs a folder";
-            options.session.frames = arguments[++i];
+            const auto folder = value("a folder");
+            if (!folder) return refusal;
+            options.session.frames = *folder;
         } else if (argument == "--script") {
-            if (!has_value || arguments[i + 1].empty()) return "--script needs a file";
-            options.script = arguments[++i];
+            const auto file = value("a file");
+            if (!file) return refusal;
+            options.script = *file;
         } else if (argument == "--no-notification-center") {
             options.notification_center = false;
         } else if (argument == "--ads") {
-            if (!has_value || !parse_fills(arguments[++i], options.admob_fill, options.vpon_fill)) {
-                return "--ads needs two fill rates from 0 to 1, as 0.5,1";
-            }
+            constexpr std::string_view kFills = "two fill rates from 0 to 1, as 0.5,1";
+            const auto fills = value(kFills);
+            if (!fills) return refusal;
+            if (!parse_fills(*fills, options.admob_fill, options.vpon_fill)) return "--ads needs " + std::string(kFills);
         } else if (argument == "--seed") {
-            if (!has_value || !parse_number(arguments[++i], options.seed)) return "--seed needs a whole number";
+            const auto seed = value("a whole number");
+            if (!seed) return refusal;
+            if (!parse_number(*seed, options.seed)) return "--seed needs a whole number";
         } else if (argument == "--pref") {
-            const std::size_t equals = has_value ? arguments[i + 1].find('=') : std::string::npos;
+            const auto pair = value("KEY=VALUE");
+            if (!pair) return refusal;
+            const std::size_t equals = pair->find('=');
             if (equals == std::string::npos || equals == 0) return "--pref needs KEY=VALUE";
-            const std::string& pair = arguments[++i];
             std::string error;
-            const std::string key = pair.substr(0, equals);
-            platform::plist::Value value = preference_value(key, pair.substr(equals + 1), error);
-            if (!error.empty()) return "--pref " + pair + ": " + error;
-            options.session.preferences.emplace_back(key, std::move(value));
+            const std::string key = pair->substr(0, equals);
+            platform::plist::Value setting = preference_value(key, pair->substr(equals + 1), error);
+            if (!error.empty()) return "--pref " + *pair + ": " + error;
+            options.session.preferences.emplace_back(key, std::move(setting));
         } else {
             return "unknown option " + argument;
         }

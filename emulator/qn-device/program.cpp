@@ -1,6 +1,8 @@
 // The program qn-device runs once its launcher has the interruption
 // handlers in place: the assistant playing a game on the emulated device,
 // from start-up through "Auto" to the last round.
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
 #include "emulator/analytics-recorder.h"
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
@@ -12,13 +14,12 @@
 #include "emulator/qn-device/said-problems.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
-#include "qn/platform/host_files.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/host_files.h"
 #include "qn/platform/host_folder.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
-#include "tools/arguments.h"
 #include "tweak/runtime/ui-handler.h"
 
 #include <opencv2/core/utility.hpp>
@@ -139,7 +140,7 @@ std::unique_ptr<DeviceWindow> open_window(const DeviceOptions& options, DeviceSh
 
 // How a run ended: its status and, once the session ran, its summary line.
 struct Ending {
-    int status = tools::kDone;
+    int status = command_line::kDone;
     std::string summary{};
 };
 
@@ -169,7 +170,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     EmulatedDevice device(config);
     if (std::string error; !analytics.make_folder(error)) {
         std::cerr << "qn-device: " << error << "\n";
-        return {tools::kBadInput};
+        return {command_line::kBadInput};
     }
     device.shell.set_url_listener([](const std::string& url) { say("open URL " + url); });
 
@@ -178,11 +179,11 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     platform::main_queue().run_and_wait([&] { loaded = device.shell.load_into_home_screen(); });
     if (!loaded) {
         std::cerr << "qn-device: the device cannot load the tweak library\n";
-        return {tools::kBadInput};
+        return {command_line::kBadInput};
     }
     if (!device.shell.launch(options.game)) {
         std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
-        return {tools::kBadInput};
+        return {command_line::kBadInput};
     }
     SessionOptions session_options = options.session;
     // Where a person plays, the person answers the alerts.
@@ -192,13 +193,13 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
     if (options.window && !window) {
         std::cerr << "qn-device: " << error << "\n";
-        return {tools::kBadInput};
+        return {command_line::kBadInput};
     }
 
     platform::main_queue().run_and_wait([&] { error = session.start(options.direct && !interrupted()); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
-        return {session.preferences_stored() ? tools::kBadInput : tools::kFoundFault};
+        return {session.preferences_stored() ? command_line::kBadInput : command_line::kFoundFault};
     }
     const RunUntil run_until = running_until(time);
     std::function<void(double)> pass = passing_time(run_until, session);
@@ -238,11 +239,11 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     platform::main_queue().run_and_wait([] { UIHandler::instance().release_windows(); });
 
     const Summary summary = session.summary();
-    if (session.output_failed() || runner.output_failed()) return {tools::kBadInput, summary_line(summary)};
+    if (session.output_failed() || runner.output_failed()) return {command_line::kBadInput, summary_line(summary)};
     // Only the built-in road, played to its end, promises the rounds.
     const bool by_person = options.script || options.window || interruption::asked();
     const bool played = script_error.empty() && (by_person || summary.rounds == options.session.rounds);
-    return {played && !summary.stuck ? tools::kDone : tools::kFoundFault, summary_line(summary)};
+    return {played && !summary.stuck ? command_line::kDone : command_line::kFoundFault, summary_line(summary)};
 }
 
 // Ends the process's main queue as it goes: after everything of the run
@@ -262,14 +263,14 @@ Ending run(const DeviceOptions& options) {
     if (options.script) {
         if (const std::string error = read_script(*options.script, actions); !error.empty()) {
             std::cerr << "qn-device: " << error << "\n";
-            return {tools::kBadInput};
+            return {command_line::kBadInput};
         }
     }
     std::string held_error;
     const auto root = hold_device_root(held_error);
     if (!root) {
         std::cerr << "qn-device: " << held_error << "\n";
-        return {tools::kBadInput};
+        return {command_line::kBadInput};
     }
     std::optional<platform::simulated::Environment> virtual_clock;
     if (options.fast) virtual_clock.emplace();
@@ -280,7 +281,7 @@ Ending run(const DeviceOptions& options) {
 } // namespace
 
 extern "C" int qn_device_main(int argc, char** argv) {
-    tools::survive_file_size_limit();
+    command_line::survive_file_size_limit();
     // OpenCV's own worker threads add nothing to boards this small.
     cv::setNumThreads(0);
     DeviceOptions options;
@@ -288,17 +289,17 @@ extern "C" int qn_device_main(int argc, char** argv) {
     const std::string error = parse_options(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << usage();
-        return tools::finish(tools::kDone, "qn-device");
+        return command_line::finish(command_line::kDone, "qn-device");
     }
-    if (!error.empty()) return tools::refuse_usage("qn-device", error, "the options and the preference keys");
+    if (!error.empty()) return command_line::refuse_usage("qn-device", error, "the options and the preference keys");
     try {
         const Ending ending = run(options);
-        if (ending.summary.empty()) return tools::finish(ending.status, "qn-device");
+        if (ending.summary.empty()) return command_line::finish(ending.status, "qn-device");
         say(ending.summary);
-        return tools::finish(interruption::asked() ? interruption::exit_status() : ending.status, "qn-device");
+        return command_line::finish(interruption::asked() ? interruption::exit_status() : ending.status, "qn-device");
     } catch (const std::exception& failure) {
         // A device root the device cannot be set up in, or a file of it that is in the way.
         std::cerr << "qn-device: " << failure.what() << "\n";
-        return tools::kBadInput;
+        return command_line::kBadInput;
     }
 }

@@ -1,5 +1,6 @@
 #include "emulator/qn-device/script.h"
 
+#include "command-line/comment.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
@@ -11,15 +12,6 @@
 
 namespace qn::emulator {
 namespace {
-
-// The line without its comment: a # that starts the line or follows a
-// blank runs to the line's end; one inside a word is part of the word.
-std::string without_comment(const std::string& line) {
-    for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
-        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
-    }
-    return line;
-}
 
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);
@@ -115,7 +107,7 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
     int line_number = 0;
     for (std::string read; std::getline(in, read);) {
         ++line_number;
-        const std::string line = without_comment(read);
+        const std::string line(command_line::without_comment(read));
         const std::vector<std::string> words = words_of(line);
         if (words.empty()) continue;
         ScriptAction action;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@ TEST(Conversions, GameTypeTexts) {
     for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(game_type_to_string(static_cast<GameType>(i)), texts[i]);
     EXPECT_EQ(game_type_to_string(static_cast<GameType>(10)), "NoGame");
     EXPECT_EQ(game_type_to_string(static_cast<GameType>(255)), "NoGame");
+}
+
+TEST(Conversions, GameTypeNamedInAnyCase) {
+    struct Case {
+        const char* name;
+        std::optional<GameType> game;
+    };
+    const Case cases[] = {
+        {"TOS", GameType::TOS},       {"tos", GameType::TOS},       {"pad", GameType::PAD},
+        {"Padw", GameType::PADW},     {"pad7X6", GameType::PAD7x6}, {"PAD5x4", GameType::PAD5x4},
+        {"sango", GameType::SANGO},   {"SangoPuzzle", GameType::SANGOPUZZLE},
+        {"masm", GameType::MASM},     {"KMA", GameType::KMA},
+        // NoGame names no game; nor does a name with more or less to it.
+        {"NoGame", std::nullopt},     {"", std::nullopt},           {"PAD ", std::nullopt},
+        {"PA", std::nullopt},         {"PAD7x", std::nullopt},      {"chess", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game_type_named(c.name), c.game) << '"' << c.name << '"';
 }
 
 TEST(Conversions, RuneTexts) {

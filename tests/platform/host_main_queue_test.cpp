@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -87,25 +85,25 @@ TEST(HostMainQueue, StoppedQueueRunsNothingMoreAndNoThreadIsItsOwn) {
 }
 
 TEST(HostMainQueue, ShutdownAnswersCallersWaitingForTheMainThread) {
-    auto queue = std::make_unique<qn::platform::linux_host::HostMainQueue>();
+    qn::platform::linux_host::HostMainQueue queue;
     std::promise<void> release;
-    queue->post([ready = release.get_future().share()] { ready.wait(); });
+    queue.post([ready = release.get_future().share()] { ready.wait(); });
 
-    std::promise<void> calling;
+    // Posted before the shutdown or after it began, the caller's task never
+    // runs: the main thread is held until the shutdown has begun.
     std::promise<std::string> answer;
-    std::thread caller([&, main_queue = queue.get()] {
-        calling.set_value();
+    std::thread caller([&] {
         try {
-            main_queue->run_and_wait([] {});
+            queue.run_and_wait([] {});
             answer.set_value("ran");
         } catch (const std::runtime_error& error) {
             answer.set_value(error.what());
         }
     });
-    calling.get_future().wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the caller post
-    std::thread shutdown([&] { queue.reset(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the shutdown begin
+    std::thread shutdown([&] { queue.stop(); });
+    // A shutting-down queue keeps no task: a probe it takes back means not yet.
+    while (queue.cancel(queue.post_after(std::numeric_limits<std::uint64_t>::max(), [] {})))
+        std::this_thread::yield();
     release.set_value();
     shutdown.join();
     caller.join();

@@ -59,6 +59,19 @@ TEST_F(QnRecognizeTest, PrintsTheRenderedBoard) {
     EXPECT_EQ(line.out, board_text::to_line(scene.board) + "\n");
 }
 
+// Either form piped into qn-plan, as the usage shows; the game named in any case.
+TEST_F(QnRecognizeTest, ItsBoardPipesIntoQnPlan) {
+    for (const char* form : {"--game pad", "--game Pad --line"}) {
+        SCOPED_TRACE(form);
+        const ToolRun piped = test::run_tool(
+            {"/bin/sh", "-c", std::string("\"$0\" ") + form + " \"$2\" | \"$1\" --game PAD --width 16 --depth 8",
+             QN_RECOGNIZE, QN_PLAN, picture.string()},
+            {"QN_DEVICE_ROOT=" + root->folder().string()}, root->folder());
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(piped.out.rfind("board: " + board_text::to_line(scene.board) + "\n", 0), 0u) << piped.out;
+    }
+}
+
 TEST_F(QnRecognizeTest, JsonHasTheBoardTheLayoutAndTheCellColours) {
     const ToolRun json = run({"--game", "PAD", "--json", picture.string()});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -86,6 +99,8 @@ TEST_F(QnRecognizeTest, Errors) {
         {{"--game", "PAD", "--class", "5", picture.string()}, "the screenshot is 1242x2208, screen class 5 takes 750x1334"},
         {{"--game", "TETRIS", picture.string()}, "unknown game \"TETRIS\""},
         {{"--game", "PAD", "--class", "9", picture.string()}, "--class needs a number from 1 to 8"},
+        {{"--game", "--line", picture.string()}, "--game needs a game name, not the option --line\n"},
+        {{picture.string(), "--game", "PAD", "--class"}, "--class needs a number from 1 to 8\n"},
         {{picture.string()}, "--game is required"},
         {{"--game", "PAD", (root->folder() / "missing.png").string()}, "cannot read a picture"},
         {{"--game", "PAD", huge.string()}, "20000x20000 is larger than any screen"},

@@ -24,7 +24,7 @@ TEST(QnPlanOptions, SettingsFollowTheOptions) {
                     s.preferences.max_depth == 32 && !s.powerful && !s.allow_extend_dir && s.all_default &&
                     o.boards.empty() && !o.file && !o.start && o.dragonary_craft == DragonaryCraft::None;
          }},
-        {{"--game", "PAD7x6", "--strategy", "bottom-row"}, [](const Options& o) {
+        {{"--game", "pad7X6", "--strategy", "bottom-row"}, [](const Options& o) {
              return o.settings.game_type == GameType::PAD7x6 &&
                     o.settings.algorithm_strategy == AlgorithmStrategyType::BottomRow;
          }},
@@ -64,7 +64,7 @@ TEST(QnPlanOptions, SettingsFollowTheOptions) {
 
 TEST(QnPlanOptions, BadValuesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--game", "tos"},     {"--strategy", "greedy"}, {"--width", "513"},   {"--depth", "65"},
+        {"--game", "chess"},   {"--strategy", "greedy"}, {"--width", "513"},   {"--depth", "65"},
         {"--depth", "3x"},     {"--target", "7"},        {"--start", "7,0"},   {"--start", "1"},
         {"--short", "RX"},     {"--attack", "R=6"},      {"--attack", "Q=1"},  {"--priority", "R=3"},
         {"--babylon", "RB"},   {"--dc", "spell"},
@@ -73,6 +73,24 @@ TEST(QnPlanOptions, BadValuesAreRefused) {
         const ParseResult parsed = parse_options(arguments, GameSettings());
         EXPECT_EQ(parsed.error, "bad value '" + arguments[1] + "' for option " + arguments[0]);
     }
+}
+
+TEST(QnPlanOptions, AMissingValueOrAnOptionInItsPlaceIsRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"-f"}, "-f needs a file (- for standard input)"},
+        {{"-f", "--summary"}, "-f needs a file (- for standard input), not the option --summary"},
+        {{"--width", "--json", "HBRG"}, "--width needs a number from 1 to 512, not the option --json"},
+        {{"--game", ""}, "--game needs a game name"},
+        {{"--start", "-1,0"}, "--start needs COL,ROW, not the option -1,0"},
+        {{"--summary", "--dc"}, "--dc needs connection, destruction or transposition"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_options(c.arguments, GameSettings()).error, c.error);
+    // A lone - is standard input, no option.
+    EXPECT_EQ(parse_options({"-f", "-"}, GameSettings()).options.file, "-");
 }
 
 } // namespace

@@ -135,6 +135,54 @@ TEST(QnPlan, ABoardMustFillItsGamesGrid) {
     }
 }
 
+// kBoard a row a line, each letter followed by a blank, as qn-recognize
+// prints a board: a blank line before the rows and one after.
+std::string in_rows(const std::string& board, std::size_t cols = 6) {
+    std::string text = "\n";
+    for (std::size_t i = 0; i < board.size(); ++i) text += board.substr(i, 1) + (i % cols == cols - 1 ? " \n" : " ");
+    return text + "\n";
+}
+
+TEST(QnPlan, BoardsAsAPersonWritesThemOrQnRecognizePrintsThem) {
+    const std::string board = kBoard;
+    struct Case {
+        const char* name;
+        std::string input;
+        int boards; // planned
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a comment after a board", board + "  # from the benchmark\n", 1, ""},
+        {"a comment line and a tab before the comment", "# mine\n" + board + "\t# tabbed\n", 1, ""},
+        {"rows as qn-recognize prints them", in_rows(board), 1, ""},
+        {"two boards of rows and a line between", in_rows(board) + board + "\n" + in_rows(board), 3, ""},
+        {"rows with comments, ended by a comment line",
+         "L H R G G B  # top\nG D L B G R\nL G D H B D\nD B G H H R\nD H L D D B\n# next\n" + board + "\n", 2, ""},
+        {"the 8-row board in rows", in_rows(board + "LHRGGBGDLBGRLGDHBD"), 1, ""},
+        {"a # inside a word is part of it", "LHRGGB#GDLBGRLGDHBDDBGHHRDHLDDB\n", 0,
+         "board 1 (line 1 of standard input): 31 letters"},
+        {"rows of unequal length", "L H R G G B\nG D L B G\n", 0,
+         "board 1 (lines 1 to 2 of standard input): row 2 has 5 cells, row 1 has 6\n"},
+        {"too few rows", "\nL H R G G B\nG D L B G R\n\n" + board + "\n", 1,
+         "board 1 (lines 2 to 3 of standard input): 6 columns and 2 rows, but a TOS board has 6 columns and 5 rows"},
+        {"one row alone", "L H R G G B\n\n", 0, "board 1 (line 1 of standard input): 6 letters, but a TOS board has"},
+        {"a comment longer than any board", board + " # " + std::string(5000, 'c') + "\n# " + std::string(5000, 'c') + "\n",
+         1, ""},
+        {"more rows than any board", in_rows(std::string(6 * 200, 'R')) + board + "\n", 1,
+         "board 1 (lines 2 to 201 of standard input): 200 rows, more than any board has\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = qn_plan("--width 16 --depth 8", c.input);
+        EXPECT_EQ(count(run.out, "board: " + board), c.boards) << run.out;
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 2);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 TEST(QnPlan, ALargeFileOfShortLinesUnderALongPathIsPlannedALineAtATime) {
     // A path of some 3,900 characters, and 4 MiB of one-letter lines with
     // one board at the end.
@@ -197,7 +245,9 @@ TEST(QnPlan, Options) {
         {"--width 0", "", 2, "", "bad value '0' for option --width"},
         {"--dc sideways", "", 2, "", "bad value 'sideways' for option --dc"},
         {"--frobnicate", "", 2, "", "unknown option --frobnicate"},
-        {"--depth", "", 2, "", "option --depth needs a value"},
+        {"--depth", "", 2, "", "qn-plan: --depth needs a number from 1 to 64\n"},
+        {"-f --summary", "", 2, "", "qn-plan: -f needs a file (- for standard input), not the option --summary\n"},
+        {std::string("--game pad5X4 LHRGGBGDLBGRLGDHBDDB"), "", 0, "board: LHRGGBGDLBGRLGDHBDDB", ""},
         {"--game PAD5x4 --start 5,4 LHRGGBGDLBGRLGDHBDDB", "", 2, "",
          "start cell 5,4 is off the board of 5 columns and 4 rows"},
         {"-f /nonexistent/boards.txt", "", 2, "", "cannot read /nonexistent/boards.txt"},

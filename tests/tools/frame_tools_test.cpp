@@ -41,6 +41,15 @@ const FrameTool kTools[] = {
     {"qn-pages-frame", QN_PAGES_FRAME, "pages", "Library"},
 };
 
+// How a run is ended from outside.
+struct Ending {
+    const char* name;
+    int signal;
+    bool to_the_group; // as Ctrl-C in a terminal sends it; else as kill(1) does
+};
+
+constexpr Ending kEndings[] = {{"Ctrl-C", SIGINT, true}, {"kill", SIGTERM, false}};
+
 // A test folder of its own, removed afterwards.
 class FrameTools : public ::testing::Test {
 protected:
@@ -84,6 +93,19 @@ protected:
     static bool has_child(pid_t pid) {
         const std::string task = std::to_string(pid);
         return !qn::test::read_all("/proc/" + task + "/task/" + task + "/children").empty();
+    }
+
+    // The temporary device of `pid`, in `tmpdir`, once its work runs on
+    // it; empty when that never comes.
+    static fs::path device_in_use(pid_t pid, const fs::path& tmpdir, const FrameTool& tool) {
+        for (int polls = 0; polls < 600000; ++polls) {
+            if (has_child(pid)) {
+                for (const auto& entry : fs::directory_iterator(tmpdir))
+                    if (fs::exists(entry.path() / tool.in_use)) return entry.path();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return {};
     }
 
     static int wait_for(pid_t pid) {
@@ -133,12 +155,7 @@ TEST_P(TemporaryFolders, ATemporaryFolderThatCannotBeMadeIsOneLineAndStatusTwo) 
 
 TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
     const FrameTool& tool = GetParam();
-    struct Ending {
-        const char* name;
-        int signal;
-        bool to_the_group; // as Ctrl-C in a terminal sends it; else as kill(1) does
-    };
-    for (const Ending& ending : {Ending{"Ctrl-C", SIGINT, true}, Ending{"kill", SIGTERM, false}}) {
+    for (const Ending& ending : kEndings) {
         SCOPED_TRACE(ending.name);
         const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
         fs::create_directory(tmpdir);
@@ -146,20 +163,44 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
 
         // Held still once its work runs on its device, so that the signal
         // comes mid-run.
-        bool in_use = false;
-        for (int polls = 0; polls < 600000 && !in_use; ++polls) {
-            in_use = has_child(pid);
-            for (const auto& entry : fs::directory_iterator(tmpdir))
-                in_use = in_use && fs::exists(entry.path() / tool.in_use);
-            if (!in_use) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        ASSERT_TRUE(in_use);
+        ASSERT_FALSE(device_in_use(pid, tmpdir, tool).empty());
         ::kill(-pid, SIGSTOP);
         ::kill(ending.to_the_group ? -pid : pid, ending.signal);
         ::kill(-pid, SIGCONT);
         const int status = wait_for(pid);
 
         ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, not done first";
+        EXPECT_EQ(WTERMSIG(status), ending.signal);
+        EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
+    }
+}
+
+// A person who presses Ctrl-C again (or a kill(1) sent again) while the
+// tool removes its device still finds nothing left behind; the tool ends
+// by the signal.
+TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedThoughTheSignalComesAgainAsItGoes) {
+    const FrameTool& tool = GetParam();
+    for (const Ending& ending : kEndings) {
+        SCOPED_TRACE(ending.name);
+        const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
+        fs::create_directory(tmpdir);
+        const pid_t pid = spawn(tool, tmpdir);
+        const fs::path device = device_in_use(pid, tmpdir, tool);
+        ASSERT_FALSE(device.empty());
+        ::kill(-pid, SIGSTOP);
+        // Enough files that their removal takes a while.
+        fs::create_directory(device / "many");
+        for (int i = 0; i < 20000; ++i) std::ofstream(device / "many" / std::to_string(i));
+        const pid_t to = ending.to_the_group ? -pid : pid;
+        ::kill(to, ending.signal);
+        ::kill(-pid, SIGCONT);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(to, ending.signal);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+
+        ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), ending.signal);
         EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
     }

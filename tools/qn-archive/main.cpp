@@ -1,13 +1,13 @@
 // qn-archive: builds, lists and checks image archives in the format the
 // recognition reads ("tos.json").
+#include "command-line/arguments.h"
+#include "command-line/counted.h"
+#include "command-line/exit-status.h"
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/json-document.h"
 #include "qn/platform/host_files.h"
-#include "tools/arguments.h"
-#include "tools/counted.h"
-#include "tools/exit-status.h"
 #include "tools/qn-archive/archive.h"
 
 #include <filesystem>
@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace qn;
-using tools::kBadInput;
-using tools::kDone;
-using tools::kFoundFault;
+using command_line::kBadInput;
+using command_line::kDone;
+using command_line::kFoundFault;
 
 constexpr const char* kUsage =
     "usage: qn-archive build ARCHIVE PICTURE_OR_FOLDER...\n"
@@ -89,7 +89,7 @@ int build(const fs::path& output, const std::vector<fs::path>& inputs) {
     if (!archive::build_document(pictures, document, error)) return fail(error);
     // A failure part way leaves the archive that was there.
     if (!platform::files::write_atomically(output, document.dump(1) + "\n", error)) return fail(error);
-    std::cout << "wrote " << tools::counted(pictures.size(), "template", "templates") << " to " << output.string()
+    std::cout << "wrote " << command_line::counted(pictures.size(), "template", "templates") << " to " << output.string()
               << "\n";
     return kDone;
 }
@@ -130,7 +130,7 @@ int inspect(const fs::path& path, bool verify) {
         }
         if (templates.size() != entry.elements) {
             std::cout << shown(entry.key) << ": "
-                      << tools::counted(entry.elements - templates.size(), "element is", "elements are")
+                      << command_line::counted(entry.elements - templates.size(), "element is", "elements are")
                       << " not a string\n";
             bad += entry.elements - templates.size();
         }
@@ -142,26 +142,26 @@ int inspect(const fs::path& path, bool verify) {
         }
     });
     if (verify) {
-        std::cout << (bad == 0 ? "all templates decode" : tools::counted(bad, "template is", "templates are") + " bad")
+        std::cout << (bad == 0 ? "all templates decode" : command_line::counted(bad, "template is", "templates are") + " bad")
                   << "\n";
     }
     return bad == 0 ? kDone : kFoundFault;
 }
 
 int run(const std::vector<std::string>& args) {
-    if (const auto status = tools::help_or_unknown_option(args, kUsage, "qn-archive")) return *status;
+    if (const auto status = command_line::help_or_unknown_option(args, kUsage, "qn-archive")) return *status;
     if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);
     if (args.size() == 2 && args[0] == "verify") return inspect(args[1], true);
-    if (args.empty()) return tools::refuse_usage("qn-archive", "needs build, list or verify");
-    if (args[0] == "build") return tools::refuse_usage("qn-archive", "build needs ARCHIVE and PICTURE_OR_FOLDER...");
-    if (args[0] == "list" || args[0] == "verify") return tools::refuse_usage("qn-archive", args[0] + " needs one ARCHIVE");
-    return tools::refuse_usage("qn-archive", "unknown command " + args[0]);
+    if (args.empty()) return command_line::refuse_usage("qn-archive", "needs build, list or verify");
+    if (args[0] == "build") return command_line::refuse_usage("qn-archive", "build needs ARCHIVE and PICTURE_OR_FOLDER...");
+    if (args[0] == "list" || args[0] == "verify") return command_line::refuse_usage("qn-archive", args[0] + " needs one ARCHIVE");
+    return command_line::refuse_usage("qn-archive", "unknown command " + args[0]);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    tools::survive_file_size_limit();
-    return tools::finish(run(std::vector<std::string>(argv + 1, argv + argc)), "qn-archive");
+    command_line::survive_file_size_limit();
+    return command_line::finish(run(std::vector<std::string>(argv + 1, argv + argc)), "qn-archive");
 }

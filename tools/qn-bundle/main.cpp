@@ -1,11 +1,12 @@
 // qn-bundle: draws the system's resource bundle from the project's own
 // sources: the quick bar's icons, the monster table, and the template
 // pictures that qn-archive turns into "tos.json".
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
 #include "qn/platform/host_files.h"
 #include "qn/platform/image.h"
-#include "tools/arguments.h"
 #include "tools/qn-bundle/icons.h"
 
 #include <filesystem>
@@ -29,7 +30,7 @@ constexpr const char* kUsage =
 // Everything it does is output: each failure is one that names its path.
 int fail(const std::string& message) {
     std::cerr << "qn-bundle: " << message << "\n";
-    return tools::kBadInput;
+    return command_line::kBadInput;
 }
 
 bool write_picture(const fs::path& path, const cv::Mat& pixels, std::string& error) {
@@ -67,15 +68,15 @@ int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
 
     std::cout << "drew " << icons.size() << " icons, " << emulator::tos_monsters().size() << " monsters and "
               << emulator::archive_looks().size() + 1 << " templates\n";
-    return tools::kDone;
+    return command_line::kDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    tools::survive_file_size_limit();
+    command_line::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto status = tools::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
-    if (arguments.size() != 2) return tools::refuse_usage("qn-bundle", "needs BUNDLE and PICTURES");
-    return tools::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");
+    if (const auto status = command_line::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
+    if (arguments.size() != 2) return command_line::refuse_usage("qn-bundle", "needs BUNDLE and PICTURES");
+    return command_line::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");
 }

@@ -2,8 +2,9 @@
 // screen shows them, as a PNG (the picture in docs/).
 #include "tools/qn-controls-frame/controls-frame.h"
 
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
 #include "emulator/render/screenshot-render.h"
-#include "tools/arguments.h"
 #include "tools/temporary-device.h"
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/preferences.h"
@@ -28,10 +29,10 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
-    qn::tools::survive_file_size_limit();
+    qn::command_line::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
-    if (arguments.size() != 1) return qn::tools::refuse_usage("qn-controls-frame", "needs one FILE.png");
+    if (const auto status = qn::command_line::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
+    if (arguments.size() != 1) return qn::command_line::refuse_usage("qn-controls-frame", "needs one FILE.png");
 
     return qn::tools::on_temporary_device("qn-controls-frame", [&] {
         qn::platform::simulated::Environment env;
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
         qn::platform::end_main_queue();
         if (!written) {
             std::cerr << "qn-controls-frame: cannot write " << error << "\n";
-            return int{qn::tools::kBadInput};
+            return int{qn::command_line::kBadInput};
         }
-        return int{qn::tools::kDone};
+        return int{qn::command_line::kDone};
     });
 }

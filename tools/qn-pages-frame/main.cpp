@@ -2,13 +2,14 @@
 // over TOS, as a PNG (the pictures in docs/).
 #include "tools/qn-pages-frame/pages-frame.h"
 
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
+#include "command-line/counted.h"
 #include "emulator/emulated-device.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
-#include "tools/arguments.h"
-#include "tools/counted.h"
 #include "tools/temporary-device.h"
 #include "tweak/interface/pages/setting-pages.h"
 #include "tweak/interface/preferences.h"
@@ -49,19 +50,19 @@ int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const 
     const cv::Mat frame = qn::tools::draw_setting_page(shell, page);
     if (frame.empty()) {
         std::cerr << "qn-pages-frame: no page " << page << " on the setting screen\n";
-        return qn::tools::kFoundFault;
+        return qn::command_line::kFoundFault;
     }
     const auto& shown = qn::UIHandler::instance().bridge().setting()->setting();
     if (const int missing = qn::tools::missing_glyphs(*shown->view()); missing > 0) {
         std::cerr << "qn-pages-frame: " << page << " shows "
-                  << qn::tools::counted(static_cast<std::size_t>(missing), "character", "characters") << " no font has\n";
-        return qn::tools::kFoundFault;
+                  << qn::command_line::counted(static_cast<std::size_t>(missing), "character", "characters") << " no font has\n";
+        return qn::command_line::kFoundFault;
     }
     if (std::string error; !qn::emulator::save_png(file, frame, error)) {
         std::cerr << "qn-pages-frame: cannot write " << error << "\n";
-        return qn::tools::kBadInput;
+        return qn::command_line::kBadInput;
     }
-    return qn::tools::kDone;
+    return qn::command_line::kDone;
 }
 
 // Opens the setting screen on a device of its own and writes every page,
@@ -69,7 +70,7 @@ int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const 
 // overlay's windows are released and the device shut down on return.
 int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesystem::path& folder) {
     qn::emulator::EmulatedDevice device(qn::emulator::DeviceConfig{.seed = 1});
-    if (!device.shell.launch(qn::GameType::TOS)) return qn::tools::kFoundFault;
+    if (!device.shell.launch(qn::GameType::TOS)) return qn::command_line::kFoundFault;
     registerSettingPages();
     qn::UIHandler& handler = qn::UIHandler::instance();
 
@@ -78,9 +79,9 @@ int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesyste
         handler.activate();
         time.advance(0.5);
     };
-    int status = qn::tools::kDone;
+    int status = qn::command_line::kDone;
     const auto write = [&](const std::string& page, const std::string& name) {
-        if (status != qn::tools::kBadInput) status = std::max(status, write_page(device.shell, page, folder / name));
+        if (status != qn::command_line::kBadInput) status = std::max(status, write_page(device.shell, page, folder / name));
     };
     set_language("en");
     open();
@@ -96,16 +97,16 @@ int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesyste
 } // namespace
 
 int main(int argc, char** argv) {
-    qn::tools::survive_file_size_limit();
+    qn::command_line::survive_file_size_limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto status = qn::tools::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
-    if (arguments.size() != 1) return qn::tools::refuse_usage("qn-pages-frame", "needs one DIR");
+    if (const auto status = qn::command_line::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
+    if (arguments.size() != 1) return qn::command_line::refuse_usage("qn-pages-frame", "needs one DIR");
     const std::filesystem::path folder = arguments.front();
     return qn::tools::on_temporary_device("qn-pages-frame", [&] {
         if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
             std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message()
                       << "\n";
-            return int{qn::tools::kBadInput};
+            return int{qn::command_line::kBadInput};
         }
         qn::platform::simulated::Environment env;
         const int status = write_pages(env.time, folder);

@@ -1,6 +1,6 @@
 #include "tools/qn-plan/board-fit.h"
 
-#include "tools/counted.h"
+#include "command-line/counted.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-grid.h"
 
@@ -22,7 +22,7 @@ std::optional<std::size_t> one_line_letters(std::string_view text) {
 }
 
 std::string letters_text(std::size_t letters) {
-    return tools::counted(letters, "letter", "letters");
+    return command_line::counted(letters, "letter", "letters");
 }
 
 std::string grid_text(std::size_t cols, std::size_t rows) {

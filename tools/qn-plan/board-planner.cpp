@@ -1,10 +1,12 @@
 #include "tools/qn-plan/board-planner.h"
 
+#include "command-line/comment.h"
+#include "command-line/exit-status.h"
 #include "qn/fundamental/utility.h"
-#include "tools/exit-status.h"
 #include "tools/qn-plan/board-fit.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
+#include "tweak/model/grid.h"
 #include "tweak/model/settings.h"
 #include "tweak/solver/algorithm-content.h"
 
@@ -53,6 +55,32 @@ Solution plan_board(const Options& options, const GameBoard& board, std::uint64_
     return engine.soluaton(board, index);
 }
 
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// A board written a row a line, a blank between its letters, as it is
+// read: the rows without their blanks. Past the rows any board has, only
+// counted.
+struct RowLines {
+    std::string board;
+    std::size_t first = 0; // the line of the first row
+    std::size_t count = 0;
+
+    void add(std::string_view row, std::size_t line) {
+        if (count++ == 0) first = line;
+        if (count > kMaxRows) return;
+        if (count > 1) board += '\n';
+        for (const char c : row) {
+            if (kBlanks.find(c) == std::string_view::npos) board += c;
+        }
+    }
+};
+
 } // namespace
 
 void BoardPlanner::plan_argument(std::string_view text, std::size_t number) {
@@ -92,18 +120,46 @@ void BoardPlanner::plan(std::string_view text, const std::function<std::string()
 void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_view source) {
     using platform::files::LineReader;
     std::size_t number = 0;
+    RowLines rows;
     const auto where = [&] { return "line " + std::to_string(number) + " of " + std::string(source); };
+    // The board of the rows gathered, if any.
+    const auto plan_rows = [&] {
+        if (rows.count == 0) return;
+        const auto rows_where = [&] {
+            const std::string last = std::to_string(rows.first + rows.count - 1);
+            return (rows.count == 1 ? "line " : "lines " + std::to_string(rows.first) + " to ") + last + " of " +
+                   std::string(source);
+        };
+        if (rows.count > kMaxRows) {
+            ++boards_;
+            refuse(std::to_string(rows.count) + " rows, more than any board has", rows_where);
+        } else {
+            plan(rows.board, rows_where);
+        }
+        rows = {};
+    };
     while (const auto line = lines.next()) {
         ++number;
-        if (line->text.empty() || line->text.front() == '#') continue;
-        if (line->cut) {
+        const std::string_view uncommented = command_line::without_comment(line->text);
+        // A line cut short within its comment holds all that counts.
+        if (line->cut && uncommented.size() == line->text.size()) {
+            plan_rows();
             ++boards_;
             refuse("more than " + std::to_string(LineReader::kMaxLineBytes) + " characters, longer than any board",
                    where);
             continue;
         }
-        plan(line->text, where);
+        const std::string_view text = trimmed(uncommented);
+        if (text.empty()) {
+            plan_rows();
+        } else if (text.find_first_of(kBlanks) != std::string_view::npos) {
+            rows.add(text, number);
+        } else {
+            plan_rows();
+            plan(text, where);
+        }
     }
+    plan_rows();
 }
 
 void BoardPlanner::refuse(const std::string& error, const std::function<std::string()>& where) {
@@ -115,7 +171,7 @@ int BoardPlanner::finish() {
     if (bad_ > kMaxNamedBadBoards)
         std::cerr << "qn-plan: " << bad_ - kMaxNamedBadBoards << " more bad boards, not named\n";
     if (options_.summary) std::cout << summary_line(totals_) << "\n";
-    return tools::finish(bad_ > 0 ? tools::kBadInput : tools::kDone, "qn-plan");
+    return command_line::finish(bad_ > 0 ? command_line::kBadInput : command_line::kDone, "qn-plan");
 }
 
 } // namespace qn::plan

@@ -23,10 +23,13 @@ public:
 
     // Argument `number` of the command line, named so in a message.
     void plan_argument(std::string_view text, std::size_t number);
-    // Each line of `lines` that holds a board, in turn, as it is read;
-    // empty lines and those starting with '#' hold none, and a line longer
-    // than the reader keeps is a bad board. `source` names the lines in
-    // messages: "line 7 of boards.txt". Stops where the reader stops.
+    // Each board of `lines`, in turn, as it is read: a line of letters, or
+    // lines of a row each with a blank between the letters, up to a line
+    // without letters (the form qn-recognize prints). A # at the start of
+    // a line or after a blank starts a comment; a line longer than the
+    // reader keeps is a bad board. `source` names the lines in messages:
+    // "line 7 of boards.txt", "lines 2 to 6 of standard input". Stops
+    // where the reader stops.
     void plan_lines(platform::files::LineReader& lines, std::string_view source);
     // The summary line when asked for and the count of bad boards not
     // named; the exit status.

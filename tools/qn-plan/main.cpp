@@ -1,6 +1,7 @@
 // qn-plan: the route planner on the command line.
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
 #include "qn/platform/line_reader.h"
-#include "tools/arguments.h"
 #include "tools/qn-plan/board-planner.h"
 #include "tools/qn-plan/options.h"
 #include "tweak/model/settings.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace qn;
-using tools::kBadInput;
+using command_line::kBadInput;
 
 // Board files are lines of letters: anything larger is no board file, and
 // an endless stream is refused instead of read without end.
@@ -27,11 +28,11 @@ constexpr std::size_t kMaxBoardFileBytes = std::size_t{64} << 20;
 
 int main(int argc, char** argv) {
     const plan::ParseResult parsed = plan::parse_options(std::vector<std::string>(argv + 1, argv + argc), g_game_settings);
-    if (!parsed.error.empty()) return tools::refuse_usage("qn-plan", parsed.error);
+    if (!parsed.error.empty()) return command_line::refuse_usage("qn-plan", parsed.error);
     const plan::Options& options = parsed.options;
     if (options.help) {
         std::cout << plan::kUsage;
-        return tools::finish(tools::kDone, "qn-plan");
+        return command_line::finish(command_line::kDone, "qn-plan");
     }
 
     // The file is opened before anything is planned, so that one that

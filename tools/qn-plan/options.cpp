@@ -1,8 +1,11 @@
 #include "tools/qn-plan/options.h"
 
+#include "command-line/arguments.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace qn::plan {
 
@@ -15,11 +18,14 @@ const char* const kUsage =
     "6x5, 30 letters (TOS, PAD, SANGO, MASM, KMA; TOS also 6x8, 48 letters),\n"
     "PADW 6x6, 36; PAD7x6 7x6, 42; PAD5x4 5x4, 20; SANGOPUZZLE 7x5, 35.\n"
     "Boards come as arguments, one per line from -f FILE (- for standard input),\n"
-    "or from standard input when neither is given.\n"
+    "or from standard input when neither is given. In a file a board may also\n"
+    "take a line per row, a blank between letters, up to a blank line: the form\n"
+    "qn-recognize prints. A # at the start of a line or after a blank starts a\n"
+    "comment.\n"
     "\n"
-    "  -f FILE              read boards, one per line ('#' starts a comment line)\n"
+    "  -f FILE              read boards from FILE\n"
     "  --game TYPE          TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO,\n"
-    "                       SANGOPUZZLE, MASM or KMA\n"
+    "                       SANGOPUZZLE, MASM or KMA, in any case\n"
     "  --strategy NAME      normal (default), puzzle-frame, babylon, bottom-row\n"
     "                       or cross-heart\n"
     "  --width N            beam width, 1 to 512 (default 256)\n"
@@ -56,13 +62,6 @@ std::optional<int> colour_of_letter(char letter) {
     for (int kind = static_cast<int>(RuneType::Heart); kind < kRuneTypeCount; ++kind) {
         const std::string name = rune_type_to_string(static_cast<RuneType>(kind), true);
         if (name != "I" && name[0] == letter) return kind;
-    }
-    return std::nullopt;
-}
-
-std::optional<GameType> game_of_name(const std::string& name) {
-    for (int value = static_cast<int>(GameType::TOS); value <= static_cast<int>(GameType::KMA); ++value) {
-        if (game_type_to_string(static_cast<GameType>(value)) == name) return static_cast<GameType>(value);
     }
     return std::nullopt;
 }
@@ -108,54 +107,59 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
     options.settings.game_type = GameType::TOS;
     GameSettings& s = options.settings;
 
-    // Options that take a value: each applies it and tells whether it was good.
-    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
-        {"-f", [&](const std::string& v) { return options.file = v, true; }},
-        {"--game", [&](const std::string& v) {
-             const auto game = game_of_name(v);
+    // Options that take a value: what the value must be, and what applies
+    // it and tells whether it was good.
+    struct Valued {
+        std::string_view needs;
+        std::function<bool(const std::string&)> take;
+    };
+    const std::map<std::string, Valued> valued = {
+        {"-f", {"a file (- for standard input)", [&](const std::string& v) { return options.file = v, true; }}},
+        {"--game", {"a game name", [&](const std::string& v) {
+             const auto game = game_type_named(v);
              return game && (s.game_type = *game, true);
-         }},
-        {"--strategy", [&](const std::string& v) {
+         }}},
+        {"--strategy", {"a strategy name", [&](const std::string& v) {
              const auto it = kStrategies.find(v);
              return it != kStrategies.end() && (s.algorithm_strategy = it->second, true);
-         }},
-        {"--width", [&](const std::string& v) {
+         }}},
+        {"--width", {"a number from 1 to 512", [&](const std::string& v) {
              const auto n = whole_number(v, 1, 512);
              return n && (s.preferences.algorithm_complexity = static_cast<std::uint16_t>(*n), true);
-         }},
-        {"--depth", [&](const std::string& v) {
+         }}},
+        {"--depth", {"a number from 1 to 64", [&](const std::string& v) {
              const auto n = whole_number(v, 1, 64);
              return n && (s.preferences.max_depth = static_cast<std::uint8_t>(*n), true);
-         }},
-        {"--target", [&](const std::string& v) {
+         }}},
+        {"--target", {"a number from 1 to 6", [&](const std::string& v) {
              const auto n = whole_number(v, 1, 6);
              return n && (s.target_combo = static_cast<std::uint8_t>(*n), true);
-         }},
-        {"--start", [&](const std::string& v) { return (options.start = start_cell(v)).has_value(); }},
-        {"--short", [&](const std::string& v) {
+         }}},
+        {"--start", {"COL,ROW", [&](const std::string& v) { return (options.start = start_cell(v)).has_value(); }}},
+        {"--short", {"colour letters", [&](const std::string& v) {
              for (const char letter : v) {
                  const auto colour = colour_of_letter(letter);
                  if (!colour) return false;
                  s.tos.short_combo[*colour] = true;
              }
              return !v.empty();
-         }},
-        {"--attack", [&](const std::string& v) {
+         }}},
+        {"--attack", {"COLOUR=N", [&](const std::string& v) {
              const auto pair = colour_value(v, 5);
              return pair && (s.attack_pattern[pair->first] = static_cast<AttackPatternType>(pair->second), true);
-         }},
-        {"--priority", [&](const std::string& v) {
+         }}},
+        {"--priority", {"COLOUR=N", [&](const std::string& v) {
              const auto pair = colour_value(v, 2);
              return pair && (s.rune_priority[pair->first] = static_cast<PriorityType>(pair->second), true);
-         }},
-        {"--babylon", [&](const std::string& v) {
+         }}},
+        {"--babylon", {"a colour letter", [&](const std::string& v) {
              const auto colour = v.size() == 1 ? colour_of_letter(v[0]) : std::nullopt;
              return colour && (s.tos.babylon_color = static_cast<RuneType>(*colour), true);
-         }},
-        {"--dc", [&](const std::string& v) {
+         }}},
+        {"--dc", {"connection, destruction or transposition", [&](const std::string& v) {
              const auto it = kDragonaryCrafts.find(v);
              return it != kDragonaryCrafts.end() && (options.dragonary_craft = it->second, true);
-         }},
+         }}},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--eight", [&] { s.allow_extend_dir = true; }},
@@ -168,21 +172,19 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
         {"--help", [&] { options.help = true; }},
     };
 
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    command_line::Arguments words(arguments);
+    while (!words.done()) {
+        const std::string& argument = words.next();
         if (const auto flag = flags.find(argument); flag != flags.end()) {
             flag->second();
         } else if (const auto option = valued.find(argument); option != valued.end()) {
-            if (i + 1 == arguments.size()) {
-                result.error = "option " + argument + " needs a value";
+            const auto value = words.value_of(argument, option->second.needs, result.error);
+            if (!value) return result;
+            if (!option->second.take(*value)) {
+                result.error = "bad value '" + *value + "' for option " + argument;
                 return result;
             }
-            const std::string& value = arguments[++i];
-            if (!option->second(value)) {
-                result.error = "bad value '" + value + "' for option " + argument;
-                return result;
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
+        } else if (command_line::is_option(argument)) {
             result.error = "unknown option " + argument;
             return result;
         } else {

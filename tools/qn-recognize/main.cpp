@@ -1,5 +1,7 @@
 // qn-recognize: reads a game board out of a screenshot, as the assistant
 // does on the device.
+#include "command-line/arguments.h"
+#include "command-line/exit-status.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
@@ -7,7 +9,6 @@
 #include "qn/platform/device_files.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
-#include "tools/arguments.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/settings.h"
@@ -34,11 +35,14 @@ constexpr const char* kUsage =
     "usage: qn-recognize --game NAME [--class N] [--line | --json] FILE.png\n"
     "\n"
     "Prints the board recognised in the screenshot FILE.png.\n"
-    "  --game NAME  TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA\n"
+    "  --game NAME  TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA,\n"
+    "               in any case\n"
     "  --class N    screen class 1 to 8; by default the class whose screenshot has\n"
     "               the picture's size\n"
     "  --line       the board on one line\n"
     "  --json       the board, the layout used and every cell's average colour\n"
+    "Either board form is one qn-plan reads, so the two pipe together:\n"
+    "  qn-recognize --game PAD shot.png | qn-plan --game PAD\n"
     "TOS templates come from tos.json in the device's resource bundle\n"
     "(under $QN_DEVICE_ROOT); without it TOS boards are refused.\n";
 
@@ -51,35 +55,31 @@ struct Options {
     std::string file;
 };
 
-std::optional<GameType> game_named(const std::string& name) {
-    for (int type = 1; type <= 9; ++type) {
-        if (game_type_to_string(static_cast<GameType>(type)) == name) return static_cast<GameType>(type);
-    }
-    return std::nullopt;
-}
-
 // Empty on success, else what is wrong.
 std::string parse(const std::vector<std::string>& arguments, Options& options, bool& help) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
+    command_line::Arguments words(arguments);
+    std::string refusal;
+    while (!words.done()) {
+        const std::string& argument = words.next();
         if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--game") {
-            if (!has_value) return "--game needs a game name";
-            const auto game = game_named(arguments[++i]);
-            if (!game) return "unknown game \"" + arguments[i] + "\"";
+            const auto name = words.value_of(argument, "a game name", refusal);
+            if (!name) return refusal;
+            const auto game = game_type_named(*name);
+            if (!game) return "unknown game \"" + *name + "\"";
             options.game = *game;
         } else if (argument == "--class") {
-            if (!has_value) return "--class needs a number from 1 to 8";
-            const std::string& value = arguments[++i];
-            if (value.size() != 1 || value[0] < '1' || value[0] > '8') return "--class needs a number from 1 to 8";
-            options.screen_class = value[0] - '0';
+            constexpr std::string_view kClasses = "a number from 1 to 8";
+            const auto value = words.value_of(argument, kClasses, refusal);
+            if (!value) return refusal;
+            if (value->size() != 1 || (*value)[0] < '1' || (*value)[0] > '8') return "--class needs " + std::string(kClasses);
+            options.screen_class = (*value)[0] - '0';
         } else if (argument == "--line") {
             options.output = Output::line;
         } else if (argument == "--json") {
             options.output = Output::json;
-        } else if (argument.starts_with("-")) {
+        } else if (command_line::is_option(argument)) {
             return "unknown option " + argument;
         } else if (options.file.empty()) {
             options.file = argument;
@@ -159,7 +159,7 @@ public:
 
 int fail(const std::string& message) {
     std::cerr << "qn-recognize: " << message << "\n";
-    return tools::kBadInput;
+    return command_line::kBadInput;
 }
 
 } // namespace
@@ -170,9 +170,9 @@ int main(int argc, char** argv) {
     const std::string error = parse(std::vector<std::string>(argv + 1, argv + argc), options, help);
     if (help) {
         std::cout << kUsage;
-        return tools::finish(tools::kDone, "qn-recognize");
+        return command_line::finish(command_line::kDone, "qn-recognize");
     }
-    if (!error.empty()) return tools::refuse_usage("qn-recognize", error);
+    if (!error.empty()) return command_line::refuse_usage("qn-recognize", error);
     UnshownLog unshown;
     const platform::ScopedServices quiet({.system_log = &unshown});
 
@@ -211,5 +211,5 @@ int main(int argc, char** argv) {
     case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
     case Output::json: std::cout << json_of(board).dump() << "\n"; break;
     }
-    return tools::finish(tools::kDone, "qn-recognize");
+    return command_line::finish(command_line::kDone, "qn-recognize");
 }

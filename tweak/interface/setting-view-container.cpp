@@ -4,6 +4,7 @@
 #include "qn/platform/ui/font.h"
 #include "qn/platform/ui/graphics_context.h"
 #include "qn/platform/ui/label.h"
+#include "tweak/interface/build-time.h"
 #include "tweak/interface/language-manager.h"
 #include "tweak/interface/layout-group.h"
 #include "tweak/interface/preferences.h"
@@ -77,7 +78,7 @@ void SettingViewContainer::setContainer() {
 void SettingViewContainer::setTitle() {
     add_subview(label({0, 0, kFrame.width, kTitleHeight}, AppTitle, ui::bold_system_font(13), kTitleGrey,
                       TextAlignment::center));
-    add_subview(label({0, 22, kFrame.width - 4, 8}, __DATE__ " " __TIME__, ui::system_font(6), kBuildGrey,
+    add_subview(label({0, 22, kFrame.width - 4, 8}, QN_BUILD_TIME, ui::system_font(6), kBuildGrey,
                       TextAlignment::right));
 }
 

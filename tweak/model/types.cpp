@@ -1,5 +1,6 @@
 #include "tweak/model/types.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -21,13 +22,25 @@ const RuneText& rune_text(RuneType type) {
     return kRuneTexts[index < kRuneTexts.size() ? index : 0];
 }
 
+// Each game's name, by its value.
+constexpr std::array<std::string_view, 10> kGameNames{
+    "NoGame", "TOS", "PAD", "PADW", "PAD7x6", "PAD5x4", "SANGO", "SANGOPUZZLE", "MASM", "KMA"};
+
 } // namespace
 
 std::string game_type_to_string(GameType type) {
-    static constexpr std::array<std::string_view, 10> names{
-        "NoGame", "TOS", "PAD", "PADW", "PAD7x6", "PAD5x4", "SANGO", "SANGOPUZZLE", "MASM", "KMA"};
     const auto index = static_cast<std::size_t>(type);
-    return std::string(names[index < names.size() ? index : 0]);
+    return std::string(kGameNames[index < kGameNames.size() ? index : 0]);
+}
+
+std::optional<GameType> game_type_named(std::string_view name) {
+    // ASCII only: a name's case never depends on the locale.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto same = [&](char a, char b) { return lower(a) == lower(b); };
+    for (std::size_t index = 1; index < kGameNames.size(); ++index) {
+        if (std::ranges::equal(kGameNames[index], name, same)) return static_cast<GameType>(index);
+    }
+    return std::nullopt;
 }
 
 LanguageType language_to_type(const std::string& language) {

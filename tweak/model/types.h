@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qn {
 
@@ -91,6 +93,9 @@ enum class LanguageType : std::uint8_t {
 };
 
 std::string game_type_to_string(GameType type);
+// The game whose game_type_to_string is `name`, in any case ("pad7x6",
+// "SangoPuzzle"); nothing for "NoGame" and names of no game.
+std::optional<GameType> game_type_named(std::string_view name);
 LanguageType language_to_type(const std::string& language);
 std::string rune_type_to_string(RuneType type, bool upper);
 // The flag is accepted for symmetry with rune_type_to_string and ignored.

@@ -2,10 +2,11 @@
 
 #include <csignal>
 #include <iostream>
+#include <string_view>
 
-namespace qn::tools {
+namespace qn::command_line {
 
-// The exit statuses of every tool.
+// The exit statuses of every program.
 enum ExitStatus : int {
     kDone = 0,
     kFoundFault = 1, // the work ran and found a fault (a template that does not decode)
@@ -21,11 +22,11 @@ inline void survive_file_size_limit() {
 
 // `status`, unless standard output failed along the way (a full disk, a
 // closed pipe): a reader must not take a cut-off result for a whole one.
-inline int finish(int status, const char* tool) {
+inline int finish(int status, std::string_view program) {
     std::cout.flush();
     if (std::cout) return status;
-    std::cerr << tool << ": cannot write the output\n";
+    std::cerr << program << ": cannot write the output\n";
     return kBadInput;
 }
 
-} // namespace qn::tools
+} // namespace qn::command_line
