@@ -107,18 +107,16 @@ void TOSRuneAnalysis::setup_templates() {
         {&lightning_runes, "lightning.main", 1, 13, false, Add::Lighting, Priority, false},
         {&lightning_runes, "lightning.side", 1, 13, false, Add::Lighting, Reserve, true},
     };
+    opencv::TemplateCount count;
     for (const Family& family : families) {
         for (int n = family.first_word; n <= family.last_word; ++n) {
             const StateWord& word = kStateWords[n - 1];
             Rune rune(family.frozen ? Frozen : word.type, family.priority, word.enchanted, family.movable);
             rune.addition_type = family.addition;
-            add_runes(std::string("tos.runes.") + family.name + "." + word.word, rune, *family.list);
+            for (auto& compare : load_templates(archive, std::string("tos.runes.") + family.name + "." + word.word, count))
+                family.list->emplace_back(std::move(compare), rune);
         }
     }
-}
-
-void TOSRuneAnalysis::add_runes(const std::string& key, const Rune& rune, std::vector<RuneFilter>& list) {
-    for (auto& compare : load_templates(archive, key)) list.emplace_back(std::move(compare), rune);
 }
 
 void TOSRuneAnalysis::handle_analysis(const BlockTrait& trait, Rune& rune) const {

@@ -49,9 +49,9 @@ protected:
 
 private:
     void setup_base();
+    // Every template that decodes of each key, in archive order, within
+    // the caps of template-count.h.
     void setup_templates();
-    // Every template of the key that decodes, in archive order.
-    void add_runes(const std::string& key, const Rune& rune, std::vector<RuneFilter>& list);
 };
 
 std::shared_ptr<RuneAnalysis> factory_tos_rune_analysis();
