@@ -41,8 +41,10 @@ std::optional<std::string> to_bytes(const Value& value, std::string& error) {
     }
     std::string bytes;
     std::string why;
+    // The binary form for what XML cannot carry, and for what would be too
+    // large a file as XML; whatever the form, a file the readers take.
     Written written = write_xml(value, kMaxFileBytes, bytes, why);
-    if (written == Written::no_form) written = write_binary(value, kMaxFileBytes, bytes, why);
+    if (written != Written::whole) written = write_binary(value, kMaxFileBytes, bytes, why);
     if (written == Written::whole) return bytes;
     error = written == Written::too_large
                 ? "would be larger than the " + std::to_string(kMaxFileBytes) + " bytes a reader takes"
