@@ -358,6 +358,18 @@ TEST(PropertyList, BinaryStringsKeepNulAndLoneSurrogates) {
     EXPECT_EQ(plist::parse(list.bytes()), expected);
 }
 
+// The bytes written for `value`, checked to be of the form expected (XML
+// or binary) and to read back as the value.
+std::string written_back(const plist::Value& value, bool xml) {
+    std::string error;
+    const auto bytes = plist::to_bytes(value, error);
+    EXPECT_TRUE(bytes) << error;
+    if (!bytes) return {};
+    EXPECT_EQ(bytes->starts_with("<?xml"), xml);
+    EXPECT_EQ(plist::parse(*bytes), value);
+    return *bytes;
+}
+
 // What was read is written back as it was: XML where XML holds the value,
 // the binary form where it does not.
 TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
@@ -390,11 +402,7 @@ TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const auto bytes = plist::to_bytes(c.value, error);
-        ASSERT_TRUE(bytes) << error;
-        EXPECT_EQ(bytes->starts_with("<?xml"), c.xml);
-        EXPECT_EQ(plist::parse(*bytes), c.value);
+        written_back(c.value, c.xml);
     }
 }
 
@@ -438,13 +446,9 @@ TEST(PropertyList, WrittenFilesAreTakenByAStandardReader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const auto bytes = plist::to_bytes(c.value, error);
-        ASSERT_TRUE(bytes) << error;
-        EXPECT_EQ(bytes->starts_with("<?xml"), c.xml);
-        EXPECT_LE(bytes->size(), plist::kMaxFileBytes);
-        EXPECT_EQ(plist::parse(*bytes), c.value);
-        EXPECT_EQ(as_a_standard_reader_reads(*bytes), c.value);
+        const std::string bytes = written_back(c.value, c.xml);
+        EXPECT_LE(bytes.size(), plist::kMaxFileBytes);
+        EXPECT_EQ(as_a_standard_reader_reads(bytes), c.value);
     }
 }
 
