@@ -203,9 +203,11 @@ TEST_F(QnArchiveTest, FileNamesAndFileSystemErrorsEndWithStatusTwo) {
 
 TEST_F(QnArchiveTest, ListShowsTheControlBytesOfKeysEscaped) {
     const ToolRun result =
-        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []}}})").string()});
+        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []},)"
+                                      R"( "csi\u009b2J": {"array": []}}})")
+                          .string()});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.red\\x1b[31m 0\n");
+    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.csi\\u009b2J 0\ntos.red\\x1b[31m 0\n");
 }
 
 TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {

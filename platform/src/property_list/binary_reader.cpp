@@ -1,6 +1,6 @@
 #include "binary_reader.h"
 
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "base64.h"
 #include "calendar.h"
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 #include "value_walk.h"
 #include "writers.h"
 
