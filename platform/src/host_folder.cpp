@@ -88,13 +88,13 @@ Folder::~Folder() {
 }
 
 std::optional<Folder> Folder::open(const fs::path& base, const fs::path& below, Missing missing, std::string& error) {
-    if (missing == Missing::make) {
-        std::error_code made;
-        fs::create_directories(base, made);
-    }
+    std::error_code made;
+    if (missing == Missing::make) fs::create_directories(base, made);
     const int fd = ::open(base.empty() ? "." : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = system_reason(base);
+        // A base that could not be made says why (permission denied, say),
+        // not that it is missing.
+        error = made ? reason(base, "cannot be made: " + made.message()) : system_reason(base);
         return std::nullopt;
     }
     std::optional<Folder> folder(Folder(fd, base));
