@@ -1,5 +1,6 @@
 #include "qn/platform/property_list.h"
 
+#include "property_list/binary_reader.h"
 #include "property_list/reader.h"
 #include "property_list/writers.h"
 #include "qn/platform/device_files.h"
@@ -24,6 +25,11 @@ std::optional<Value> parse(std::string_view bytes, std::string& error) {
         return std::nullopt;
     }
     return read(bytes, kReaderBounds, error);
+}
+
+std::string binary_trailer_problem(std::string_view bytes) {
+    std::string why;
+    return read_trailer(bytes, why) ? std::string() : why;
 }
 
 std::string to_xml(const Value& value) {

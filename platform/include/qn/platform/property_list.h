@@ -110,6 +110,12 @@ constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
 std::optional<Value> parse(std::string_view bytes);
 std::optional<Value> parse(std::string_view bytes, std::string& error);
 
+// Why binary property-list bytes do not end in a trailer the reader
+// takes (offsets and references 1 to 8 bytes wide, an offset table between
+// the header and the trailer, a root among its objects); empty when they
+// do. No object is read: for a file that must only look whole.
+std::string binary_trailer_problem(std::string_view bytes);
+
 // The XML form of a value; empty when it has none (a string or key holding
 // a character XML 1.0 cannot carry: a control character but tab, line feed
 // and carriage return, U+FFFE, U+FFFF, a lone surrogate; a date XML cannot
