@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qn::opencv {
 
@@ -18,13 +19,15 @@ class TemplateCount {
 public:
     // Takes the `count` templates of `key` into the count. Empty when they
     // fit; otherwise they are not taken and the one-line reason names the
-    // key.
+    // key (and is kept among the refusals).
     std::string take(std::string_view key, std::size_t count);
 
     std::size_t total() const { return total_; }
+    const std::vector<std::string>& refusals() const { return refusals_; }
 
 private:
     std::size_t total_ = 0;
+    std::vector<std::string> refusals_;
 };
 
 } // namespace qn::opencv

@@ -107,10 +107,13 @@ TEST_F(QnRecognizeTest, Errors) {
 // An archive that yields no template is refused as a missing one is.
 TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     const auto bundle = root->folder() / kBundle;
+    std::string past_its_templates = R"({"tos": {"runes": {"normal": {"water_ex": {"array": [)";
+    for (int i = 0; i < 65; ++i) past_its_templates += std::string(i ? "," : "") + "\"AQABABgABAAAAAECAwA=\"";
+    past_its_templates += "]}}}}}";
     struct Case {
         const char* name;
         std::string archive;
-        const char* why;
+        std::string why;
     };
     const std::vector<Case> cases = {
         {"JSON too deep", std::string(300, '[') + std::string(300, ']'), "JSON nested deeper than 256 levels"},
@@ -118,6 +121,8 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
          R"({"tos": {"runes": {"normal": {"water_ex": {"array": ["AQ==", "not Base64", ""]}}}}})",
          "no template in it decodes"},
         {"no rune templates", R"({"tos": {"pf": {"array": []}}})", "no template in it decodes"},
+        {"a key past its templates", past_its_templates,
+         "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

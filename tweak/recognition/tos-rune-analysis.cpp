@@ -107,13 +107,13 @@ void TOSRuneAnalysis::setup_templates() {
         {&lightning_runes, "lightning.main", 1, 13, false, Add::Lighting, Priority, false},
         {&lightning_runes, "lightning.side", 1, 13, false, Add::Lighting, Reserve, true},
     };
-    opencv::TemplateCount count;
     for (const Family& family : families) {
         for (int n = family.first_word; n <= family.last_word; ++n) {
             const StateWord& word = kStateWords[n - 1];
             Rune rune(family.frozen ? Frozen : word.type, family.priority, word.enchanted, family.movable);
             rune.addition_type = family.addition;
-            for (auto& compare : load_templates(archive, std::string("tos.runes.") + family.name + "." + word.word, count))
+            for (auto& compare :
+                 load_templates(archive, std::string("tos.runes.") + family.name + "." + word.word, template_count_))
                 family.list->emplace_back(std::move(compare), rune);
         }
     }
