@@ -141,6 +141,24 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
 
 namespace {
 
+// A key refused for its templates is said; the other keys' templates serve.
+TEST_F(QnRecognizeTest, AKeyPastItsTemplatesIsSaidAndTheOthersServe) {
+    const auto bundle = root->folder() / kBundle;
+    const std::string blob = "\"AQABABgABAAAAAECAwA=\"";
+    std::string archive = R"({"tos": {"runes": {"normal": {"fire_ex": {"array": [)" + blob + "]}, " +
+                          R"("water_ex": {"array": [)";
+    for (int i = 0; i < 65; ++i) archive += (i ? "," : "") + blob;
+    archive += "]}}}}}";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle / "tos.json") << archive;
+    const ToolRun result = run({"--game", "TOS", "--class", "7", picture.string()});
+    std::filesystem::remove_all(root->folder() / "Library");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "qn-recognize: image archive key tos.runes.normal.water_ex holds 65 templates, more than "
+                          "the 64 a key may hold: refused\n");
+    EXPECT_FALSE(result.out.empty());
+}
+
 TEST_F(QnRecognizeTest, OutputThatCannotBeWrittenFails) {
     const ToolRun result = run({"--game", "PAD", "--class", "7", picture.string()}, "/dev/full");
     EXPECT_EQ(result.status, 2);
