@@ -1,6 +1,6 @@
 #include "emulator/gesture-dispatch.h"
 
-#include "qn/platform/device_files.h"
+#include "qn/platform/device_library.h"
 
 #include <dlfcn.h>
 
@@ -27,8 +27,7 @@ bool HomeScreenLoader::open(const std::string& path) {
         return loaded_;
     }
     std::string error;
-    const auto host = platform::walked_host_path(path, error);
-    return host && ::dlopen(host->c_str(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
+    return platform::open_device_library(path, RTLD_LAZY | RTLD_LOCAL, error) != nullptr;
 }
 
 } // namespace qn::emulator

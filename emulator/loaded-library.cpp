@@ -1,6 +1,6 @@
 #include "emulator/loaded-library.h"
 
-#include "qn/platform/device_files.h"
+#include "qn/platform/device_library.h"
 #include "qn/platform/services.h"
 #include "qn/platform/system_log.h"
 
@@ -10,12 +10,10 @@ namespace qn::emulator {
 
 std::unique_ptr<LoadedLibrary> LoadedLibrary::open(const std::string& device_path, Lifetime lifetime) {
     std::string error;
-    const auto host = platform::walked_host_path(device_path, error);
     const int stays = lifetime == Lifetime::process ? RTLD_NODELETE : 0;
-    void* handle = host ? ::dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL | stays) : nullptr;
+    void* handle = platform::open_device_library(device_path, RTLD_NOW | RTLD_LOCAL | stays, error);
     if (!handle) {
-        platform::system_log().report(std::string("cannot load ") + device_path + ": " +
-                                      (host ? std::string(::dlerror()) : error));
+        platform::system_log().report("cannot load " + device_path + ": " + error);
         return nullptr;
     }
     return std::unique_ptr<LoadedLibrary>(new LoadedLibrary(handle));
@@ -27,8 +25,7 @@ LoadedLibrary::~LoadedLibrary() {
 
 bool LoadedLibrary::is_mapped(const std::string& device_path) {
     std::string error;
-    const auto host = platform::walked_host_path(device_path, error);
-    void* handle = host ? ::dlopen(host->c_str(), RTLD_NOW | RTLD_NOLOAD) : nullptr;
+    void* handle = platform::open_device_library(device_path, RTLD_NOW | RTLD_NOLOAD, error);
     if (handle) ::dlclose(handle);
     return handle != nullptr;
 }

@@ -83,7 +83,8 @@ public:
     TemplateShelf() : TOSRuneAnalysis(GameType::TOS) {
         opencv::ImageBinaryDeserializer frames;
         frames.set_json_file("tos.json");
-        for (const auto& edge : load_templates(frames, "tos.pf")) {
+        opencv::TemplateCount count;
+        for (const auto& edge : load_templates(frames, "tos.pf", count)) {
             frame = edge->image;
             break;
         }

@@ -1,6 +1,6 @@
 #include "host_dynamic_loader.h"
 
-#include "qn/platform/device_files.h"
+#include "qn/platform/device_library.h"
 
 #include <dlfcn.h>
 
@@ -8,9 +8,8 @@ namespace qn::platform::linux_host {
 
 bool HostDynamicLoader::open(const std::string& path) {
     std::string error;
-    const auto host = walked_host_path(path, error);
     // Loaded libraries stay for the life of the process.
-    return host && ::dlopen(host->c_str(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
+    return open_device_library(path, RTLD_LAZY | RTLD_LOCAL, error) != nullptr;
 }
 
 } // namespace qn::platform::linux_host

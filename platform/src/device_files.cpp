@@ -90,20 +90,6 @@ std::optional<std::string> read_device_file(std::string_view device_path, std::s
     return file->folder.read_regular(file->name, max_bytes, error);
 }
 
-std::optional<std::filesystem::path> walked_host_path(std::string_view device_path, std::string& error) {
-    const auto file = device_file(device_path, files::Folder::Missing::fail, error);
-    if (!file) return std::nullopt;
-    const std::filesystem::path host = file->folder.path() / file->name;
-    switch (file->folder.entry(file->name)) {
-    case files::Folder::Entry::regular: return host;
-    case files::Folder::Entry::link: error = files::reason(host, "is a symbolic link"); break;
-    case files::Folder::Entry::missing: error = files::reason(host, "No such file or directory"); break;
-    case files::Folder::Entry::folder:
-    case files::Folder::Entry::other: error = files::reason(host, "is no regular file"); break;
-    }
-    return std::nullopt;
-}
-
 ScopedDeviceRoot::ScopedDeviceRoot(std::filesystem::path root) {
     std::lock_guard lock(root_mutex);
     previous_ = std::exchange(installed_root, std::move(root));

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -87,13 +88,13 @@ Folder::~Folder() {
 }
 
 std::optional<Folder> Folder::open(const fs::path& base, const fs::path& below, Missing missing, std::string& error) {
-    if (missing == Missing::make) {
-        std::error_code made;
-        fs::create_directories(base, made);
-    }
+    std::error_code made;
+    if (missing == Missing::make) fs::create_directories(base, made);
     const int fd = ::open(base.empty() ? "." : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = system_reason(base);
+        // A base that could not be made says why (permission denied, say),
+        // not that it is missing.
+        error = made ? reason(base, "cannot be made: " + made.message()) : system_reason(base);
         return std::nullopt;
     }
     std::optional<Folder> folder(Folder(fd, base));
@@ -139,15 +140,23 @@ std::optional<Folder> Folder::folder(std::string_view name, Missing missing, std
 
 std::optional<std::string> Folder::read_regular(std::string_view name, std::size_t max_bytes,
                                                 std::string& error) const {
-    if (!names_one(name, error)) return std::nullopt;
+    const Descriptor file = open_regular(name, error);
+    if (file.get() < 0) return std::nullopt;
+    return read_open_file(file.get(), path_ / std::string(name), max_bytes, error);
+}
+
+Descriptor Folder::open_regular(std::string_view name, std::string& error) const {
+    if (!names_one(name, error)) return Descriptor();
     const std::string component(name);
     // Non-blocking, so that opening a pipe cannot hang before it is refused.
-    const Descriptor file(::openat(fd_, component.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    Descriptor file(::openat(fd_, component.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (file.get() < 0) {
         error = open_failure(fd_, path_ / component, component);
-        return std::nullopt;
+        return file;
     }
-    return read_open_file(file.get(), path_ / component, max_bytes, error);
+    if (!regular_file_size(file.get(), path_ / component, std::numeric_limits<std::size_t>::max(), error))
+        return Descriptor();
+    return file;
 }
 
 std::optional<StagedFile> Folder::stage(std::string_view name, std::string_view bytes, std::string& error) const {

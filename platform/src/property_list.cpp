@@ -1,5 +1,6 @@
 #include "qn/platform/property_list.h"
 
+#include "property_list/binary_reader.h"
 #include "property_list/reader.h"
 #include "property_list/writers.h"
 #include "qn/platform/device_files.h"
@@ -26,6 +27,11 @@ std::optional<Value> parse(std::string_view bytes, std::string& error) {
     return read(bytes, kReaderBounds, error);
 }
 
+std::string binary_trailer_problem(std::string_view bytes) {
+    std::string why;
+    return read_trailer(bytes, why) ? std::string() : why;
+}
+
 std::string to_xml(const Value& value) {
     std::string xml;
     std::string ignored;
@@ -41,8 +47,10 @@ std::optional<std::string> to_bytes(const Value& value, std::string& error) {
     }
     std::string bytes;
     std::string why;
+    // The binary form for what XML cannot carry, and for what would be too
+    // large a file as XML; whatever the form, a file the readers take.
     Written written = write_xml(value, kMaxFileBytes, bytes, why);
-    if (written == Written::no_form) written = write_binary(value, kMaxFileBytes, bytes, why);
+    if (written != Written::whole) written = write_binary(value, kMaxFileBytes, bytes, why);
     if (written == Written::whole) return bytes;
     error = written == Written::too_large
                 ? "would be larger than the " + std::to_string(kMaxFileBytes) + " bytes a reader takes"

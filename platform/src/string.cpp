@@ -1,6 +1,6 @@
 #include "qn/platform/string.h"
 
-#include "utf8.h"
+#include "qn/platform/utf8.h"
 
 namespace qn::platform {
 

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "qn/platform/utf8.h"
 
 #include <cstdint>
 

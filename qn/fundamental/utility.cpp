@@ -4,6 +4,7 @@
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 #include "qn/platform/thread.h"
+#include "qn/platform/utf8.h"
 
 #include <cfloat>
 #include <cmath>
@@ -67,15 +68,34 @@ std::vector<std::string> split(const std::string& text, char delimiter) {
 std::string control_bytes_escaped(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            shown += c;
+    // "\\x" and two hex digits, or "\\u" and four.
+    const auto escape = [&shown](char kind, unsigned value) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        shown += '\\';
+        shown += kind;
+        for (int shift = kind == 'x' ? 4 : 12; shift >= 0; shift -= 4) shown += kDigits[value >> shift & 0xF];
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        std::size_t next = at;
+        char32_t c = 0;
+        if (byte < 0x80 || !platform::utf8::decode_one(text, next, c)) {
+            // A single byte: C0 controls and DEL, and C1-range bytes that
+            // are no part of a UTF-8 character, which terminals take as C1.
+            if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && byte <= 0x9f)) {
+                escape('x', byte);
+            } else {
+                shown += text[at];
+            }
+            ++at;
             continue;
         }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-        shown += escaped;
+        if (c <= 0x9f) {
+            escape('u', static_cast<unsigned>(c));
+        } else {
+            shown.append(text.substr(at, next - at));
+        }
+        at = next;
     }
     return shown;
 }

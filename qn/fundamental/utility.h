@@ -31,8 +31,10 @@ bool string_has_ending(std::string_view text, std::string_view ending);
 bool string_has_start(std::string_view text, std::string_view start);
 std::string appending_path_component(const std::string& path, const std::string& component);
 std::vector<std::string> split(const std::string& text, char delimiter);
-// The text with its control bytes (below 0x20, and 0x7F) shown as \xNN:
-// printed as they are, they would act on a person's terminal.
+// The text with its control characters shown escaped: printed as they
+// are, they would act on a person's terminal. Control bytes (below 0x20,
+// and 0x7F) and bytes 0x80 to 0x9F that are no part of a UTF-8 character
+// become \xNN; the C1 controls U+0080 to U+009F become \uNNNN.
 std::string control_bytes_escaped(std::string_view text);
 
 // Decodes up to the first "=" or character outside the alphabet. When

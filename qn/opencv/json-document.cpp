@@ -14,6 +14,9 @@ using nlohmann::json;
 // and stops at the first value past a limit.
 class ArchiveJsonBuilder {
 public:
+    explicit ArchiveJsonBuilder(std::size_t text_bytes)
+        : text_bytes_(text_bytes), budget_(kJsonCostFloor + text_bytes * kJsonCostPerTextByte) {}
+
     bool null() { return add(nullptr); }
     bool boolean(bool value) { return add(value); }
     bool number_integer(json::number_integer_t value) { return add(value); }
@@ -23,7 +26,7 @@ public:
     bool string(json::string_t& value) {
         if (value.size() > kMaxJsonStringBytes)
             return refuse("a string longer than " + std::to_string(kMaxJsonStringBytes) + " bytes");
-        return add(std::move(value));
+        return charge(value.size()) && add(std::move(value));
     }
     bool start_object(std::size_t) { return open(json::object()); }
     bool start_array(std::size_t) { return open(json::array()); }
@@ -35,6 +38,7 @@ public:
         key_bytes_ = above + (above > 0 ? 1 : 0) + name.size();
         if (key_bytes_ > kMaxJsonKeyBytes)
             return refuse("a key longer than " + std::to_string(kMaxJsonKeyBytes) + " bytes with the keys above it");
+        if (!charge(kJsonMemberCost + name.size())) return false;
         key_ = std::move(name);
         return true;
     }
@@ -66,12 +70,23 @@ private:
         return parent.is_array() ? parent.emplace_back() : parent[key_];
     }
 
-    // The next value, put in place; null once past the limit on values.
+    // Counts `cost` bytes of the parsed form; false once past the budget.
+    bool charge(std::size_t cost) {
+        cost_ += cost;
+        if (cost_ <= budget_) return true;
+        return refuse("it would take more than " + std::to_string(budget_) + " bytes of memory parsed (" +
+                      std::to_string(kJsonCostFloor) + " and " + std::to_string(kJsonCostPerTextByte) +
+                      " for each of its " + std::to_string(text_bytes_) + " bytes)");
+    }
+
+    // The next value, put in place; null once past the limit on values or
+    // the budget.
     json* place(json value) {
         if (++values_ > kMaxJsonValues) {
             refuse("more than " + std::to_string(kMaxJsonValues) + " values");
             return nullptr;
         }
+        if (!charge(kJsonValueCost)) return nullptr;
         json& placed = slot();
         placed = std::move(value);
         return &placed;
@@ -99,13 +114,16 @@ private:
     std::string key_;
     std::size_t key_bytes_ = 0;
     std::size_t values_ = 0;
+    const std::size_t text_bytes_;
+    const std::size_t budget_;
+    std::size_t cost_ = 0;
     std::string error_;
 };
 
 } // namespace
 
 std::optional<json> parse_json(std::string_view text, std::string& error) {
-    ArchiveJsonBuilder builder;
+    ArchiveJsonBuilder builder(text.size());
     if (json::sax_parse(text, &builder)) return std::move(builder.document());
     error = builder.error();
     return std::nullopt;

@@ -20,6 +20,18 @@ constexpr std::size_t kMaxJsonValues = std::size_t{1} << 20;
 // joined by dots as the archive's keys are.
 constexpr std::size_t kMaxJsonKeyBytes = 1024;
 constexpr std::size_t kMaxJsonStringBytes = std::size_t{1} << 20;
+// What the parsed form costs in memory, counted as the parser reads: each
+// value kJsonValueCost bytes (its node and, for a container or a string,
+// what it allocates), each object member kJsonMemberCost more, and the
+// bytes of strings and keys. A text may cost kJsonCostFloor and
+// kJsonCostPerTextByte for each of its bytes, so that no text costs more
+// than a small multiple of itself however it is made (empty objects, empty
+// strings, short keys); an archive's templates cost little more than their
+// text.
+constexpr std::size_t kJsonValueCost = 64;
+constexpr std::size_t kJsonMemberCost = 96;
+constexpr std::size_t kJsonCostFloor = 64 * 1024;
+constexpr std::size_t kJsonCostPerTextByte = 8;
 
 // The document of a JSON text; nothing, with the reason in `error` ("not
 // JSON: " and the parser's description, or the limit passed), when the

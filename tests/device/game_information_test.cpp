@@ -4,6 +4,7 @@
 #include "emulator/installed-apps.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/property_list.h"
+#include "qn/platform/virtual/environment.h"
 #include "tweak/interface/pages/game-information-view.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "---------- Wave 2 ----------\nunknown\n\nattack : 2.5\n\nunknown\n\n\n"},
         WavesCase{"enemies_not_an_array", kHeader + R"([{"enemies":{}}])", "---------- Wave 1 ----------\n"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Battle data the page cannot show is said, once, with the cause: the
+// value and where it is, or how the data is cut short.
+TEST(UnusableWaves, AreSaidWithTheirCause) {
+    const struct {
+        const char* name;
+        std::string cache;
+        const char* cause;
+    } cases[] = {
+        {"a number out of range", kHeader + R"([{"enemies":[{"monsterId":1e999}]}])",
+         "number overflow parsing '1e999' (at byte 31 of the JSON)"},
+        {"JSON cut short", kHeader + R"([{"enemies":[{"monsterId":1)", "unexpected end of input"},
+        {"a cache cut short", kHeader, "it is cut short: fewer than 34 characters"},
+        {"a C1 control byte in the value", kHeader + "[\x9B" "31m]", "\\x9b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::simulated::Environment env;
+        EXPECT_FALSE(GameInformationView::readWaves(c.cache));
+        const auto lines = env.log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find("game information: the battle data is unusable: "), std::string::npos) << lines.front();
+        EXPECT_NE(lines.front().find(c.cause), std::string::npos) << lines.front();
+        EXPECT_EQ(lines.front().find('\x9B'), std::string::npos);
+    }
+}
 
 // ---- What the page shows at most.
 

@@ -136,6 +136,9 @@ TEST(ScriptParsing, ControlBytesOfTheScriptAreShownEscaped) {
     std::vector<ScriptAction> actions;
     const std::string script("\x1b[2J\a\0x\x7f 1\n", 11);
     EXPECT_EQ(parse_script(script, actions), "line 1: unknown action \"\\x1b[2J\\x07\\x00x\\x7f\"");
+    // C1 controls too: CSI and NEL as characters, and a raw CSI byte.
+    EXPECT_EQ(parse_script("\xC2\x9B" "2J\xC2\x85\x9B 1\n", actions),
+              "line 1: unknown action \"\\u009b2J\\u0085\\x9b\"");
 }
 
 TEST(ScriptParsing, ReadsTheAppsAndTheSettingsApp) {

@@ -52,6 +52,27 @@ TEST(StringTests, SplitKeepsInnerAndLeadingEmptyFieldsOnly) {
     EXPECT_EQ(str::split("", '.'), Fields{});
 }
 
+// What reaches a terminal acts on it only as text: C0 controls, DEL, the
+// C1 controls U+0080 to U+009F and lone bytes 0x80 to 0x9F come out escaped.
+TEST(StringTests, ControlBytesEscapedCoversC0AndC1) {
+    using qn::fundamental::string::control_bytes_escaped;
+    const struct {
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        {"plain text, é and 板", "plain text, é and 板"},
+        {"\x1b[31mred\x07\x7f", "\\x1b[31mred\\x07\\x7f"},
+        {"tab\tline\n", "tab\\x09line\\x0a"},
+        {"CSI \xC2\x9B and NEL \xC2\x85", "CSI \\u009b and NEL \\u0085"},
+        {"U+0080 \xC2\x80, U+00A0 \xC2\xA0", "U+0080 \\u0080, U+00A0 \xC2\xA0"},
+        {"a raw \x9B byte", "a raw \\x9b byte"},
+        {"\x80\x9F\xA0\xFF", "\\x80\\x9f\xA0\xFF"},
+        {"an overlong C1 \xE0\x82\x9B", "an overlong C1 \xE0\\x82\\x9b"},
+        {std::string("NUL\0", 4), "NUL\\x00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(control_bytes_escaped(c.text), c.shown) << c.shown;
+}
+
 TEST(StringTests, Base64Decode) {
     struct Case {
         std::string text, bytes;

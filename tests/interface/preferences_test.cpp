@@ -192,6 +192,12 @@ TEST_F(PreferencesTest, EveryValueOfTheFileIsKeptThroughARewrite) {
         {"a UTF-16 string with a lone surrogate, binary", binary("\x56Theirs"s, "\x62\xDC\x00\x00x"s),
          {{"Theirs", "\xED\xB0\x80x"s}}},
         {"a key holding NUL, binary", binary("\x53K\0y"s, "\x09"s), {{"K\0y"s, true}}},
+        {"a string holding an escape and U+0001, binary", binary("\x56Theirs"s, "\x53\x1b[\x01"s),
+         {{"Theirs", "\x1b[\x01"s}}},
+        {"a key holding U+FFFE, binary", binary("\x61\xFF\xFE"s, "\x09"s), {{"\xEF\xBF\xBE"s, true}}},
+        {"13 MB of data, binary, that XML would write in more than a reader takes",
+         binary("\x56Theirs"s, "\x4F\x12"s + big_endian(13u << 20, 4) + std::string(13u << 20, 'x')),
+         {{"Theirs", plist::Data(13u << 20, 'x')}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,11 +473,31 @@ TEST_F(PreferencesTest, AWriteThatFailsPartWayIsSaidOnceAndLeavesTheFileAsItWas)
         << "no temporary left behind";
 }
 
-// Written as XML, this file would be larger than the readers take, and the
-// next load would put it aside for the defaults. (A file that grows as XML
+// Written as XML, this file would be larger than the readers take: it is
+// written in the binary form, which they take. (A file that grows as XML
 // indents it: qn_device_case_preference_file_past_the_readers_cap.)
+TEST_F(PreferencesTest, AFileTooLargeAsXmlIsWrittenInTheBinaryForm) {
+    const std::size_t ampersands = plist::kMaxFileBytes / 4;
+    store_bytes(binary_with_ampersands(ampersands));
+    ASSERT_TRUE(preferences.reload());
+    const std::string written = bytes_of(host_file());
+    EXPECT_EQ(written.rfind("bplist00", 0), 0u);
+    EXPECT_LE(written.size(), plist::kMaxFileBytes);
+    EXPECT_EQ(stored(), plist::Value(with(every_default(), {{"KeyMainloopTimer", 12}, {"Note", std::string(ampersands, '&')}})));
+    EXPECT_EQ(times_logged("could not be written"), 0);
+}
+
+// Written in either form, this file would be larger than the readers take
+// (its note refers to one megabyte 20 times), and the next load would put
+// it aside for the defaults: it is kept as it was.
 TEST_F(PreferencesTest, AFileItsReadersWouldRefuseOnceWrittenIsKeptAsItWas) {
-    const std::string binary = binary_with_ampersands(plist::kMaxFileBytes / 4);
+    using qn::test::marker;
+    const std::string binary =
+        qn::test::BinaryList{{std::string("\xD2\x01\x02\x03\x04", 5), marker(0x5, 16) + "KeyMainloopTimer",
+                              marker(0x5, 4) + "Note", std::string("\x10\x0C", 2),
+                              marker(0xA, 20) + std::string(20, '\x05'),
+                              marker(0x5, std::size_t{1} << 20, 4) + std::string(std::size_t{1} << 20, 'a')}}
+            .bytes();
     store_bytes(binary);
     EXPECT_FALSE(preferences.reload());
     EXPECT_FALSE(preferences.reset(false));

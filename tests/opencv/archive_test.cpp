@@ -78,15 +78,33 @@ TEST_F(ArchiveTest, MalformedTextKeepsThePreviousDocumentAndLogs) {
 
 TEST_F(ArchiveTest, DocumentsPastALimitAreRefusedAndTheOneBeforeIsKept) {
     using namespace qn::opencv;
-    // Values: the top level, "tos" and its elements.
+    // Values: the top level, "tos" and its elements, each element with
+    // the text its cost takes.
     const auto values = [](std::size_t count) {
         std::string text = "{\"tos\": [0";
-        for (std::size_t i = 3; i < count; ++i) text += ",0";
+        for (std::size_t i = 3; i < count; ++i) text += ",0      ";
         return text + "]}";
     };
     // A member "tos" holding one whose dotted key has `bytes` bytes.
     const auto key = [](std::size_t bytes) { return "{\"tos\": {\"" + std::string(bytes - 4, 'k') + "\": 1}}"; };
     const auto string = [](std::size_t bytes) { return "{\"tos\": \"" + std::string(bytes, 's') + "\"}"; };
+    const auto over_budget = [](std::size_t bytes) {
+        return "it would take more than " + std::to_string(kJsonCostFloor + 8 * bytes) +
+               " bytes of memory parsed (65536 and 8 for each of its " + std::to_string(bytes) + " bytes)";
+    };
+    // A list (or with '{', an object) of `count` items, then `blanks`,
+    // which cost nothing parsed: the cheapest texts that cost the most.
+    const auto many = [](const std::string& item, std::size_t count, char open = '[', std::size_t blanks = 0) {
+        std::string text(1, open);
+        for (std::size_t i = 0; i < count; ++i) text += item + ",";
+        text.back() = open == '[' ? ']' : '}';
+        return text + std::string(blanks, ' ');
+    };
+    // 1,640 empty objects in a list cost 1,641 values: exactly what
+    // 4,936 bytes of text may cost, 15 more than they take.
+    static_assert(kJsonValueCost * 1641 == kJsonCostFloor + 4936 * kJsonCostPerTextByte);
+    const std::string at_budget = many("{}", 1640, '[', 15);
+    const std::string past_budget = many("{}", 1640, '[', 14);
     struct Case {
         std::string text;
         std::string refused; // empty when read
@@ -97,6 +115,11 @@ TEST_F(ArchiveTest, DocumentsPastALimitAreRefusedAndTheOneBeforeIsKept) {
         {key(kMaxJsonKeyBytes + 1), "a key longer than 1024 bytes with the keys above it"},
         {string(kMaxJsonStringBytes), ""},
         {string(kMaxJsonStringBytes + 1), "a string longer than 1048576 bytes"},
+        {at_budget, ""},
+        {past_budget, over_budget(past_budget.size())},
+        {many("{}", 10'000), over_budget(many("{}", 10'000).size())},
+        {many("\"\"", 10'000), over_budget(many("\"\"", 10'000).size())},
+        {many("\"k\":0", 10'000, '{'), over_budget(many("\"k\":0", 10'000, '{').size())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);

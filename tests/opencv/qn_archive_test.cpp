@@ -59,6 +59,9 @@ std::string nested_keys(int levels, std::size_t key_bytes) {
 TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
     std::string deep(100000, '[');
     deep += std::string(100000, ']');
+    std::string empty_objects = "{\"tos\": [{}";
+    for (int i = 1; i < 100'000; ++i) empty_objects += ",{}";
+    empty_objects += "]}";
     struct Case {
         std::string name;
         std::string content;
@@ -73,6 +76,7 @@ TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
         {"long-keys.json", nested_keys(4, 64 << 10), "a key longer than 1024 bytes with the keys above it"},
         {"long-string.json", "{\"tos\": {\"pf\": {\"array\": [\"" + std::string((1 << 20) + 1, 'A') + "\"]}}}",
          "a string longer than 1048576 bytes"},
+        {"empty-objects.json", empty_objects, "bytes of memory parsed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +93,9 @@ TEST_F(QnArchiveTest, VerifyRefusesWhatIsNoArchive) {
 }
 
 TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
+    // Each with the blanks that its cost parsed takes.
     std::string empty_objects = "{\"tos\": [{}";
-    for (int i = 1; i < 80000; ++i) empty_objects += ",{}";
+    for (int i = 1; i < 80000; ++i) empty_objects += ",{}      ";
     empty_objects += "]}";
     const ToolRun empty = run({"verify", file("empty.json", empty_objects).string()});
     EXPECT_EQ(empty.status, 0) << empty.err;
@@ -100,6 +105,45 @@ TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
     EXPECT_EQ(nested.status, 0) << nested.err;
     const std::string a(300, 'a'), b(300, 'b'), c(300, 'c');
     EXPECT_EQ(nested.out, a + " 0\n" + a + "." + b + " 0\n" + a + "." + b + "." + c + " 0\n");
+}
+
+// What recognition would refuse of an archive, verify names: a key past
+// 64 templates, or one that brings the archive past 2048 in all.
+TEST_F(QnArchiveTest, VerifyNamesTheKeyPastATemplateCap) {
+    const std::string blob = "\"AQABABgABAAAAAECAwA=\""; // 1 by 1, 8-bit R, G, B, padding
+    // Keys "a00", "a01", ... with `count` templates each, then "b" with `last`.
+    const auto archive = [&](int keys, int count, int last) {
+        std::string text = "{";
+        const auto entry = [&](const std::string& key, int templates) {
+            text += "\"" + key + "\": {\"array\": [";
+            for (int i = 0; i < templates; ++i) text += (i > 0 ? "," : "") + blob;
+            text += "]},";
+        };
+        for (int k = 0; k < keys; ++k) entry(std::string("a") + static_cast<char>('0' + k / 10) + static_cast<char>('0' + k % 10), count);
+        entry("b", last);
+        text.back() = '}';
+        return file("caps.json", text).string();
+    };
+    const struct {
+        const char* name;
+        int keys, count, last, status;
+        std::string out;
+    } cases[] = {
+        {"a key at its cap", 0, 0, 64, 0, "all templates decode\n"},
+        {"a key past it", 0, 0, 65, 1,
+         "image archive key b holds 65 templates, more than the 64 a key may hold: refused\n"
+         "all templates decode, 1 key is refused\n"},
+        {"the archive at its cap", 31, 64, 64, 0, "all templates decode\n"},
+        {"past it", 32, 64, 1, 1,
+         "image archive key b holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: "
+         "refused\nall templates decode, 1 key is refused\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun result = run({"verify", archive(c.keys, c.count, c.last)});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
 }
 
 TEST_F(QnArchiveTest, ExitStatusTellsAFaultFromBadInput) {
@@ -159,9 +203,11 @@ TEST_F(QnArchiveTest, FileNamesAndFileSystemErrorsEndWithStatusTwo) {
 
 TEST_F(QnArchiveTest, ListShowsTheControlBytesOfKeysEscaped) {
     const ToolRun result =
-        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []}}})").string()});
+        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []},)"
+                                      R"( "csi\u009b2J": {"array": []}}})")
+                          .string()});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.red\\x1b[31m 0\n");
+    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.csi\\u009b2J 0\ntos.red\\x1b[31m 0\n");
 }
 
 TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {

@@ -1,8 +1,14 @@
 #include "qn/platform/device_files.h"
+#include "qn/platform/device_library.h"
 #include "qn/platform/host_folder.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -68,7 +74,7 @@ TEST(DeviceFiles, FilesAreReachedWithoutALinkAnywhereOnTheWay) {
         EXPECT_FALSE(qn::platform::read_device_file(kArchive, 1024, error));
         EXPECT_EQ(error, root.host(linked).string() + ": is a symbolic link");
         error.clear();
-        EXPECT_FALSE(qn::platform::walked_host_path(kArchive, error));
+        EXPECT_EQ(qn::platform::open_device_library(kArchive, RTLD_NOW, error), nullptr);
         EXPECT_EQ(error, root.host(linked).string() + ": is a symbolic link");
     }
 }
@@ -88,9 +94,73 @@ TEST(DeviceFiles, WhatIsAtADevicePath) {
     }
     std::string error;
     EXPECT_EQ(qn::platform::read_device_file(kArchive, 1024, error), "{}") << error;
-    EXPECT_EQ(qn::platform::walked_host_path(kArchive, error), root.host(kArchive)) << error;
-    EXPECT_FALSE(qn::platform::walked_host_path("/Library", error));
+    EXPECT_EQ(qn::platform::open_device_library("/Library", RTLD_NOW, error), nullptr);
     EXPECT_NE(error.find("Library: is no regular file"), std::string::npos) << error;
+}
+
+// Which of the two test libraries a handle is.
+std::string which(void* library) {
+    const auto answer = reinterpret_cast<const char* (*)()>(::dlsym(library, "which_library"));
+    return answer ? answer() : "";
+}
+
+TEST(DeviceFiles, ALibraryLoadsThroughTheWalkAndOnlyThrough) {
+    const qn::platform::simulated::TemporaryDeviceRoot root;
+    constexpr const char* kLibrary = "/Library/MobileSubstrate/DynamicLibraries/test.dylib";
+    fs::create_directories(root.host(kLibrary).parent_path());
+    fs::copy_file(QN_INSIDE_LIBRARY, root.host(kLibrary));
+    std::string error;
+    EXPECT_EQ(qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_NOLOAD, error), nullptr) << "not mapped yet";
+    void* library = qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_LOCAL, error);
+    ASSERT_NE(library, nullptr) << error;
+    EXPECT_EQ(which(library), "inside");
+    void* again = qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_NOLOAD, error);
+    EXPECT_EQ(again, library) << "the same file, the same library";
+    ::dlclose(again);
+    ::dlclose(library);
+    EXPECT_EQ(qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_NOLOAD, error), nullptr) << "unmapped";
+    EXPECT_EQ(qn::platform::open_device_library("/Library/missing.dylib", RTLD_NOW, error), nullptr);
+    EXPECT_NE(error.find("missing.dylib"), std::string::npos) << error;
+}
+
+// A folder on the way swapped for a link to a folder outside the device,
+// and back, while the library is loaded again and again: what is loaded is
+// what the walk opened, never the library outside.
+TEST(DeviceFiles, ALibrarySwappedInAfterTheWalkIsNeverLoaded) {
+    const qn::platform::simulated::TemporaryDeviceRoot root;
+    constexpr const char* kLibrary = "/Library/MobileSubstrate/DynamicLibraries/test.dylib";
+    const fs::path folder = root.host("/Library/MobileSubstrate");
+    const fs::path inside = root.folder() / "inside", outside = root.folder() / "outside";
+    for (const fs::path& place : {inside, outside}) fs::create_directories(place / "DynamicLibraries");
+    fs::copy_file(QN_INSIDE_LIBRARY, inside / "DynamicLibraries/test.dylib");
+    fs::copy_file(QN_OUTSIDE_LIBRARY, outside / "DynamicLibraries/test.dylib");
+    fs::create_directories(folder.parent_path());
+    fs::rename(inside, folder);
+    const fs::path link = root.folder() / "link";
+    fs::create_directory_symlink(outside, link);
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        const fs::path aside = root.folder() / "aside";
+        while (!done) {
+            ::rename(folder.c_str(), aside.c_str());
+            ::rename(link.c_str(), folder.c_str());
+            ::rename(folder.c_str(), link.c_str());
+            ::rename(aside.c_str(), folder.c_str());
+        }
+    });
+    int loaded = 0;
+    for (int launch = 0; launch < 1500; ++launch) {
+        std::string error;
+        void* library = qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_LOCAL, error);
+        if (!library) continue;
+        ++loaded;
+        EXPECT_EQ(which(library), "inside");
+        ::dlclose(library);
+    }
+    done = true;
+    swapper.join();
+    EXPECT_GT(loaded, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "qn/platform/image.h"
 #include "qn/platform/line_reader.h"
 #include "qn/platform/virtual/temporary_device_root.h"
+#include "platform/src/png_reader.h"
 #include "tests/support/compressed_text_png.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/picture_headers.h"
@@ -323,9 +324,25 @@ TEST_F(HostFilesTest, PicturesThatDoNotDecodeWholeAreRefused) {
     }
 }
 
-// Only the chunks that make the pixels are read: ancillary chunks, however
-// much they would inflate to, are passed over (bench_picture measures the
-// memory a file of 100 MB of compressed text costs).
+// The pixels of PNG bytes as the reader decodes them, and the chunk data
+// it handed libpng on the way: all that libpng may have inflated.
+struct PngRead {
+    cv::Mat picture;
+    std::uint64_t handed = 0;
+    std::string error;
+};
+
+PngRead read_png(const std::string& bytes) {
+    PngRead read;
+    qn::platform::image::PngReader reader(bytes);
+    if (reader.read_header(read.error)) read.picture = reader.decode(read.error);
+    read.handed = reader.chunk_bytes_handed();
+    return read;
+}
+
+// Only the chunks that make the pixels reach libpng: ancillary chunks,
+// however much they would inflate to, are passed over (bench_picture
+// measures the memory a file of 100 MB of compressed text costs).
 TEST_F(HostFilesTest, PngAncillaryChunksArePassedOver) {
     using qn::test::png_chunk;
     std::string error;
@@ -336,6 +353,8 @@ TEST_F(HostFilesTest, PngAncillaryChunksArePassedOver) {
     }();
     ASSERT_TRUE(qn::platform::image::write_png(path("plain.png"), noise, qn::platform::image::Alpha::kept, error));
     const std::string plain = content_of(path("plain.png"));
+    const PngRead plain_read = read_png(plain);
+    ASSERT_GT(plain_read.handed, 0u);
     struct Case {
         const char* name;
         std::string chunks;
@@ -351,15 +370,44 @@ TEST_F(HostFilesTest, PngAncillaryChunksArePassedOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const cv::Mat read = qn::platform::image::decode_file(
-            make("picture", qn::test::with_chunks_after_header(plain, c.chunks)), error);
+        const std::string bytes = qn::test::with_chunks_after_header(plain, c.chunks);
+        const PngRead read = read_png(bytes);
         if (*c.error == '\0') {
-            ASSERT_EQ(read.size(), noise.size()) << error;
-            EXPECT_EQ(cv::norm(read, noise, cv::NORM_INF), 0);
+            ASSERT_EQ(read.picture.size(), noise.size()) << read.error;
+            EXPECT_EQ(cv::norm(read.picture, noise, cv::NORM_INF), 0);
+            // Nothing but the picture's own image data reached the inflater.
+            EXPECT_EQ(read.handed, plain_read.handed);
         } else {
-            EXPECT_TRUE(read.empty());
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_TRUE(read.picture.empty());
+            EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
         }
+        // The public reader decodes the file alike.
+        EXPECT_EQ(qn::platform::image::decode_file(make("picture", bytes), error).empty(), *c.error != '\0');
+    }
+    const PngRead chunk_cut_short = read_png(qn::test::with_chunks_after_header(plain, png_chunk("tEXt", "x").substr(0, 10)));
+    EXPECT_TRUE(chunk_cut_short.picture.empty());
+}
+
+// Image data that runs on past the last row is never inflated: the reader
+// stops once libpng has every row, so a file of zeros that would inflate
+// to gigabytes costs what its picture costs.
+TEST_F(HostFilesTest, PngImageDataPastTheLastRowIsNotInflated) {
+    const PngRead whole = read_png(qn::test::png_with_zeros_past_rows(5, 6, 0));
+    ASSERT_EQ(whole.picture.size(), cv::Size(5, 6)) << whole.error;
+    const struct {
+        const char* name;
+        std::size_t zeros;
+    } cases[] = {{"data that ends at the last row", 0}, {"a row's worth past it", 21}, {"64 MB of zeros past it", 64u << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = qn::test::png_with_zeros_past_rows(5, 6, c.zeros);
+        // The zeros take 64 KB compressed.
+        EXPECT_GE(bytes.size(), c.zeros / 1100);
+        const PngRead read = read_png(bytes);
+        ASSERT_EQ(read.picture.size(), cv::Size(5, 6)) << read.error;
+        EXPECT_EQ(cv::countNonZero(read.picture.reshape(1) != 0xFF), 0);
+        // At most one read of libpng's (8 KiB) past the rows' own data.
+        EXPECT_LE(read.handed, whole.handed + 8192);
     }
 }
 

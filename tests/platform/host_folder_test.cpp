@@ -63,6 +63,18 @@ TEST_F(HostFolderTest, TheBaseItselfMayBeALinkAndMissingFoldersAreMade) {
     EXPECT_EQ(folder->path(), root.folder() / "base-link/x/y");
 }
 
+// A base that cannot be made says why, not that it is missing. (/sys
+// refuses new folders even to root, as a folder the user may not write
+// refuses them to the user.)
+TEST_F(HostFolderTest, ABaseThatCannotBeMadeSaysWhy) {
+    std::string error;
+    EXPECT_FALSE(Folder::open("/sys/qn-folder-test/device", "", Folder::Missing::make, error));
+    EXPECT_EQ(error.rfind("/sys/qn-folder-test/device: cannot be made: ", 0), 0u) << error;
+    EXPECT_EQ(error.find("No such file"), std::string::npos) << error;
+    EXPECT_FALSE(Folder::open(root.folder() / "missing", "", Folder::Missing::fail, error));
+    EXPECT_EQ(error, (root.folder() / "missing").string() + ": No such file or directory");
+}
+
 TEST_F(HostFolderTest, NamesAreOneComponent) {
     std::string error;
     const auto folder = Folder::open(base, {}, Folder::Missing::fail, error);

@@ -4,6 +4,7 @@
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/binary_plist.h"
 #include "tests/support/shared_references.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -354,6 +358,18 @@ TEST(PropertyList, BinaryStringsKeepNulAndLoneSurrogates) {
     EXPECT_EQ(plist::parse(list.bytes()), expected);
 }
 
+// The bytes written for `value`, checked to be of the form expected (XML
+// or binary) and to read back as the value.
+std::string written_back(const plist::Value& value, bool xml) {
+    std::string error;
+    const auto bytes = plist::to_bytes(value, error);
+    EXPECT_TRUE(bytes) << error;
+    if (!bytes) return {};
+    EXPECT_EQ(bytes->starts_with("<?xml"), xml);
+    EXPECT_EQ(plist::parse(*bytes), value);
+    return *bytes;
+}
+
 // What was read is written back as it was: XML where XML holds the value,
 // the binary form where it does not.
 TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
@@ -378,14 +394,61 @@ TEST(PropertyList, EveryValueReadIsWrittenBackAsItWas) {
         {"a lone surrogate", "\xED\xA0\x80x", false},
         {"UIDs", plist::Array{plist::Uid{7}, plist::Uid{std::numeric_limits<std::uint64_t>::max()}}, false},
         {"a string of every kind of character", "aé板\xF0\x9F\x98\x80\t\r\n&<>\"'", true},
+        {"a string holding an escape and U+0001", "\x1b[31m\x01", false},
+        {"a key holding a bell", plist::Dictionary{{"k\a", 1}}, false},
+        {"a string holding U+FFFE", "a\xEF\xBF\xBE", false},
+        {"a key holding U+FFFF", plist::Dictionary{{"\xEF\xBF\xBF", "v"}}, false},
+        {"a string holding U+FFFD and U+10FFFF", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const auto bytes = plist::to_bytes(c.value, error);
-        ASSERT_TRUE(bytes) << error;
-        EXPECT_EQ(bytes->starts_with("<?xml"), c.xml);
-        EXPECT_EQ(plist::parse(*bytes), c.value);
+        written_back(c.value, c.xml);
+    }
+}
+
+// The value a standard property-list reader (Python's plistlib) makes of
+// the bytes, as that library writes it back in the binary form and our
+// reader reads it; nothing when it refuses them.
+std::optional<plist::Value> as_a_standard_reader_reads(const std::string& bytes) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("plist-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "in.plist", std::ios::binary) << bytes;
+    const qn::test::ToolRun run = qn::test::run_tool(
+        {"/usr/bin/python3", "-c",
+         "import plistlib, sys\n"
+         "value = plistlib.loads(open(sys.argv[1], 'rb').read())\n"
+         "sys.stdout.buffer.write(plistlib.dumps(value, fmt=plistlib.FMT_BINARY, sort_keys=False))\n",
+         (folder / "in.plist").string()},
+        {}, folder);
+    std::filesystem::remove_all(folder);
+    if (run.status != 0) return std::nullopt;
+    return plist::parse(run.out);
+}
+
+// The form follows what the value holds and what fits: XML while XML 1.0
+// carries every character and the text stays within what the readers
+// take; the binary form otherwise. Every file is read back alike by our
+// reader and by a standard one.
+TEST(PropertyList, WrittenFilesAreTakenByAStandardReader) {
+    const std::string head = plist::to_xml(plist::Value(std::string()));
+    const std::size_t xml_overhead = head.size();
+    const struct {
+        const char* name;
+        plist::Value value;
+        bool xml;
+    } cases[] = {
+        {"every kind of XML character", plist::Dictionary{{"k\t", "aé板\xF0\x9F\x98\x80\t\r\n&<>\"'"}}, true},
+        {"control characters", plist::Dictionary{{"k\x1b", "\x01\x1b[31m\x7f"}}, false},
+        {"U+FFFE and U+FFFF", plist::Dictionary{{"\xEF\xBF\xBF", "\xEF\xBF\xBE"}}, false},
+        {"NUL", plist::Dictionary{{"k", std::string("a\0b", 3)}}, false},
+        {"a string whose XML is all a reader takes", std::string(plist::kMaxFileBytes - xml_overhead, 'x'), true},
+        {"one byte more", std::string(plist::kMaxFileBytes - xml_overhead + 1, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = written_back(c.value, c.xml);
+        EXPECT_LE(bytes.size(), plist::kMaxFileBytes);
+        EXPECT_EQ(as_a_standard_reader_reads(bytes), c.value);
     }
 }
 

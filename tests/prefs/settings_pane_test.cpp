@@ -3,6 +3,7 @@
 #include "qn/platform/property_list.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/shared_references.h"
 #include "tests/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -130,21 +131,37 @@ TEST_F(SettingsPaneTest, AnUnreadableFileThatCannotBePutAsideIsNeverWritten) {
     }
 }
 
+// A row list past a bound costs the pane nothing, and the pane says why
+// it shows fewer rows, or none.
 TEST_F(SettingsPaneTest, AnOversizedRowListCostsThePaneNothing) {
     const auto rows = [](int count) {
         plist::Array items;
         for (int i = 0; i < count; ++i) items.emplace_back(plist::Dictionary{{"cell", "PSGroupCell"}});
         return plist::Dictionary{{"items", items}};
     };
+    const std::string list = std::string(SettingsApp::kPaneBundle) + "/settings.plist";
     const struct {
-        int rows;
+        std::string name;
+        std::string bytes;
         std::size_t kept;
-    } cases[] = {{150, 150}, {300, 200}, {60000, 0}};
+        std::string said; // empty: nothing
+    } cases[] = {
+        {"200 rows", plist::to_xml(rows(200)), 200, ""},
+        {"201 rows", plist::to_xml(rows(201)), 200, "holds more than 200 rows; the rest are left out"},
+        {"more rows than the file may hold", plist::to_xml(rows(60000)), 0, "not read: "},
+        {"more values than a reader takes", qn::test::shared_references(3, 100), 0,
+         "not read: more than 200000 values once read"},
+        {"no list of items", plist::to_xml(plist::Dictionary{{"items", 1}}), 0, "not read: it holds no list of items"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rows);
-        ASSERT_TRUE(plist::write_file(std::string(SettingsApp::kPaneBundle) + "/settings.plist", rows(c.rows)));
+        SCOPED_TRACE(c.name);
+        std::ofstream(root.host(list), std::ios::binary | std::ios::trunc) << c.bytes;
+        env.log.clear();
         open();
         EXPECT_EQ(settings.pane()->specifiers().size(), c.kept);
+        std::size_t said = 0;
+        for (const std::string& line : env.log.lines()) said += line.find("row list " + list + " " + c.said) != std::string::npos;
+        EXPECT_EQ(said, c.said.empty() ? 0u : 1u);
         settings.back();
     }
 }

@@ -122,10 +122,13 @@ TEST_F(QnRecognizeTest, Errors) {
 // An archive that yields no template is refused as a missing one is.
 TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     const auto bundle = root->folder() / kBundle;
+    std::string past_its_templates = R"({"tos": {"runes": {"normal": {"water_ex": {"array": [)";
+    for (int i = 0; i < 65; ++i) past_its_templates += std::string(i ? "," : "") + "\"AQABABgABAAAAAECAwA=\"";
+    past_its_templates += "]}}}}}";
     struct Case {
         const char* name;
         std::string archive;
-        const char* why;
+        std::string why;
     };
     const std::vector<Case> cases = {
         {"JSON too deep", std::string(300, '[') + std::string(300, ']'), "JSON nested deeper than 256 levels"},
@@ -133,6 +136,8 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
          R"({"tos": {"runes": {"normal": {"water_ex": {"array": ["AQ==", "not Base64", ""]}}}}})",
          "no template in it decodes"},
         {"no rune templates", R"({"tos": {"pf": {"array": []}}})", "no template in it decodes"},
+        {"a key past its templates", past_its_templates,
+         "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +155,24 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
 } // namespace
 
 namespace {
+
+// A key refused for its templates is said; the other keys' templates serve.
+TEST_F(QnRecognizeTest, AKeyPastItsTemplatesIsSaidAndTheOthersServe) {
+    const auto bundle = root->folder() / kBundle;
+    const std::string blob = "\"AQABABgABAAAAAECAwA=\"";
+    std::string archive = R"({"tos": {"runes": {"normal": {"fire_ex": {"array": [)" + blob + "]}, " +
+                          R"("water_ex": {"array": [)";
+    for (int i = 0; i < 65; ++i) archive += (i ? "," : "") + blob;
+    archive += "]}}}}}";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle / "tos.json") << archive;
+    const ToolRun result = run({"--game", "TOS", "--class", "7", picture.string()});
+    std::filesystem::remove_all(root->folder() / "Library");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "qn-recognize: image archive key tos.runes.normal.water_ex holds 65 templates, more than "
+                          "the 64 a key may hold: refused\n");
+    EXPECT_FALSE(result.out.empty());
+}
 
 TEST_F(QnRecognizeTest, OutputThatCannotBeWrittenFails) {
     const ToolRun result = run({"--game", "PAD", "--class", "7", picture.string()}, "/dev/full");

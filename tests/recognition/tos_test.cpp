@@ -1,4 +1,7 @@
 #include "qn/fundamental/debug.h"
+#include "qn/fundamental/utility.h"
+#include "qn/opencv/blob.h"
+#include "qn/opencv/template-count.h"
 #include "qn/platform/virtual/environment.h"
 #include "tweak/model/settings.h"
 #include "tweak/recognition/tos-rune-analysis.h"
@@ -206,6 +209,47 @@ TEST_F(TOSTest, TemplateThatDoesNotDecodeIsDroppedWithALogLine) {
         analysis->analysis(cell_with_image(cell_picture(seed)), rune);
         EXPECT_EQ(rune.type, RuneType::Fire);
         EXPECT_TRUE(rune.enchanted);
+    }
+}
+
+// Matching work is bounded at load: a key may give 64 templates and the
+// archive 2048 in all; a key past either gives none, with one line that
+// names it, and the keys before it keep theirs.
+TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
+    const std::vector<test::KeyRune> keys = test::read_template_keys();
+    const std::string blob = opencv::cv2str(cell_picture(1));
+    // The first `full` keys with 64 templates each, then the next with `last`.
+    const auto archive = [&](std::size_t full, std::size_t last) {
+        nlohmann::json document = nlohmann::json::object();
+        for (std::size_t i = 0; i <= full; ++i) {
+            nlohmann::json* node = &document;
+            for (const std::string& part : fundamental::string::split(keys[i].key, '.')) node = &(*node)[part];
+            (*node)["array"] = std::vector<std::string>(i < full ? opencv::kMaxTemplatesPerKey : last, blob);
+        }
+        std::ofstream(bundle.file("tos.json")) << document.dump();
+    };
+    const struct {
+        const char* name;
+        std::size_t full, last, taken;
+        std::string line; // empty: none
+    } cases[] = {
+        {"a key at its cap", 0, 64, 64, ""},
+        {"a key past it", 0, 65, 0,
+         "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
+        {"the archive at its cap", 31, 64, 2048, ""},
+        {"one template past it", 32, 1, 2048,
+         "image archive key " + keys[32].key +
+             " holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive(c.full, c.last);
+        env.log.clear();
+        const auto analysis = std::make_shared<TOSRuneAnalysis>(GameType::TOS);
+        EXPECT_EQ(analysis->templates(), c.taken);
+        const auto lines = env.log.lines();
+        ASSERT_EQ(lines.size(), c.line.empty() ? 0u : 1u);
+        for (const std::string& line : lines) EXPECT_TRUE(line.ends_with(c.line)) << line;
     }
 }
 

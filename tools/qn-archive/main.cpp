@@ -7,6 +7,7 @@
 #include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/json-document.h"
+#include "qn/opencv/template-count.h"
 #include "qn/platform/host_files.h"
 #include "tools/qn-archive/archive.h"
 
@@ -33,9 +34,11 @@ constexpr const char* kUsage =
     "        \"<key>@<n>.png\" (several templates of one key, in the order of n);\n"
     "        a folder stands for the PNG files in it\n"
     "list    prints every key with the number of its templates\n"
-    "verify  checks that every template decodes; exit status 1 if one does not\n"
+    "verify  checks that every template decodes and that no key holds more\n"
+    "        templates than recognition takes (64 a key, 2048 in all); exit status 1\n"
+    "        if one does not or one does\n"
     "\n"
-    "Exit status: 0 done, 1 verify found a bad template, 2 bad usage or input, or\n"
+    "Exit status: 0 done, 1 verify found a bad template or key, 2 bad usage or input, or\n"
     "the output could not be written.\n";
 
 // Names from the file system and keys from the archive may hold control bytes.
@@ -122,11 +125,18 @@ int inspect(const fs::path& path, bool verify) {
     reader.set_json(text);
 
     std::size_t bad = 0;
+    std::size_t refused_keys = 0;
+    // Recognition takes no key past a cap, and says so alike.
+    opencv::TemplateCount count;
     archive::for_each_entry(document, [&](const archive::Entry& entry) {
         const std::vector<std::string> templates = reader.get(std::string(entry.key));
         if (!verify) {
             std::cout << shown(entry.key) << " " << templates.size() << "\n";
             return;
+        }
+        if (const std::string refused = count.take(entry.key, templates.size()); !refused.empty()) {
+            std::cout << refused << "\n";
+            ++refused_keys;
         }
         if (templates.size() != entry.elements) {
             std::cout << shown(entry.key) << ": "
@@ -142,10 +152,12 @@ int inspect(const fs::path& path, bool verify) {
         }
     });
     if (verify) {
-        std::cout << (bad == 0 ? "all templates decode" : command_line::counted(bad, "template is", "templates are") + " bad")
-                  << "\n";
+        std::string summary =
+            bad == 0 ? "all templates decode" : command_line::counted(bad, "template is", "templates are") + " bad";
+        if (refused_keys > 0) summary += ", " + command_line::counted(refused_keys, "key is", "keys are") + " refused";
+        std::cout << summary << "\n";
     }
-    return bad == 0 ? kDone : kFoundFault;
+    return bad == 0 && refused_keys == 0 ? kDone : kFoundFault;
 }
 
 int run(const std::vector<std::string>& args) {

@@ -145,8 +145,14 @@ std::string template_archive_problem() {
                " holds none (qn-device installs it under its device root, $QN_DEVICE_ROOT, when it first runs)";
     }
     const auto* tos = dynamic_cast<const TOSRuneAnalysis*>(RuneAnalysis::of(GameType::TOS));
-    if (tos && tos->templates() > 0) return {};
-    const std::string why = tos && !tos->archive_problem().empty() ? tos->archive_problem() : "no template in it decodes";
+    // Keys refused for their templates leave recognition the others.
+    const std::vector<std::string> refused = tos ? tos->template_refusals() : std::vector<std::string>();
+    if (tos && tos->templates() > 0) {
+        for (const std::string& line : refused) std::cerr << "qn-recognize: " << line << "\n";
+        return {};
+    }
+    std::string why = tos && !tos->archive_problem().empty() ? tos->archive_problem() : "no template in it decodes";
+    if (!refused.empty()) why = refused.front() + (refused.size() > 1 ? " (and " + std::to_string(refused.size() - 1) + " more keys)" : "");
     return "the template archive is unusable: " + host->string() + ": " + why;
 }
 

@@ -10,7 +10,8 @@ namespace {
 struct PuzzleShield {
     PuzzleShield() {
         archive.set_json_file("tos.json");
-        templates = load_templates(archive, "tos.pf");
+        opencv::TemplateCount count;
+        templates = load_templates(archive, "tos.pf", count);
     }
 
     std::vector<std::shared_ptr<const ImageCompare>> templates;

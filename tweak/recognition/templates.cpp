@@ -5,8 +5,12 @@
 namespace qn {
 
 std::vector<std::shared_ptr<const ImageCompare>> load_templates(const opencv::ImageBinaryDeserializer& archive,
-                                                                const std::string& key) {
+                                                                const std::string& key, opencv::TemplateCount& count) {
     const std::vector<std::string> strings = archive.get(key);
+    if (const std::string refused = count.take(key, strings.size()); !refused.empty()) {
+        fundamental::Debug::instance().report("%s", refused.c_str());
+        return {};
+    }
     std::vector<std::shared_ptr<const ImageCompare>> templates;
     templates.reserve(strings.size());
     for (std::size_t i = 0; i < strings.size(); ++i) {

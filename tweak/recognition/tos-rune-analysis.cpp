@@ -112,13 +112,11 @@ void TOSRuneAnalysis::setup_templates() {
             const StateWord& word = kStateWords[n - 1];
             Rune rune(family.frozen ? Frozen : word.type, family.priority, word.enchanted, family.movable);
             rune.addition_type = family.addition;
-            add_runes(std::string("tos.runes.") + family.name + "." + word.word, rune, *family.list);
+            for (auto& compare :
+                 load_templates(archive, std::string("tos.runes.") + family.name + "." + word.word, template_count_))
+                family.list->emplace_back(std::move(compare), rune);
         }
     }
-}
-
-void TOSRuneAnalysis::add_runes(const std::string& key, const Rune& rune, std::vector<RuneFilter>& list) {
-    for (auto& compare : load_templates(archive, key)) list.emplace_back(std::move(compare), rune);
 }
 
 void TOSRuneAnalysis::handle_analysis(const BlockTrait& trait, Rune& rune) const {

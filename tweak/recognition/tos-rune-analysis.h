@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qn/opencv/image-binary-archiver.h"
+#include "qn/opencv/template-count.h"
 #include "tweak/recognition/rune-analysis.h"
 
 #include <cstddef>
@@ -34,6 +35,8 @@ public:
     std::size_t templates() const;
     // Why the archive could not be read; empty when it was, or was missing.
     const std::string& archive_problem() const { return archive.problem(); }
+    // The lines that refused keys past the template caps, each reported.
+    const std::vector<std::string>& template_refusals() const { return template_count_.refusals(); }
 
 protected:
     void handle_analysis(const BlockTrait& trait, Rune& rune) const override;
@@ -49,9 +52,11 @@ protected:
 
 private:
     void setup_base();
+    // Every template that decodes of each key, in archive order, within
+    // the caps of template-count.h.
     void setup_templates();
-    // Every template of the key that decodes, in archive order.
-    void add_runes(const std::string& key, const Rune& rune, std::vector<RuneFilter>& list);
+
+    opencv::TemplateCount template_count_;
 };
 
 std::shared_ptr<RuneAnalysis> factory_tos_rune_analysis();

@@ -94,25 +94,29 @@ std::vector<PSSpecifier> PSListController::loadSpecifiersFromPlistName(const std
     target_ = &target;
     std::vector<PSSpecifier> rows;
     const std::string path = bundle_path_ + "/" + name + ".plist";
+    // A pane left without rows, or with fewer, says why: the person sees a
+    // blank pane otherwise.
+    const auto say = [&path](const std::string& what) { system_log().report("preferences: row list " + path + " " + what); };
     std::string error;
     const auto bytes = read_device_file(path, kMaxRowListBytes, error);
     if (!bytes) {
-        system_log().write("preferences: row list " + path + " not read: " + error);
+        say("not read: " + error);
         return rows;
     }
-    const auto list = plist::parse(*bytes);
+    const auto list = plist::parse(*bytes, error);
     const auto* dictionary = list ? list->get_if<plist::Dictionary>() : nullptr;
     const auto items = dictionary ? dictionary->find("items") : plist::Dictionary::const_iterator();
-    if (!dictionary || items == dictionary->end()) return rows;
-    if (const auto* array = items->second.get_if<plist::Array>()) {
-        for (const plist::Value& item : *array) {
-            if (rows.size() == kMaxRows) {
-                system_log().write("preferences: row list " + path + " holds more than " + std::to_string(kMaxRows) +
-                                   " rows; the rest are left out");
-                break;
-            }
-            if (const auto* properties = item.get_if<plist::Dictionary>()) rows.emplace_back(*properties);
+    const auto* array = dictionary && items != dictionary->end() ? items->second.get_if<plist::Array>() : nullptr;
+    if (!array) {
+        say(list ? "not read: it holds no list of items" : "not read: " + error);
+        return rows;
+    }
+    for (const plist::Value& item : *array) {
+        if (rows.size() == kMaxRows) {
+            say("holds more than " + std::to_string(kMaxRows) + " rows; the rest are left out");
+            break;
         }
+        if (const auto* properties = item.get_if<plist::Dictionary>()) rows.emplace_back(*properties);
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "binary_reader.h"
 
-#include "platform/src/utf8.h"
+#include "qn/platform/big_endian.h"
+#include "qn/platform/utf8.h"
 
 #include <bit>
 #include <cstdint>
@@ -34,6 +35,42 @@ struct Object {
     std::uint64_t at = 0;    // where the elements begin
 };
 
+} // namespace
+
+std::optional<Trailer> read_trailer(std::string_view bytes, std::string& why) {
+    if (bytes.size() < kBinaryMagic.size() + kTrailerBytes) {
+        why = "too short for a binary list";
+        return std::nullopt;
+    }
+    const std::size_t at = bytes.size() - kTrailerBytes;
+    Trailer trailer;
+    trailer.offset_width = static_cast<unsigned char>(bytes[at + 6]);
+    trailer.reference_width = static_cast<unsigned char>(bytes[at + 7]);
+    if (trailer.offset_width < 1 || trailer.offset_width > 8) {
+        why = "its trailer gives offsets " + std::to_string(trailer.offset_width) + " bytes wide";
+        return std::nullopt;
+    }
+    if (trailer.reference_width < 1 || trailer.reference_width > 8) {
+        why = "its trailer gives references " + std::to_string(trailer.reference_width) + " bytes wide";
+        return std::nullopt;
+    }
+    trailer.objects = big_endian(bytes, at + 8, 8);
+    trailer.root = big_endian(bytes, at + 16, 8);
+    trailer.table = big_endian(bytes, at + 24, 8);
+    if (trailer.table < kBinaryMagic.size() || trailer.table > at || trailer.objects == 0 ||
+        trailer.objects > (at - trailer.table) / trailer.offset_width) {
+        why = "its offset table does not lie between the objects and the trailer";
+        return std::nullopt;
+    }
+    if (trailer.root >= trailer.objects) {
+        why = "its root is no object of the table";
+        return std::nullopt;
+    }
+    return trailer;
+}
+
+namespace {
+
 std::string hex(unsigned byte) {
     constexpr char digits[] = "0123456789abcdef";
     return std::string("0x") + digits[byte >> 4 & 0xF] + digits[byte & 0xF];
@@ -66,9 +103,7 @@ private:
     // The big-endian number of `width` (1 to 8) bytes at `at`, which the
     // caller has checked lie inside the file.
     std::uint64_t number(std::uint64_t at, unsigned width) const {
-        std::uint64_t value = 0;
-        for (unsigned i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
-        return value;
+        return big_endian(bytes_, static_cast<std::size_t>(at), width);
     }
 
     // Whether `length` bytes from `at` lie among the objects, between the
@@ -78,21 +113,13 @@ private:
     }
 
     bool read_trailer() {
-        if (bytes_.size() < kBinaryMagic.size() + kTrailerBytes) return refuse("too short for a binary list");
-        const std::uint64_t trailer = bytes_.size() - kTrailerBytes;
-        offset_width_ = static_cast<unsigned char>(bytes_[trailer + 6]);
-        reference_width_ = static_cast<unsigned char>(bytes_[trailer + 7]);
-        if (offset_width_ < 1 || offset_width_ > 8)
-            return refuse("its trailer gives offsets " + std::to_string(offset_width_) + " bytes wide");
-        if (reference_width_ < 1 || reference_width_ > 8)
-            return refuse("its trailer gives references " + std::to_string(reference_width_) + " bytes wide");
-        objects_ = number(trailer + 8, 8);
-        root_ = number(trailer + 16, 8);
-        table_ = number(trailer + 24, 8);
-        if (table_ < kBinaryMagic.size() || table_ > trailer || objects_ == 0 ||
-            objects_ > (trailer - table_) / offset_width_)
-            return refuse("its offset table does not lie between the objects and the trailer");
-        if (root_ >= objects_) return refuse("its root is no object of the table");
+        const auto trailer = plist::read_trailer(bytes_, problem_);
+        if (!trailer) return false;
+        offset_width_ = trailer->offset_width;
+        reference_width_ = trailer->reference_width;
+        objects_ = trailer->objects;
+        root_ = trailer->root;
+        table_ = trailer->table;
         return true;
     }
 

@@ -1,5 +1,5 @@
 #include "binary_reader.h"
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 #include "value_walk.h"
 #include "writers.h"
 

@@ -2,7 +2,7 @@
 
 #include "base64.h"
 #include "calendar.h"
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 #include "xml_tokenizer.h"
 
 #include <charconv>

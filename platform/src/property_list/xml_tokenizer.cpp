@@ -1,6 +1,6 @@
 #include "xml_tokenizer.h"
 
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "base64.h"
 #include "calendar.h"
-#include "platform/src/utf8.h"
+#include "qn/platform/utf8.h"
 #include "value_walk.h"
 #include "writers.h"
 
@@ -89,11 +89,23 @@ private:
         return fits();
     }
 
+    // Whether XML 1.0 carries every character of `text`: no control
+    // character but tab, line feed and carriage return (NUL neither), no
+    // U+FFFE or U+FFFF, no lone surrogate.
+    static bool xml_can_carry(std::string_view text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+        }
+        return utf8::valid(text) && text.find("\xEF\xBF\xBE") == std::string_view::npos &&
+               text.find("\xEF\xBF\xBF") == std::string_view::npos;
+    }
+
     // Escaped: "&", "<", ">", and carriage returns, which an XML reader
     // would otherwise turn into line feeds.
     bool element(std::string_view tag, const std::string& text) {
-        if (!utf8::valid(text) || text.find('\0') != std::string::npos)
-            return no_form("a string that holds NUL or a lone surrogate");
+        if (!xml_can_carry(text))
+            return no_form("a string XML cannot carry (a control character, U+FFFE, U+FFFF or a lone surrogate)");
         std::size_t escaped = text.size();
         for (const char c : text) escaped += c == '&' ? 4 : c == '<' || c == '>' ? 3 : c == '\r' ? 4 : 0;
         if (!fits(escaped)) return false;

@@ -4,6 +4,7 @@
 // the root; the rest is cut into objects as their markers say, and the
 // offset table and trailer are added, so that every input reaches the
 // object graph rather than stopping at a malformed trailer.
+#include "qn/platform/big_endian.h"
 #include "qn/platform/property_list.h"
 
 #include <algorithm>
@@ -21,13 +22,6 @@ void put(std::string& out, std::uint64_t value, int width) {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
 }
 
-std::uint64_t read_number(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // The length of the object at `at`, as its marker and count tell it.
 std::size_t object_length(std::string_view area, std::size_t at, std::size_t ref_size) {
     const unsigned marker = static_cast<unsigned char>(area[at]);
@@ -42,7 +36,8 @@ std::size_t object_length(std::string_view area, std::size_t at, std::size_t ref
     if (count == 0xF && at + 1 < area.size()) {
         // Counts of 1 to 16 bytes: the reader takes up to 8.
         const std::size_t width = std::size_t{1} << std::min(static_cast<unsigned char>(area[at + 1]) & 0x7, 4);
-        count = read_number(area, at + 2, width);
+        // A count that runs past the input counts what is there.
+        count = qn::platform::big_endian(area, at + 2, std::min(width, area.size() - std::min(area.size(), at + 2)));
         head += 1 + width;
     }
     const std::uint64_t unit = type == 0x6 ? 2 : type == 0xD ? 2 * ref_size : type >= 0xA ? ref_size : 1;

@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             std::string(reinterpret_cast<const char*>(data), size) + "</plist>\n";
     const auto value = plist::parse(xml);
     if (!value) return 0;
-    // XML holds every value read from XML: it is written back as XML, and
-    // reads back the same (as written: a NaN is equal to nothing).
-    const std::string written = plist::to_xml(*value);
-    if (written.empty()) __builtin_trap();
-    const auto again = plist::parse(written);
-    if (!again || plist::to_xml(*again) != written) __builtin_trap();
+    // Every value read from XML is written back: as XML, unless it holds a
+    // character XML 1.0 cannot carry (which the reader takes, as files of
+    // older writers hold them), then in the binary form; either reads back
+    // the same (as written: a NaN is equal to nothing).
+    std::string error;
+    const auto written = plist::to_bytes(*value, error);
+    if (!written || written->starts_with("<?xml") != !plist::to_xml(*value).empty()) __builtin_trap();
+    const auto again = plist::parse(*written);
+    if (!again || plist::to_bytes(*again, error) != written) __builtin_trap();
     return 0;
 }

@@ -79,7 +79,8 @@ bool CappedJsonReader::end_array() {
     return true;
 }
 
-bool CappedJsonReader::parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    error_ = error.what();
+bool CappedJsonReader::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+    // Not every description says where (a number out of range does not).
+    error_ = std::string(error.what()) + " (at byte " + std::to_string(position) + " of the JSON)";
     return false;
 }

@@ -157,14 +157,22 @@ GameInformationView::MonsterMap GameInformationView::readMonsterTable(std::strin
 
 std::optional<GameInformationView::Waves> GameInformationView::readWaves(std::string_view cache) {
     const std::size_t start = after_characters(cache, kCacheHeader);
-    if (after_characters(cache, kShortestCache - 1) == std::string_view::npos) return std::nullopt;
+    // The page stays empty; the person learns why from the log.
+    const auto unusable = [](const std::string& why) {
+        qn::fundamental::Debug::instance().report("game information: the battle data is unusable: %s",
+                                                  qn::fundamental::string::control_bytes_escaped(why).c_str());
+    };
+    if (after_characters(cache, kShortestCache - 1) == std::string_view::npos) {
+        unusable("it is cut short: fewer than " + std::to_string(kShortestCache) + " characters");
+        return std::nullopt;
+    }
     const std::string_view text = cache.substr(start);
     Waves waves;
     std::string error;
     const bool longer = text.size() > kMaxCacheBytes;
     auto list = CappedJsonReader::read(text.substr(0, kMaxCacheBytes), longer, waves.cut, error);
     if (!list) {
-        qn::fundamental::Debug::instance().message(3, "%s", error.c_str());
+        unusable(error);
         return std::nullopt;
     }
     waves.list = std::move(*list);

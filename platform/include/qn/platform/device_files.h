@@ -51,12 +51,6 @@ files::Folder::Entry device_entry(std::string_view device_path);
 // the way, the file included, is refused and nothing is read through it.
 std::optional<std::string> read_device_file(std::string_view device_path, std::size_t max_bytes, std::string& error);
 
-// The host path of the regular file at an absolute device path, once the
-// way to it has been walked as device_file walks it and held no link: for
-// what only takes a path (the dynamic loader). Nothing, `error` saying why,
-// otherwise.
-std::optional<std::filesystem::path> walked_host_path(std::string_view device_path, std::string& error);
-
 // Uses another device root while it lives (a test's temporary folder, an
 // emulated device's folder). Installs must nest.
 class ScopedDeviceRoot {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qn/platform/descriptor.h"
 #include "qn/platform/host_files.h"
 
 #include <cstddef>
@@ -43,6 +44,9 @@ public:
     std::optional<Folder> folder(std::string_view name, Missing missing, std::string& error) const;
     // As read_regular() with Links::Refuse.
     std::optional<std::string> read_regular(std::string_view name, std::size_t max_bytes, std::string& error) const;
+    // The regular file `name` opened for reading, no link; closed (-1),
+    // with the reason, otherwise.
+    Descriptor open_regular(std::string_view name, std::string& error) const;
     // New content for the file `name`, staged under a fresh name made
     // exclusively here (see StagedFile). What is at `name` is never opened:
     // a regular file or a link there is replaced by the commit; a folder, a

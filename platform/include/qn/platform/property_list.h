@@ -110,13 +110,23 @@ constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
 std::optional<Value> parse(std::string_view bytes);
 std::optional<Value> parse(std::string_view bytes, std::string& error);
 
-// The XML form of a value; empty when it has none (a string holding NUL or
-// a lone surrogate, a date XML cannot write, a UID).
+// Why binary property-list bytes do not end in a trailer the reader
+// takes (offsets and references 1 to 8 bytes wide, an offset table between
+// the header and the trailer, a root among its objects); empty when they
+// do. No object is read: for a file that must only look whole.
+std::string binary_trailer_problem(std::string_view bytes);
+
+// The XML form of a value; empty when it has none (a string or key holding
+// a character XML 1.0 cannot carry: a control character but tab, line feed
+// and carriage return, U+FFFE, U+FFFF, a lone surrogate; a date XML cannot
+// write; a UID) or it would be larger than kMaxFileBytes.
 std::string to_xml(const Value& value);
 // What write_file writes: XML, or the binary form for a value that has no
-// XML form, so that every value read is written back as it was. Nothing,
-// with the reason in `error`, for a value that neither form holds (a
-// string that is not UTF-8) or that the readers would refuse.
+// XML form or whose XML form would be larger than kMaxFileBytes, so that
+// every value read is written back as it was, in a file every property-list
+// reader takes. Nothing, with the reason in `error`, for a value that
+// neither form holds (a string that is not UTF-8) or that the readers would
+// refuse, in either form.
 std::optional<std::string> to_bytes(const Value& value, std::string& error);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
