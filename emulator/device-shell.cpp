@@ -229,6 +229,13 @@ int DeviceShell::pid_of(std::string_view bundle_identifier) {
     return found == running_.end() ? 0 : found->second.pid;
 }
 
+std::shared_ptr<EmulatedGame> DeviceShell::game_of(int pid) {
+    std::lock_guard lock(mutex_);
+    const auto found =
+        std::find_if(running_.begin(), running_.end(), [pid](const auto& each) { return each.second.pid == pid; });
+    return found == running_.end() ? nullptr : found->second.game;
+}
+
 const DeviceShell::Running* DeviceShell::front_locked() const {
     const auto found = running_.find(front_);
     return found == running_.end() ? nullptr : &found->second;

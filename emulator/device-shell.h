@@ -131,6 +131,9 @@ public:
     std::shared_ptr<EmulatedGame> front_game();
     // 0 when the app does not run.
     int pid_of(std::string_view bundle_identifier);
+    // The game of the running process; null when none runs with that id or
+    // it plays no game.
+    std::shared_ptr<EmulatedGame> game_of(int pid);
 
     // The window server of a process of the device (the home screen's or a
     // running app's): its windows show over the front app and leave with it.

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -216,19 +219,120 @@ INSTANTIATE_TEST_SUITE_P(TheRunsEnd, TheSettingScreenOverAReplay,
                          ::testing::Values(Lift{"UnderThePanel", true}, Lift{"BesideThePanel", false}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Every round begun is accounted for: the one being planned when its game
-// leaves the front is said as its replay would be.
-TEST_F(TheRunsEnd, TheGameLeavingWhileARoundIsPlannedCutsThatRound) {
+// A round begins when its route is planned: a pass whose game leaves the
+// front before that has no round, and the loop plays on once a game is back.
+TEST_F(TheRunsEnd, APassEndedBeforeItsRouteWasPlannedIsNoRound) {
     start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
     act(kAuto);
     ASSERT_TRUE(run_until_tip("Normal planning..."));
     act("settings\nwait 5\n");
     run_out(asked(false));
 
-    EXPECT_THAT(said, Contains("round 1 not played: the replay was cut"));
-    ASSERT_EQ(session->rounds().size(), 1u);
-    EXPECT_TRUE(session->rounds().front().unplayed);
+    EXPECT_TRUE(session->rounds().empty());
+    EXPECT_TRUE(std::none_of(said.begin(), said.end(), [](const std::string& line) { return line.starts_with("round "); }))
+        << ::testing::PrintToString(said);
     EXPECT_FALSE(session->summary().stuck);
 }
+
+// Planning Mode's switch on the setting screen.
+constexpr const char* kPlanningMode = "tap 316 391\n";
+
+std::string function_page(const std::string& title) {
+    std::string script = "wait 3.5\nactivator\nwait-for Auto\n";
+    for (int page = 1; page <= 7; ++page) script += "tap 303 475\nwait 0.5\n";
+    return script + "tap-title " + title + "\n";
+}
+
+// Whether a tip starting with `start` was shown from `from` on.
+bool tip_starting(const std::string& start, std::size_t from) {
+    return std::any_of(shown().begin() + static_cast<long>(from), shown().end(), [&](const UIHandlerBridge::Entry& entry) {
+        return entry.what == UIHandlerBridge::Shown::Tip && entry.text.starts_with(start);
+    });
+}
+
+bool confirmation_up(const DeviceSession&, std::size_t) {
+    const auto alert = UIHandler::instance().bridge().alert();
+    return alert && alert->message().starts_with("board max combo : ");
+}
+
+bool round_planned(const DeviceSession& session, std::size_t) {
+    return !session.rounds().empty();
+}
+
+struct Leaving {
+    const char* name;
+    Scenario scenario;
+    std::string script;
+    // The route is handed to the replay, or asks to be confirmed.
+    bool (*handed)(const DeviceSession& session, std::size_t first_entry);
+    // What the person does then: another app in front, or the game killed
+    // and launched again; an OK for a route that asks for one.
+    const char* leave;
+    // The round's line; none for a fixed route, which is no round.
+    const char* said;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out) {
+    *out << leaving.name;
+}
+
+class TheGameLeaving : public TheRunsEnd, public ::testing::WithParamInterface<Leaving> {};
+
+// Whatever planned it, a route whose game is no longer the one in front
+// when its replay is due, or its confirmation answered, is not replayed:
+// no touch meant for one game lands on another.
+TEST_P(TheGameLeaving, BeforeItsRouteIsReplayedKeepsTheRouteFromWhatIsInFront) {
+    const Leaving& leaving = GetParam();
+    start_tos(false, SessionOptions{.rounds = 1,
+                                    .preferences = {{"KeyMainloopTimer", 1}},
+                                    .scenario = leaving.scenario,
+                                    .answers_alerts = false});
+    const std::shared_ptr<EmulatedGame> planned_for = shell().front_game();
+    act(leaving.script);
+    ASSERT_TRUE(keep_running_until([this] { return GetParam().handed(*session, first_entry); }, 60))
+        << ::testing::PrintToString(said);
+    const std::size_t handed = shown().size();
+    act(leaving.leave);
+    const std::shared_ptr<EmulatedGame> in_front = shell().front_game();
+    ASSERT_NE(in_front, planned_for);
+    // Nothing more of the loop: what plays now is the route handed over.
+    Mainloop::instance().stop();
+    ASSERT_TRUE(keep_running_until([&] { return tip_starting("Route withdrawn: ", handed); }, 10));
+    act("wait 5\n");
+
+    EXPECT_TRUE(in_front->turns().empty()) << "the app in front played the route\n" << ::testing::PrintToString(said);
+    EXPECT_TRUE(planned_for->turns().empty());
+    if (leaving.said) {
+        EXPECT_THAT(said, Contains(leaving.said));
+        ASSERT_EQ(session->rounds().size(), 1u);
+        EXPECT_TRUE(session->rounds().front().unplayed);
+        EXPECT_NE(session->rounds().front().game, in_front) << "the round is the planned game's";
+    } else {
+        EXPECT_TRUE(session->rounds().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, TheGameLeaving,
+    ::testing::Values(
+        Leaving{"NormalRoute", Scenario::normal, kAuto, round_planned, "kill\nlaunch com.madhead.tos\n",
+                "round 1 not played: the game ended"},
+        Leaving{"ConfirmationAnsweredOverTheGameLaunchedAgain", Scenario::normal,
+                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+                "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
+        Leaving{"ConfirmationAnsweredOverAnotherGame", Scenario::normal,
+                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+                "launch jp.gungho.pad\nwait 1\ntap-title OK\n", "round 1 not played: the replay was cut"},
+        Leaving{"BoundaryBreakRoute", Scenario::boundary, kAuto, confirmation_up,
+                "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
+        Leaving{"DragonaryCraftRoute", Scenario::dragonary_connection, kAuto, round_planned,
+                "kill\nlaunch com.madhead.tos\n", "round 1 not played: the game ended"},
+        Leaving{"QuestionRoute", Scenario::question, kAuto,
+                [](const DeviceSession&, std::size_t from) { return find_tip("Question planning...", from).has_value(); },
+                "kill\nlaunch com.madhead.tos\n", nullptr},
+        Leaving{"SmokeRoute", Scenario::normal, function_page("Smoke Clean (PAD)"),
+                [](const DeviceSession&, std::size_t from) { return find_tip("Smoke planning...", from).has_value(); },
+                "launch jp.gungho.pad\n", nullptr}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace

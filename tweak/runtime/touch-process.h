@@ -36,6 +36,8 @@ public:
     bool simulate(int unused, jailbreak::SimulateTouch::event_t type, const Point& point);
 
     std::int32_t touch_id = -1;
+    // The app in front when the finger went down: the replay plays on it only.
+    std::int32_t game = 0;
     bool running = false;
     // Events replayed since the last reset.
     std::uint32_t done = 0;
