@@ -5,13 +5,18 @@
 #include "tests/device/person_fixture.h"
 
 #include "emulator/qn-device/run-end.h"
+#include "qn/fundamental/utility.h"
+#include "qn/platform/main_queue.h"
 #include "tweak/model/cursor.h"
 #include "tweak/runtime/touch-process.h"
+#include "tweak/runtime/touch-sender.h"
 
+#include <boost/signals2/connection.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -177,36 +182,83 @@ INSTANTIATE_TEST_SUITE_P(
 struct Lift {
     const char* name;
     bool under_the_panel;
+    // The screen opens as the step falls due and closes again, as the home
+    // key closes it, before the finger lifts: no window is over the finger then.
+    bool gone_before_the_lift;
 };
 
-class TheSettingScreenOverAReplay : public TheRunsEnd, public ::testing::WithParamInterface<Lift> {};
+void PrintTo(const Lift& lift, std::ostream* out) {
+    *out << lift.name;
+}
+
+class TheSettingScreenOverAReplay : public TheRunsEnd, public ::testing::WithParamInterface<Lift> {
+protected:
+    // How long the replay waits after the event before its next step.
+    static double step_seconds(const TouchEvent& event) { return std::max(static_cast<double>(event.delay), 0.01); }
+
+    // From the drag's begin step on, just before each step falls due, on the
+    // main queue ahead of it: the gesture, and the screen closed right after
+    // the step, once the step's point is beside the panel.
+    void open_and_close_before_a_step_beside(const std::function<bool(const Point&)>& in_panel) {
+        next_step_ = [this, in_panel] {
+            const TouchProcess& replay = TouchProcess::get();
+            // The last step ends the drag whatever is on the screen.
+            if (!replay.running || replay.queue.size() < 2) return;
+            if (in_panel(replay.queue.front().point)) {
+                fundamental::system::perform(next_step_, step_seconds(replay.queue.front()));
+                return;
+            }
+            shell().gesture_dispatch()->receive();
+            // What the home key does, on the main queue after the step.
+            platform::main_queue().post([] { UIHandler::instance().deactivate(); });
+        };
+        begun_ = TouchSender::instance().begin_simulate_signal.connect([this](const Point&) {
+            fundamental::system::perform(next_step_, step_seconds(TouchProcess::get().queue.front()));
+        });
+    }
+
+private:
+    std::function<void()> next_step_;
+    boost::signals2::scoped_connection begun_;
+};
 
 // The system ends its replay under its own screen and lifts the finger
-// where the replay's step put it: under the setting panel, or beside it on
-// the game (the screen's window takes the touches there too).
+// where the replay's step put it: under the setting panel, the screen
+// still up; or beside it on the game once the screen has gone, which no
+// touch of the game tells.
 TEST_P(TheSettingScreenOverAReplay, CutsTheRoundWhereverTheFingerLifts) {
     start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
     act("wait 3.5\nactivator\nwait-for Auto\n");
     const platform::ui::Rect panel = UIHandler::instance().bridge().container()->window()->subviews().front()->frame();
-    const auto in_panel = [&panel](const Point& point) {
+    const auto in_panel = [panel](const Point& point) {
         return point.x >= panel.x && point.x < panel.x + panel.width && point.y >= panel.y &&
                point.y < panel.y + panel.height;
     };
-    act("tap-title Auto\n");
-    // The replay under way, its next step under the panel, or not.
     const bool under = GetParam().under_the_panel;
+    const bool gone = GetParam().gone_before_the_lift;
+    if (gone) open_and_close_before_a_step_beside(in_panel);
+    act("tap-title Auto\n");
+    if (!gone) {
+        // The replay under way, its next step under the panel.
+        ASSERT_TRUE(keep_running_until(
+            [&] {
+                const TouchProcess& replay = TouchProcess::get();
+                return replay.running && replay.done >= 2 && !replay.queue.empty() &&
+                       in_panel(replay.queue.front().point) == under;
+            },
+            60));
+        act("activator\n");
+    }
     ASSERT_TRUE(keep_running_until(
-        [&] {
-            const TouchProcess& replay = TouchProcess::get();
-            return replay.running && replay.done >= 2 && !replay.queue.empty() &&
-                   in_panel(replay.queue.front().point) == under;
+        [this] {
+            return !session->rounds().empty() && !session->rounds().front().finger.empty() &&
+                   !TouchProcess::get().running;
         },
-        60));
-    act("activator\n");
-    ASSERT_TRUE(keep_running_until([] { return !TouchProcess::get().running; }, 1)) << "the replay ends at its next step";
+        60))
+        << "the replay ends at the step that finds the screen up";
     ASSERT_EQ(session->rounds().size(), 1u);
     EXPECT_EQ(in_panel(session->rounds().front().finger.back()), under) << "where the finger lifted";
-    act("wait-for Cancel\ntap-title Cancel\nwait 6\n");
+    act(gone ? "wait 6\n" : "wait-for Cancel\ntap-title Cancel\nwait 6\n");
     run_out(asked(false));
 
     ASSERT_EQ(session->rounds().size(), 1u);
@@ -216,7 +268,7 @@ TEST_P(TheSettingScreenOverAReplay, CutsTheRoundWhereverTheFingerLifts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheRunsEnd, TheSettingScreenOverAReplay,
-                         ::testing::Values(Lift{"UnderThePanel", true}, Lift{"BesideThePanel", false}),
+                         ::testing::Values(Lift{"UnderThePanel", true, false}, Lift{"BesideThePanel", false, true}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A round begins when its route is planned: a pass whose game leaves the
