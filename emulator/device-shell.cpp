@@ -311,7 +311,9 @@ void DeviceShell::route(const platform::hid::FingerEvent& finger, const Point& p
         known->number = ++touches_;
         fingers_[finger.identity] = *known;
     } else if (known->on_window) {
-        touch_windows(finger.identity, routed.phase, point);
+        // A cancelled lift acts on no control.
+        const bool cancelled = !finger.touch && (finger.event_mask & platform::hid::kMaskCancel) != 0;
+        touch_windows(finger.identity, cancelled ? TouchPhase::cancelled : routed.phase, point);
     } else if (known->game && known->game != front_game()) {
         // Its app left the front: the game loses the finger, once.
         known->game->finger_up();

@@ -156,7 +156,8 @@ public:
     // finger goes to the topmost window on screen whose hit test takes it
     // where it comes down, else to the front game, for as long as it stays
     // down; a game whose app leaves the front meanwhile has it cancelled,
-    // as a lift, at its next event.
+    // as a lift, at its next event. A lift marked cancelled is a cancelled
+    // touch for a window, a lift for a game.
     void touch(const platform::hid::DigitizerEvent& event);
     // Told of each finger as it is routed, on the thread that touches.
     void set_touch_listener(std::function<void(const ScreenTouch&)> listener);

@@ -5,6 +5,7 @@
 #include "tests/device/person_fixture.h"
 
 #include "emulator/qn-device/run-end.h"
+#include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "tweak/model/cursor.h"
@@ -149,6 +150,59 @@ TEST_F(TheRunsEnd, ACtrlCAsARouteIsAcceptedLetsItsReplayComeToRest) {
     EXPECT_TRUE(session->rounds().front().turn);
     EXPECT_EQ(session->summary().rounds, 1);
 }
+
+struct AtTheBoundaryPass {
+    const char* name;
+    // The tap on the bar's boundary button lands before the Ctrl-C.
+    bool tap_lands;
+    // How long after the tap the Ctrl-C comes.
+    double after;
+};
+
+void PrintTo(const AtTheBoundaryPass& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class ACtrlCAtTheQuickBarsBoundaryPass : public TheRunsEnd, public ::testing::WithParamInterface<AtTheBoundaryPass> {};
+
+// Whether the tap lands or is cut by the Ctrl-C, and wherever the pass is,
+// nothing of it starts or shows after the Ctrl-C, and the run ends at once.
+TEST_P(ACtrlCAtTheQuickBarsBoundaryPass, StartsAndShowsNothingMoreAndEndsTheRunAtOnce) {
+    const AtTheBoundaryPass& moment = GetParam();
+    start_tos();
+    std::string open_the_bar = "wait 3.5\nactivator\nwait-for Auto\n";
+    for (int page = 1; page <= 7; ++page) open_the_bar += "tap 303 475\nwait 0.5\n";
+    act(open_the_bar + "wait-for QMenu\ntap-title QMenu\nwait 0.5\n");
+    const auto& bar = UIHandler::instance().bridge().bar();
+    ASSERT_TRUE(bar);
+    const platform::ui::Rect button = bar->buttons()[5]->frame();
+    const platform::ui::Point centre =
+        bar->convert_to({button.x + button.width / 2, button.y + button.height / 2}, nullptr);
+    const std::size_t before_the_tap = shown().size();
+    std::vector<ScriptAction> tap;
+    ASSERT_EQ(parse_script("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n", tap), "");
+    // The person asks for the end while the finger is on the button, or after.
+    ScriptRunner person(
+        shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); }, {},
+        [&moment] { return !moment.tap_lands; });
+    ASSERT_EQ(person.run(tap), "");
+    ASSERT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
+    act("wait " + std::to_string(moment.after) + "\n");
+    const double interrupted = now();
+    const std::size_t from = shown().size();
+    run_out(asked(true));
+
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_LE(now() - interrupted, 0.2);
+    EXPECT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheRunsEnd, ACtrlCAtTheQuickBarsBoundaryPass,
+                         ::testing::Values(AtTheBoundaryPass{"BeforeTheTapLands", false, 0},
+                                           AtTheBoundaryPass{"AsThePassBegins", true, 0},
+                                           AtTheBoundaryPass{"AsItsTapIsDue", true, 0.5},
+                                           AtTheBoundaryPass{"AsItsJobIsDue", true, 1.0}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct LeftUp {
     const char* name;
