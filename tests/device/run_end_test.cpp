@@ -193,7 +193,7 @@ TEST_P(ACtrlCAtTheQuickBarsBoundaryPass, StartsAndShowsNothingMoreAndEndsTheRunA
     run_out(asked(true));
 
     EXPECT_THAT(loop_lines_since(from), IsEmpty());
-    EXPECT_LE(now() - interrupted, 0.2);
+    EXPECT_EQ(now() - interrupted, 0.0) << "nothing of the pass is waited for, its tap neither";
     EXPECT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
 }
 
@@ -201,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(TheRunsEnd, ACtrlCAtTheQuickBarsBoundaryPass,
                          ::testing::Values(AtTheBoundaryPass{"BeforeTheTapLands", false, 0},
                                            AtTheBoundaryPass{"AsThePassBegins", true, 0},
                                            AtTheBoundaryPass{"AsItsTapIsDue", true, 0.5},
+                                           AtTheBoundaryPass{"WhileItsTapIsDown", true, 0.55},
                                            AtTheBoundaryPass{"AsItsJobIsDue", true, 1.0}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 

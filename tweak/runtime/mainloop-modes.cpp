@@ -168,7 +168,7 @@ void Mainloop::boundary_breaking_planning(int game) {
             [this, tap = d->solution, game] {
                 with_state([this, tap, game] {
                     if (game_in_front(game)) {
-                        on_delay_simulate(tap);
+                        if (on_delay_simulate(tap)) d->boundary_tap = d->replay_down;
                     } else {
                         fundamental::Debug::instance().message(3, "%s", "boundary tap dropped: its app left the front");
                     }

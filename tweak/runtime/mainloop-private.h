@@ -35,6 +35,8 @@ struct Mainloop::PRIVATE {
     // starting the loop leaves it alone.
     std::atomic<std::uint64_t> replays_begun{0};
     std::atomic<std::uint64_t> replay_down{0};
+    // The replay of the last boundary tap; main queue only.
+    std::uint64_t boundary_tap = 0;
     std::atomic<double> interval{1.0};
     std::uint64_t rounds_left = 0;
     // Whether the loop started with a number of rounds; kept here because

@@ -202,6 +202,10 @@ void Mainloop::stop() {
     d->scheduled = false;
     d->posts.cancel(LoopPosts::Kind::command);
     d->posts.cancel(LoopPosts::Kind::pass);
+    // The boundary pass's tap taps all the same lifted now: nothing waits for it.
+    if (platform::main_queue().is_main_thread() && d->boundary_tap != 0 && d->replay_down == d->boundary_tap) {
+        TouchProcess::get().end_now();
+    }
 }
 
 void Mainloop::next() {

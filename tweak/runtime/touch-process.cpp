@@ -96,6 +96,15 @@ void TouchProcess::frame_move() {
     reset();
 }
 
+void TouchProcess::end_now() {
+    if (!running) return;
+    // Before its first step the finger is where the replay put it down.
+    const Point point = done == 0 && !queue.empty() ? queue.front().point : last.point;
+    simulate(0, jailbreak::SimulateTouch::lifted, point);
+    TouchSender::instance().ended_simulate_signal(point);
+    reset();
+}
+
 void TouchProcess::delay_ended(const TouchEvent& event) {
     const Point point = event.point;
     fundamental::system::perform([point] { TouchProcess::get().simulate(0, jailbreak::SimulateTouch::lifted, point); },
