@@ -516,16 +516,16 @@ Summary DeviceSession::summary() const {
     Summary summary;
     summary.stuck = stuck_;
     double plan_seconds = 0;
-    int timed = 0;
     for (const Round& round : rounds_) {
         if (!round.turn) continue;
         ++summary.rounds;
         summary.combos += round.turn->combos();
         plan_seconds += round.plan_seconds;
-        ++timed;
     }
-    if (summary.rounds > 0) summary.mean_combos = static_cast<double>(summary.combos) / summary.rounds;
-    if (timed > 0) summary.mean_plan_ms = plan_seconds * 1000 / timed;
+    if (summary.rounds > 0) {
+        summary.mean_combos = static_cast<double>(summary.combos) / summary.rounds;
+        summary.mean_plan_ms = plan_seconds * 1000 / summary.rounds;
+    }
     return summary;
 }
 
