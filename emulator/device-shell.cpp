@@ -229,6 +229,13 @@ int DeviceShell::pid_of(std::string_view bundle_identifier) {
     return found == running_.end() ? 0 : found->second.pid;
 }
 
+std::shared_ptr<EmulatedGame> DeviceShell::game_of(int pid) {
+    std::lock_guard lock(mutex_);
+    const auto found =
+        std::find_if(running_.begin(), running_.end(), [pid](const auto& each) { return each.second.pid == pid; });
+    return found == running_.end() ? nullptr : found->second.game;
+}
+
 const DeviceShell::Running* DeviceShell::front_locked() const {
     const auto found = running_.find(front_);
     return found == running_.end() ? nullptr : &found->second;
@@ -304,7 +311,9 @@ void DeviceShell::route(const platform::hid::FingerEvent& finger, const Point& p
         known->number = ++touches_;
         fingers_[finger.identity] = *known;
     } else if (known->on_window) {
-        touch_windows(finger.identity, routed.phase, point);
+        // A cancelled lift acts on no control.
+        const bool cancelled = !finger.touch && (finger.event_mask & platform::hid::kMaskCancel) != 0;
+        touch_windows(finger.identity, cancelled ? TouchPhase::cancelled : routed.phase, point);
     } else if (known->game && known->game != front_game()) {
         // Its app left the front: the game loses the finger, once.
         known->game->finger_up();

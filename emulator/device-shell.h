@@ -131,6 +131,9 @@ public:
     std::shared_ptr<EmulatedGame> front_game();
     // 0 when the app does not run.
     int pid_of(std::string_view bundle_identifier);
+    // The game of the running process; null when none runs with that id or
+    // it plays no game.
+    std::shared_ptr<EmulatedGame> game_of(int pid);
 
     // The window server of a process of the device (the home screen's or a
     // running app's): its windows show over the front app and leave with it.
@@ -153,7 +156,8 @@ public:
     // finger goes to the topmost window on screen whose hit test takes it
     // where it comes down, else to the front game, for as long as it stays
     // down; a game whose app leaves the front meanwhile has it cancelled,
-    // as a lift, at its next event.
+    // as a lift, at its next event. A lift marked cancelled is a cancelled
+    // touch for a window, a lift for a game.
     void touch(const platform::hid::DigitizerEvent& event);
     // Told of each finger as it is routed, on the thread that touches.
     void set_touch_listener(std::function<void(const ScreenTouch&)> listener);

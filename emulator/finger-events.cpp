@@ -9,8 +9,10 @@ platform::hid::DigitizerEvent finger_event(FingerPhase phase, const Point& point
 platform::hid::DigitizerEvent fingers_event(FingerPhase phase, const std::vector<Point>& points, const platform::Screen& screen) {
     platform::hid::DigitizerEvent event;
     const std::uint32_t range_touch = platform::hid::kMaskRange | platform::hid::kMaskTouch;
-    event.event_mask = phase == FingerPhase::move ? platform::hid::kMaskPosition : range_touch;
-    event.range = event.touch = phase != FingerPhase::up;
+    event.event_mask = phase == FingerPhase::move     ? platform::hid::kMaskPosition
+                       : phase == FingerPhase::cancel ? range_touch | platform::hid::kMaskCancel
+                                                      : range_touch;
+    event.range = event.touch = phase == FingerPhase::down || phase == FingerPhase::move;
     event.transducer_type = platform::hid::kTransducerFinger;
     for (std::size_t i = 0; i < points.size(); ++i) {
         platform::hid::FingerEvent finger;

@@ -8,7 +8,8 @@
 
 namespace qn::emulator {
 
-enum class FingerPhase { down, move, up };
+// `cancel` lifts the finger as a touch that ends without acting.
+enum class FingerPhase { down, move, up, cancel };
 
 // A one-finger digitizer event at a screen point, as a finger on the glass
 // (or the system's touch injection) makes it.

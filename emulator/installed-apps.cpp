@@ -87,25 +87,10 @@ void install(const std::vector<InstalledApp>& apps, std::uint64_t seed) {
             log.report("cannot make the folder of the save file %s: %s", save.c_str(), error.c_str());
             continue;
         }
+        // A save already there is the game's, whatever it holds: the
+        // device only gives a game without one its first.
         const std::string name = save.filename().string();
-        if (const auto bytes = folder->read_regular(name, platform::plist::kMaxFileBytes, error)) {
-            std::string why;
-            if (platform::plist::parse(*bytes, why)) continue;
-            error = (folder->path() / name).string() + ": " + why;
-        }
-        // As the preference store does: a save that cannot be parsed is kept
-        // aside before the fresh one replaces it.
-        if (folder->entry(name) != Folder::Entry::missing) {
-            std::string reason;
-            const auto aside = folder->put_aside(name, reason);
-            if (!aside) {
-                log.report("save file %s is unreadable (%s) and could not be put aside (%s)", save.c_str(),
-                           error.c_str(), reason.c_str());
-                continue;
-            }
-            log.report("save file %s is unreadable (%s); kept it as %s and starting a new one", save.c_str(),
-                       error.c_str(), aside->c_str());
-        }
+        if (folder->entry(name) != Folder::Entry::missing) continue;
         const std::string fresh = platform::plist::to_xml(
             platform::plist::Dictionary{{"MH_CACHE_RUNTIME_DATA_CURRENT_FLOOR_WAVES", floor_waves_cache(floor)}});
         if (!folder->write_atomically(name, fresh, error)) {

@@ -30,8 +30,8 @@ std::vector<InstalledApp> installed_apps(GameType pad_board);
 void remove_staged_files(const std::vector<InstalledApp>& apps, const std::string& home_screen_bundle);
 
 // Makes the apps' data containers under the device root and, for TOS, its
-// save file with the battle data of a floor picked by the seed, unless one
-// is there already. A save that cannot be parsed is put aside first; every
+// save file with the battle data of a floor picked by the seed, unless
+// anything is there already: a save there is left as it is, unread. Every
 // failure is reported, a link on the way once. No link below the device
 // root is followed.
 void install(const std::vector<InstalledApp>& apps, std::uint64_t seed);

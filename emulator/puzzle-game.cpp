@@ -70,13 +70,16 @@ PuzzleGame PuzzleGame::random(int cols, int rows, std::vector<RuneType> kinds, s
 }
 
 RuneGrid PuzzleGame::visible() const {
+    // A rune on its way is behind its cell: above it on a board closing
+    // downwards, below it on one closing upwards.
+    const double behind = rules_.closing == Closing::upwards ? 1 : -1;
     RuneGrid shown(board_.cols(), board_.rows());
     for (int col = 0; col < board_.cols(); ++col) {
         for (int row = 0; row < board_.rows(); ++row) {
             const Cell cell{col, row};
             if (board_.at(cell) == RuneType::None) continue;
-            const int at = static_cast<int>(std::floor(row - drops_[RuneGrid::index(cell)] + 0.5));
-            if (at < 0) continue;
+            const int at = static_cast<int>(std::floor(row + behind * drops_[RuneGrid::index(cell)] + 0.5));
+            if (at < 0 || at >= board_.rows()) continue;
             shown.at({col, at}) = board_.at(cell);
             shown.mark({col, at}) = board_.mark(cell);
         }
@@ -234,19 +237,26 @@ void PuzzleGame::end_turn() {
     }
 }
 
-// The runes left drop onto what is below them and new ones fill each
-// column from above, every one starting its fall where it was.
+// The runes left close up towards the side the board closes to, and new
+// ones fill each column from the other side, every one starting its way
+// where it was.
 void PuzzleGame::drop() {
+    const int rows = board_.rows();
+    // The rows from the side the runes close towards.
+    const auto nth = [&](int i) { return rules_.closing == Closing::upwards ? i : rows - 1 - i; };
     for (int col = 0; col < board_.cols(); ++col) {
-        int landing = board_.rows() - 1;
-        for (int row = board_.rows() - 1; row >= 0; --row) {
-            if (board_.at({col, row}) == RuneType::None) continue;
-            board_.move({col, row}, {col, landing});
-            drops_[RuneGrid::index({col, landing})] = landing - row;
-            --landing;
+        int closed = 0;
+        for (int i = 0; i < rows; ++i) {
+            const Cell from{col, nth(i)};
+            if (board_.at(from) == RuneType::None) continue;
+            const Cell to{col, nth(closed)};
+            board_.move(from, to);
+            drops_[RuneGrid::index(to)] = i - closed;
+            ++closed;
         }
-        const int empty = landing + 1;
-        for (int row = 0; row < empty; ++row) {
+        const int empty = rows - closed;
+        for (int row = 0; row < rows; ++row) {
+            if (board_.at({col, row}) != RuneType::None) continue;
             board_.at({col, row}) = kinds_[random_() % kinds_.size()];
             drops_[RuneGrid::index({col, row})] = empty;
         }

@@ -46,8 +46,14 @@ enum class Stage : std::uint8_t {
     transposition,
 };
 
+// Where the runes left after a dissolve close up: towards the bottom row,
+// new runes falling in from the top, or towards the top row, new runes
+// rising in from the bottom.
+enum class Closing : std::uint8_t { downwards, upwards };
+
 struct GameRules {
     Stage stage = Stage::board;
+    Closing closing = Closing::downwards;
     // Runes that weather at the first move of every drag, where no rune is held.
     int weathering = 0;
     // Cells whose top edge shows the puzzle frame.
@@ -65,8 +71,8 @@ struct GameView {
 
 // The puzzle as the game plays it, on its own time: a finger down picks a
 // rune up, every cell the finger enters swaps with it, and on lift runs
-// dissolve, the runes above drop, new runes fall in from the top and
-// cascades follow until the board rests again. Time moves only through
+// dissolve, the runes left close up as the rules say, new runes come in
+// from the other side and cascades follow until the board rests again. Time moves only through
 // advance(), so the game is the same however its time is cut up.
 class PuzzleGame {
 public:
@@ -83,7 +89,7 @@ public:
     // The runes where they will rest; dissolved cells are empty until the drop.
     const RuneGrid& board() const { return board_; }
     // What the screen shows now: each rune in the cell nearest to where it
-    // is on its way down; cells no rune covers are empty.
+    // is on its way to its cell; cells no rune covers are empty.
     RuneGrid visible() const;
     GameView view() const;
     Stage stage() const { return rules_.stage; }
@@ -121,7 +127,7 @@ private:
     double highest_drop() const;
 
     RuneGrid board_;
-    // Rows each rune still has to fall to reach its cell.
+    // Rows each rune still has to move, down or up as its board closes, to reach its cell.
     std::array<double, kMaxCols * kMaxRows> drops_{};
     std::vector<RuneType> kinds_;
     std::mt19937_64 random_;

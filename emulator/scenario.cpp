@@ -41,6 +41,12 @@ Stage stage_of(Scenario scenario) {
     }
 }
 
+// SANGOPUZZLE and MASM close their columns towards the top row; the rest
+// let their runes fall.
+Closing closing_of(GameType game) {
+    return game == GameType::SANGOPUZZLE || game == GameType::MASM ? Closing::upwards : Closing::downwards;
+}
+
 // Distinct cells of the board, picked at random.
 std::vector<Cell> pick_cells(const RuneGrid& board, int count, std::mt19937_64& random) {
     std::vector<Cell> cells;
@@ -78,6 +84,7 @@ PuzzleGame starting_game(GameType game, int cols, int rows, Scenario scenario, s
     if (game != GameType::TOS) scenario = Scenario::normal;
     GameRules rules;
     rules.stage = stage_of(scenario);
+    rules.closing = closing_of(game);
     if (rules.stage != Stage::board && rules.stage != Stage::dialog) rows = kSpecialBoardRows;
     if (scenario == Scenario::weathered) rules.weathering = kWeatheringPerDrag;
     PuzzleGame started = PuzzleGame::random(cols, rows, rune_kinds(game), seed, timing, rules);

@@ -35,7 +35,8 @@ std::string_view scenario_name(Scenario scenario);
 std::optional<Scenario> scenario_named(std::string_view name);
 
 // The game as the app starts it: TOS on the scenario's screen, any other
-// game (whatever the scenario) on a random board of cols by rows.
+// game (whatever the scenario) on a random board of cols by rows; its
+// board closes up as the game's does.
 PuzzleGame starting_game(GameType game, int cols, int rows, Scenario scenario, std::uint64_t seed, GameTiming timing);
 
 } // namespace qn::emulator

@@ -19,8 +19,8 @@ cv::Mat screen_as_shown(DeviceShell& shell) {
     return shown;
 }
 
-DeviceActions::DeviceActions(DeviceShell& shell, std::function<void(double)> pass)
-    : shell_(shell), pass_(std::move(pass)) {}
+DeviceActions::DeviceActions(DeviceShell& shell, std::function<void(double)> pass, std::function<bool()> stopped)
+    : shell_(shell), pass_(std::move(pass)), stopped_(std::move(stopped)) {}
 
 void DeviceActions::finger(FingerPhase phase, const Point& point) {
     platform::hid_event_system().dispatch(finger_event(phase, point, shell_.screen()));
@@ -29,7 +29,7 @@ void DeviceActions::finger(FingerPhase phase, const Point& point) {
 void DeviceActions::tap(const Point& point) {
     finger(FingerPhase::down, point);
     pass(kTapSeconds);
-    finger(FingerPhase::up, point);
+    finger(stopped_ && stopped_() ? FingerPhase::cancel : FingerPhase::up, point);
 }
 
 void DeviceActions::drag(const std::vector<Point>& path, double seconds) {

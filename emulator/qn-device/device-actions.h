@@ -33,7 +33,9 @@ public:
     // The fingers of a three-finger touch, this far apart in points.
     static constexpr double kFingerSpacing = 40;
 
-    DeviceActions(DeviceShell& shell, std::function<void(double seconds)> pass);
+    // `stopped`, when given, says whether the person has stopped acting: a
+    // tap under way then leaves the glass as a cancelled touch, no tap.
+    DeviceActions(DeviceShell& shell, std::function<void(double seconds)> pass, std::function<bool()> stopped = {});
 
     DeviceShell& shell() { return shell_; }
     void pass(double seconds) { pass_(seconds); }
@@ -72,6 +74,7 @@ private:
 
     DeviceShell& shell_;
     std::function<void(double)> pass_;
+    std::function<bool()> stopped_;
 };
 
 } // namespace qn::emulator

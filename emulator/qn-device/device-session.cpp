@@ -17,11 +17,9 @@
 #include "tweak/runtime/ui-handler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 
 namespace qn::emulator {
@@ -29,32 +27,14 @@ namespace {
 
 constexpr const char* kNotInGame = "Not in the game";
 constexpr const char* kDecoding = "Decoding...";
-// The tips with which the loop begins to plan a round's route.
-constexpr const char* kPlanningTips[] = {"Normal planning...", "DC Connection planning...",
-                                         "DC Spell of Destruction planning...",
-                                         "DC Seal of Transposition planning..."};
 // The controller's tips as the loop starts and stops.
 constexpr const char* kLoopStarted = "start mainloop";
 constexpr const char* kPassStarted = "start once";
 constexpr const char* kLoopStopped = "stop mainloop";
-// The planning alert before its message turns into the result.
-constexpr const char* kPlanning = "Planning...";
-constexpr const char* kComboLine = "combo : ";
-// How the loop says an accepted route was not played, before its combo line.
-constexpr std::string_view kRouteWithdrawn = "Route withdrawn: ";
-// How a planned route asks to be confirmed.
-constexpr const char* kRouteConfirmation = "board max combo : ";
-// The planner logs each search's time under this label.
-constexpr std::string_view kSearchTiming = "soluaton : ";
 // The system logs each call of its end of the link to the client.
 constexpr std::string_view kLinkHandler = "handle_client_";
 
 double now() { return fundamental::time::absolute_time(); }
-
-// "combo : N" of a combo line.
-std::string_view combo_count(std::string_view line) {
-    return line.substr(0, line.find(' ', std::string_view(kComboLine).size()));
-}
 
 // The PAD board the system is told to read, as the setting page sets it.
 std::uint8_t pad_type(GameType game) {
@@ -99,44 +79,31 @@ std::string summary_line(const Summary& summary) {
     return line;
 }
 
-void DeviceSession::PlanTimes::write(std::string_view line) {
-    if (const std::size_t link = line.find(kLinkHandler); link != std::string_view::npos) {
-        std::lock_guard lock(mutex_);
-        logged_.emplace_back(line.substr(link));
-        return;
-    }
-    const std::size_t at = line.find(kSearchTiming);
-    if (at == std::string_view::npos) return;
-    const std::string_view number = line.substr(at + kSearchTiming.size());
-    double seconds = 0;
-    if (std::from_chars(number.data(), number.data() + number.size(), seconds).ec != std::errc()) return;
+void DeviceSession::LogLines::write(std::string_view line) {
+    const std::size_t link = line.find(kLinkHandler);
+    if (link == std::string_view::npos) return;
     std::lock_guard lock(mutex_);
-    seconds_.push_back(seconds);
+    logged_.emplace_back(line.substr(link));
 }
 
-std::vector<double> DeviceSession::PlanTimes::take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(seconds_, {});
-}
-
-void DeviceSession::PlanTimes::report(std::string_view line) {
+void DeviceSession::LogLines::report(std::string_view line) {
     std::lock_guard lock(mutex_);
     reports_.emplace_back(logged_text(line));
 }
 
-std::vector<std::string> DeviceSession::PlanTimes::take_reports() {
+std::vector<std::string> DeviceSession::LogLines::take_reports() {
     std::lock_guard lock(mutex_);
     return std::exchange(reports_, {});
 }
 
-std::vector<std::string> DeviceSession::PlanTimes::take_logged() {
+std::vector<std::string> DeviceSession::LogLines::take_logged() {
     std::lock_guard lock(mutex_);
     return std::exchange(logged_, {});
 }
 
 DeviceSession::DeviceSession(DeviceShell& shell, SessionOptions options, std::function<void(const std::string&)> say)
     : shell_(shell), options_(std::move(options)), say_(std::move(say)),
-      installed_(platform::Services{.system_log = &plan_times_}),
+      installed_(platform::Services{.system_log = &log_lines_}),
       actions_(shell, [](double seconds) { fundamental::system::sleep(seconds); }) {}
 
 DeviceSession::~DeviceSession() {
@@ -159,28 +126,27 @@ std::string DeviceSession::begin(bool start_loop) {
     game_ = shell_.front_game();
     if (!game_) return "no game in front";
 
-    // The controller the tweak library built in the home screen, then the
-    // preference file under the device root.
+    // The controller the tweak library built in the home screen, and the
+    // loop, which tells of its results; then the preference file under the
+    // device root.
     UIHandler& controller = UIHandler::instance();
-    watching_ = controller.bridge().shown_signal.connect([this](UIHandlerBridge::Shown what, const std::string& text) {
-        // A route is announced while the loop lends its state to the main
-        // queue: the board it was planned for is read then.
-        const bool confirmation = text.starts_with(kRouteConfirmation);
-        const bool route = confirmation || text.starts_with(kComboLine);
-        const auto planned = route ? std::optional(Mainloop::instance().board().overlay) : std::nullopt;
-        if (confirmation) confirmation_planned_ = planned;
-        happened(Shown{{what, text}, planned});
-    });
-    // After the loop's own slot, which schedules the replay.
-    Mainloop::instance();
-    confirming_ = controller.alert_confirm_signal.connect([this] {
-        if (auto confirmed = confirmation()) happened(std::move(*confirmed));
-    });
+    watching_.emplace_back(controller.bridge().shown_signal.connect(
+        [this](UIHandlerBridge::Shown what, const std::string& text) { happened(UIHandlerBridge::Entry{what, text}); }));
+    // Each on the main queue, as the loop hands a result over: the combo
+    // line reads the settings as they are then.
+    RouteSignals& results = Mainloop::instance().route_signals();
+    watching_.emplace_back(results.planned.connect([this](const PlannedRoute& route) {
+        happened(Planned{route, route.route.combo_line_message(), shell_.game_of(route.game)});
+    }));
+    watching_.emplace_back(
+        results.withdrawn.connect([this](const PlannedRoute& route) { happened(Withdrawn{route.number}); }));
+    watching_.emplace_back(results.to_confirm.connect(
+        [this](const PlannedRoute&) { happened(ToConfirm{UIHandler::instance().bridge().alert()}); }));
     shell_.set_touch_listener([this](const ScreenTouch& touch) { happened(touch); });
     // On the main queue, at the replay step that ends it.
-    replay_ending_ = TouchSender::instance().ended_simulate_signal.connect([this](const Point&) {
+    watching_.emplace_back(TouchSender::instance().ended_simulate_signal.connect([this](const Point&) {
         if (g_app_settings.window_shown) happened(EndedUnderScreen{});
-    });
+    }));
     say_("resources from " + core::Device::resource());
     QNPreferences& preferences = app_preference();
     preferences.initUserDefault();
@@ -199,8 +165,7 @@ std::string DeviceSession::begin(bool start_loop) {
     });
     if (!known_board) return "the system knows no board of this game on this screen";
 
-    // The planner reports its search time only in the log, the link's
-    // handlers their calls.
+    // The link's handlers report their calls only in the log.
     fundamental::Debug& log = fundamental::Debug::instance();
     log.set_level(1);
     log.set_enable(true);
@@ -243,8 +208,6 @@ bool DeviceSession::poll() {
     if (was_due_) stalled_ += time - last_poll_;
     last_poll_ = time;
     say_reports();
-    // The search's timing is logged before its result is shown.
-    for (const double seconds : plan_times_.take()) last_plan_seconds_ = seconds;
     follow_front_game();
     std::vector<Happening> happenings;
     {
@@ -252,7 +215,6 @@ bool DeviceSession::poll() {
         happenings.swap(happened_);
     }
     for (const Happening& happening : happenings) std::visit([this](const auto& each) { take(each); }, happening);
-    follow_planning();
     watch_alert();
     if (answer_due_ && now() >= *answer_due_) answer_alert();
     take_turns();
@@ -280,31 +242,21 @@ void DeviceSession::follow_front_game() {
     if (std::shared_ptr<EmulatedGame> front = shell_.front_game(); front && front != game_) game_ = std::move(front);
 }
 
-void DeviceSession::take(const Confirmed& confirmed) {
-    add_round(confirmed.combo_line, " (confirmed)", confirmed.planned);
-}
-
-// The fingers the system puts down after a route was announced replay it;
-// a finger of the person's plays no round.
+// The fingers the system puts down after a result was handed over replay
+// it; a finger of the person's plays no round.
 void DeviceSession::take(const ScreenTouch& touch) {
     using platform::ui::TouchPhase;
     if (touch.phase == TouchPhase::began) {
         fingers_down_.insert(touch.number);
-        if (touch.synthetic) {
-            system_fingers_down_.insert(touch.number);
-            last_system_finger_ = touch.number;
-        }
+        if (touch.synthetic) last_system_finger_ = touch.number;
     }
-    if (touch.phase == TouchPhase::ended) {
-        fingers_down_.erase(touch.number);
-        system_fingers_down_.erase(touch.number);
-    }
+    if (touch.phase == TouchPhase::ended) fingers_down_.erase(touch.number);
     if (touch.phase == TouchPhase::began && touch.synthetic && !rounds_.empty() && waiting(rounds_.back())) {
-        Round& announced = rounds_.back();
-        announced.touches.push_back(touch.number);
-        if (announced.touches.size() == 1) {
-            announced.game = touch.game;
-            if (!touch.game) say_unplayed(announced, "the game never moved");
+        Round& handed = rounds_.back();
+        handed.touches.push_back(touch.number);
+        // Its first touch fell elsewhere: the game it was planned for never moved.
+        if (handed.touches.size() == 1 && (!touch.game || touch.game != handed.game)) {
+            say_unplayed(handed, "the game never moved");
         }
     }
     const auto round = std::find_if(rounds_.begin(), rounds_.end(), [&](const Round& each) {
@@ -324,17 +276,8 @@ void DeviceSession::take(EndedUnderScreen) {
     if (round != rounds_.end() && waiting(*round)) say_unplayed(*round, "the replay was cut");
 }
 
-void DeviceSession::follow_planning() {
-    if (!planning_) return;
-    if (shell_.front_game() != planning_->game) planning_->left = true;
-    // Its pass is over without announcing a route.
-    if (!Mainloop::instance().idle()) return;
-    if (planning_->left) add_unplayed_round(left_front(planning_->game));
-    planning_.reset();
-}
-
 std::string DeviceSession::left_front(const std::shared_ptr<EmulatedGame>& game) {
-    return shell_.runs(game) ? "the replay was cut" : "the game ended";
+    return game && shell_.runs(game) ? "the replay was cut" : "the game ended";
 }
 
 // Each round's turn is the game's move one of its replay's touches made.
@@ -456,30 +399,26 @@ bool DeviceSession::resting() {
 }
 
 void DeviceSession::say_reports() {
-    for (const std::string& report : plan_times_.take_reports()) say_("problem: " + report);
-    for (const std::string& line : plan_times_.take_logged()) say_("the system logged " + line);
+    for (const std::string& report : log_lines_.take_reports()) say_("problem: " + report);
+    for (const std::string& line : log_lines_.take_logged()) say_("the system logged " + line);
 }
 
-void DeviceSession::take(const Shown& shown) {
-    const std::string& text = shown.entry.text;
-    if (shown.entry.what == UIHandlerBridge::Shown::BannerOpened) {
+void DeviceSession::take(const UIHandlerBridge::Entry& shown) {
+    const std::string& text = shown.text;
+    if (shown.what == UIHandlerBridge::Shown::BannerOpened) {
         say_("the client opened a banner's ad");
         return;
     }
-    if (shown.entry.what != UIHandlerBridge::Shown::Tip) {
+    if (shown.what != UIHandlerBridge::Shown::Tip) {
         say_("alert: " + text);
         return;
     }
-    // A combo line while the system's finger is down comes from replanning in the drag.
-    if (text.starts_with(kComboLine) && system_fingers_down_.empty()) {
-        add_round(text, "", shown.planned);
+    // The round's line says it.
+    if (round_tip_ == text) {
+        round_tip_.reset();
         return;
     }
     say_(text);
-    if (std::find(std::begin(kPlanningTips), std::end(kPlanningTips), text) != std::end(kPlanningTips)) {
-        planning_ = Planning{game_};
-    }
-    if (text.starts_with(kRouteWithdrawn)) forget_round(text.substr(kRouteWithdrawn.size()));
     if (text == kLoopStarted || text == kPassStarted) {
         loop_started_ = true;
         loop_ticking_ = text == kLoopStarted;
@@ -493,52 +432,34 @@ void DeviceSession::take(const Shown& shown) {
     if (text == kDecoding) write_frame("pass-" + std::to_string(++passes_));
 }
 
-void DeviceSession::add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned) {
+// A round begins as the loop hands its result over, for the game the
+// result was planned for.
+void DeviceSession::take(const Planned& planned) {
     Round round;
-    round.combo_line = std::move(combo_line);
-    round.planned = planned.value_or(Overlay{});
-    round.plan_seconds = std::exchange(last_plan_seconds_, std::nullopt);
-    say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line + how);
-    round.game = game_;
-    planning_.reset();
+    round.number = planned.route.number;
+    round.combo_line = planned.combo_line;
+    round.planned = planned.route.board;
+    round.plan_seconds = planned.route.route.algorithm_time;
+    round.game = planned.game;
+    say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line +
+         (planned.route.confirmed ? " (confirmed)" : ""));
+    if (!planned.route.confirmed) round_tip_ = planned.combo_line;
     rounds_.push_back(std::move(round));
     progress();
 }
 
-std::optional<DeviceSession::Confirmed> DeviceSession::confirmation() const {
-    const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
-    if (!alert) return std::nullopt;
-    const std::string text = alert->message();
-    if (!text.starts_with(kRouteConfirmation)) return std::nullopt;
-    // The route's own combo lines, after the board's estimate and the board.
-    const std::size_t combo = text.find(std::string("\n") + kComboLine);
-    std::istringstream lines(combo == std::string::npos ? std::string() : text.substr(combo + 1));
-    std::string line;
-    for (std::string word; lines >> word;) line += (line.empty() ? "" : " ") + word;
-    return Confirmed{line, confirmation_planned_};
+// The loop did not play the result: its game left the front, or a screen
+// or another replay was in the way.
+void DeviceSession::take(Withdrawn withdrawn) {
+    const auto round = std::find_if(rounds_.begin(), rounds_.end(),
+                                    [&](const Round& each) { return each.number == withdrawn.number; });
+    if (round == rounds_.end() || !waiting(*round)) return;
+    const bool in_front = round->game && shell_.front_game() == round->game;
+    say_unplayed(*round, in_front ? "the replay was cut" : left_front(round->game));
 }
 
-// The last round of that combo count still waiting for its replay is not
-// one: the loop withdrew its route. Unless its game left the front: the
-// round was cut then.
-void DeviceSession::forget_round(const std::string& combo_line) {
-    const auto withdrawn = std::find_if(rounds_.rbegin(), rounds_.rend(), [&](const Round& round) {
-        return waiting(round) && round.touches.empty() && combo_count(round.combo_line) == combo_count(combo_line);
-    });
-    if (withdrawn == rounds_.rend()) return;
-    if (withdrawn->game && shell_.front_game() != withdrawn->game) {
-        say_unplayed(*withdrawn, left_front(withdrawn->game));
-        return;
-    }
-    rounds_.erase(std::next(withdrawn).base());
-}
-
-void DeviceSession::add_unplayed_round(const std::string& why) {
-    Round round;
-    round.unplayed = true;
-    rounds_.push_back(std::move(round));
-    say_("round " + std::to_string(rounds_.size()) + " not played: " + why);
-    progress();
+void DeviceSession::take(ToConfirm to_confirm) {
+    confirmation_ = to_confirm.alert;
 }
 
 void DeviceSession::watch_alert() {
@@ -546,24 +467,29 @@ void DeviceSession::watch_alert() {
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
     const std::string message = alert ? alert->message() : std::string();
     if (alert == alert_seen_.lock() && message == message_seen_) return;
+    // What a pass shows while it is at work may turn into its result: the
+    // user waits for the pass to end.
+    if (alert && !Mainloop::instance().idle()) {
+        answer_due_.reset();
+        return;
+    }
     alert_seen_ = alert;
     message_seen_ = message;
     answer_due_.reset();
-    // The planning alert turns into the result; the user waits for it.
-    if (!alert || message == kPlanning) return;
+    if (!alert) return;
     answer_due_ = now() + kAlertSeconds;
     // Nothing else need happen meanwhile for the session to look again.
     platform::main_queue().post_after(static_cast<std::uint64_t>(kAlertSeconds * 1e9), [] {});
 }
 
-// As the user does once the alert has been read: a planned route is
-// confirmed, any other alert closed.
+// As the user does once the alert has been read: a result is confirmed,
+// any other alert closed.
 void DeviceSession::answer_alert() {
     answer_due_.reset();
     const QNAlertView::Ref alert = UIHandler::instance().bridge().alert();
     if (!alert || alert != alert_seen_.lock()) return;
     write_frame("alert-" + std::to_string(++alerts_answered_));
-    const int button = alert->message().starts_with(kRouteConfirmation) ? 1 : 0;
+    const int button = alert == confirmation_.lock() ? 1 : 0;
     if (actions_.tap_title(alert->obj()->button_title(button)) == DeviceActions::TitleTap::not_shown) {
         // Not drawn yet: looked at again a moment later.
         alert_seen_.reset();
@@ -590,18 +516,16 @@ Summary DeviceSession::summary() const {
     Summary summary;
     summary.stuck = stuck_;
     double plan_seconds = 0;
-    int timed = 0;
     for (const Round& round : rounds_) {
         if (!round.turn) continue;
         ++summary.rounds;
         summary.combos += round.turn->combos();
-        if (round.plan_seconds) {
-            plan_seconds += *round.plan_seconds;
-            ++timed;
-        }
+        plan_seconds += round.plan_seconds;
     }
-    if (summary.rounds > 0) summary.mean_combos = static_cast<double>(summary.combos) / summary.rounds;
-    if (timed > 0) summary.mean_plan_ms = plan_seconds * 1000 / timed;
+    if (summary.rounds > 0) {
+        summary.mean_combos = static_cast<double>(summary.combos) / summary.rounds;
+        summary.mean_plan_ms = plan_seconds * 1000 / summary.rounds;
+    }
     return summary;
 }
 

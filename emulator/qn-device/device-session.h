@@ -10,6 +10,7 @@
 #include "qn/struct/basic-types.h"
 #include "tweak/interface/alert-view.h"
 #include "tweak/model/overlay.h"
+#include "tweak/runtime/planned-route.h"
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/system-listener.h"
 
@@ -46,8 +47,10 @@ struct SessionOptions {
     bool answers_alerts = true;
 };
 
-// One accepted result and what the game made of its replay.
+// One result the loop handed to the replay and what the game made of it.
 struct Round {
+    // The loop's number for the result.
+    std::uint64_t number = 0;
     // What the planner expects of the route, from the board as read.
     std::string combo_line;
     // The board the route was planned for.
@@ -59,12 +62,13 @@ struct Round {
     // It will get no turn: its touches fell elsewhere, its replay was cut
     // or its game ended.
     bool unplayed = false;
-    // The planner's own timing of the search; nothing when it was not heard.
-    std::optional<double> plan_seconds;
+    // The planner's own timing of the search.
+    double plan_seconds = 0;
     // The replay's touches, from the first finger the system put down after
-    // the route was announced, and the game the first reached; before that,
-    // the game in front when it was announced.
+    // the route was handed over.
     std::vector<std::uint64_t> touches;
+    // The game the route was planned for, as the loop tells; null when its
+    // app had ended by then.
     std::shared_ptr<EmulatedGame> game;
 };
 
@@ -82,10 +86,10 @@ std::string summary_line(const Summary& summary);
 
 // The system running "Auto" on the emulated device, as the user would start
 // it: the preferences, the interface controller's set-up, the loop. It
-// watches what the loop shows, the fingers on the screen and what the game
-// in front does, on the main queue: a round is the route the loop
-// announced, played by the system's next touch, and its turn the game's
-// move that touch made.
+// watches what the loop shows and tells of its results, the fingers on the
+// screen and what the games do, on the main queue: a round is a result the
+// loop handed to the replay, played by the system's next touch on the game
+// it was planned for, and its turn the game's move that touch made.
 class DeviceSession {
 public:
     // Rounds the loop counts itself; any other number the session ends.
@@ -144,44 +148,41 @@ public:
     DeviceSession& operator=(const DeviceSession&) = delete;
 
 private:
-    // The system's log lines, kept only for the planner's timing and the
-    // link's calls, and its reports of problems, which the person sees.
-    class PlanTimes final : public platform::SystemLog {
+    // The system's log lines, kept only for the link's calls, and its
+    // reports of problems, which the person sees.
+    class LogLines final : public platform::SystemLog {
     public:
         void write(std::string_view line) override;
         void report(std::string_view line) override;
-        std::vector<double> take();
         std::vector<std::string> take_reports();
         std::vector<std::string> take_logged();
 
     private:
         std::mutex mutex_;
-        std::vector<double> seconds_;
         std::vector<std::string> reports_;
         std::vector<std::string> logged_;
     };
 
-    // What the overlay showed, with the board of the route it announces.
-    struct Shown {
-        UIHandlerBridge::Entry entry;
-        std::optional<Overlay> planned;
-    };
-    // A route confirmation confirmed, by the session or a person.
-    struct Confirmed {
+    // A result the loop handed to the replay, with its combo line as the
+    // loop showed it and the game it was planned for.
+    struct Planned {
+        PlannedRoute route;
         std::string combo_line;
-        std::optional<Overlay> planned;
+        std::shared_ptr<EmulatedGame> game;
+    };
+    // The loop withdrew the result of that number: it is not played.
+    struct Withdrawn {
+        std::uint64_t number = 0;
+    };
+    // The alert now on screen asks the person to confirm a result.
+    struct ToConfirm {
+        std::weak_ptr<QNAlertView> alert;
     };
     // The system ended its replay at a step that found its own window up:
     // the rest of the route never played, wherever the finger lifts.
     struct EndedUnderScreen {};
-    using Happening = std::variant<Shown, Confirmed, ScreenTouch, EndedUnderScreen>;
-    // A round the loop began to plan, from its planning tip until its route
-    // is announced or the pass ends without one.
-    struct Planning {
-        std::shared_ptr<EmulatedGame> game;
-        // Its game left the front meanwhile.
-        bool left = false;
-    };
+    using Happening =
+        std::variant<UIHandlerBridge::Entry, Planned, Withdrawn, ToConfirm, ScreenTouch, EndedUnderScreen>;
 
     std::string begin(bool start_loop);
     // False when the preferences given could not be written to the file.
@@ -189,26 +190,19 @@ private:
     void listen_to_hardware();
     void say_reports();
     void happened(Happening happening);
-    void take(const Shown& shown);
-    void take(const Confirmed& confirmed);
+    void take(const UIHandlerBridge::Entry& shown);
+    void take(const Planned& planned);
+    void take(Withdrawn withdrawn);
+    void take(ToConfirm to_confirm);
     void take(const ScreenTouch& touch);
     void take(EndedUnderScreen ended);
     void take_turns();
-    // A round being planned whose game left the front is said, once the
-    // pass is over without a route.
-    void follow_planning();
     // Why a round of `game` will get no turn now that the game left the front.
     std::string left_front(const std::shared_ptr<EmulatedGame>& game);
     void follow_front_game();
-    void add_round(std::string combo_line, const char* how, const std::optional<Overlay>& planned);
-    void forget_round(const std::string& combo_line);
-    // A round of no route: begun, but cut before its route was announced.
-    void add_unplayed_round(const std::string& why);
     void say_unplayed(Round& round, const std::string& why);
     // Whether the round waits for its replay or its turn.
     static bool waiting(const Round& round) { return !round.turn && !round.unplayed; }
-    // The confirmation on screen, as the round it makes; nothing for another alert.
-    std::optional<Confirmed> confirmation() const;
     // Sees to the alert on screen: a new one, or a new message in it, is
     // answered kAlertSeconds later, at a poll.
     void watch_alert();
@@ -232,7 +226,7 @@ private:
     std::shared_ptr<EmulatedGame> game_;
     const SessionOptions options_;
     const std::function<void(const std::string&)> say_;
-    PlanTimes plan_times_;
+    LogLines log_lines_;
     platform::ScopedServices installed_;
     // The person's hands for answering alerts; time passes on the main
     // queue's clock while a finger is down.
@@ -248,19 +242,18 @@ private:
     // Since the last poll, in order; touches come from any thread.
     std::mutex happened_mutex_;
     std::vector<Happening> happened_;
-    // The board of the last route confirmation shown.
-    std::optional<Overlay> confirmation_planned_;
-    boost::signals2::scoped_connection watching_;
-    boost::signals2::scoped_connection confirming_;
-    boost::signals2::scoped_connection replay_ending_;
+    std::vector<boost::signals2::scoped_connection> watching_;
+    // The combo line tip of the result just handed over, which its round's
+    // line says.
+    std::optional<std::string> round_tip_;
+    // The alert that asks to confirm a result, while it does.
+    std::weak_ptr<QNAlertView> confirmation_;
     std::vector<Round> rounds_;
     int passes_ = 0;
-    std::optional<Planning> planning_;
     // The system's finger that came down last.
     std::uint64_t last_system_finger_ = 0;
-    // Fingers down, and those of them the system sent.
+    // Fingers down.
     std::set<std::uint64_t> fingers_down_;
-    std::set<std::uint64_t> system_fingers_down_;
     // Started, as the controller's tips tell: "Auto" ticks until stopped,
     // "Once" runs one pass.
     bool loop_started_ = false;
@@ -280,7 +273,6 @@ private:
     // clock was asked to wake the session when that has lasted long enough.
     double rest_since_ = 0;
     bool rest_wake_asked_ = false;
-    std::optional<double> last_plan_seconds_;
     mutable std::mutex summary_mutex_;
     Summary summary_at_last_poll_;
 };

@@ -205,7 +205,9 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     std::function<void(double)> pass = passing_time(run_until, session);
     // In the window time passes with the screen shown.
     if (window) pass = [&window](double seconds) { window->show_for(seconds); };
-    ScriptRunner runner(device.shell, std::move(pass), options.session.frames.value_or(std::filesystem::path()));
+    // A tap the person is making as they ask for the end does not land.
+    ScriptRunner runner(device.shell, std::move(pass), options.session.frames.value_or(std::filesystem::path()),
+                        interrupted);
     const auto carry_on = [&window] { return (!window || window->is_open()) && !interrupted(); };
     std::string script_error;
     std::string source;

@@ -178,8 +178,9 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
     return {};
 }
 
-ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass, std::filesystem::path frames)
-    : device_(shell, std::move(pass)), frames_(std::move(frames)) {}
+ScriptRunner::ScriptRunner(DeviceShell& shell, std::function<void(double)> pass, std::filesystem::path frames,
+                           std::function<bool()> stopped)
+    : device_(shell, std::move(pass), std::move(stopped)), frames_(std::move(frames)) {}
 
 ScriptRunner::~ScriptRunner() {
     if (settings_) leave_settings();

@@ -66,8 +66,10 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
 // Does what the actions say on the device, through the device's actions.
 class ScriptRunner {
 public:
-    // A frame action's relative file lies in `frames`, the current folder when empty.
-    ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass, std::filesystem::path frames = {});
+    // A frame action's relative file lies in `frames`, the current folder
+    // when empty; `stopped` as for DeviceActions.
+    ScriptRunner(DeviceShell& shell, std::function<void(double seconds)> pass, std::filesystem::path frames = {},
+                 std::function<bool()> stopped = {});
     ~ScriptRunner();
 
     // Empty once every action is done, else why the script stopped, naming

@@ -5,6 +5,7 @@
 
 #include "tweak/interface/algorithm-simulate.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,7 +122,8 @@ TEST_F(DuringAPass, TheQuickBarsSimulatorDuringAReplayOpensOnceTheRouteIsPlayed)
     expect_the_whole_board_in_the_simulator();
 }
 
-TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithItsComboLine) {
+// The round began when its route was planned: it stays, not played.
+TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItAndItsRoundIsNotPlayed) {
     start_tos(true);
     const std::size_t from = shown().size();
     ASSERT_TRUE(keep_running_until([&] { return !session->rounds().empty(); }, 60));
@@ -129,9 +131,12 @@ TEST_F(DuringAPass, TheSettingScreenJustAfterARouteWasAcceptedWithdrawsItWithIts
     act("activator\nwait 0.5\n");
 
     EXPECT_TRUE(find_tip("Route withdrawn: " + accepted, from).has_value());
-    EXPECT_TRUE(session->rounds().empty()) << "the session no longer counts it";
+    EXPECT_THAT(said, ::testing::Contains("round 1 not played: the replay was cut"));
     act("tap-title Cancel\n");
-    expect_every_announced_route_played();
+    ASSERT_TRUE(keep_running_until([this] { return session->at_rest(); }, 120));
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_TRUE(session->rounds().front().unplayed);
+    EXPECT_TRUE(shell().front_game()->turns().empty()) << "the withdrawn route never played";
 }
 
 // The Settings app in front while a replay is under way: that round is not

@@ -30,6 +30,9 @@ using namespace qn::test;
 
 class FiveRounds : public EndToEndTest, public ::testing::WithParamInterface<GameType> {};
 
+// The game counts at least what the plan said: its first layer exactly,
+// the cascades the plan foresaw and those of the runes that came in, on
+// boards that close downwards and on those that close upwards.
 TEST_P(FiveRounds, EveryRouteMakesWhatItsPlanSaidAndTheLoopEndsAfterTheFifth) {
     start(GetParam());
     ASSERT_TRUE(run_to_end(600));
@@ -41,6 +44,7 @@ TEST_P(FiveRounds, EveryRouteMakesWhatItsPlanSaidAndTheLoopEndsAfterTheFifth) {
         ASSERT_TRUE(rounds[i].turn);
         EXPECT_GE(rounds[i].turn->combos(), 3);
         EXPECT_EQ(rounds[i].turn->first_layer_combos(), predicted_first_layer(rounds[i]));
+        EXPECT_GE(rounds[i].turn->combos(), static_cast<int>(predicted_matches(rounds[i]).size()));
     }
     EXPECT_FALSE(session->summary().stuck);
 
@@ -52,7 +56,7 @@ TEST_P(FiveRounds, EveryRouteMakesWhatItsPlanSaidAndTheLoopEndsAfterTheFifth) {
     EXPECT_EQ(count_tips("Decoding...", *ended), 0) << "nothing runs after the loop ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, FiveRounds, ::testing::Values(GameType::TOS, GameType::PAD),
+INSTANTIATE_TEST_SUITE_P(Games, FiveRounds, ::testing::Values(GameType::TOS, GameType::PAD, GameType::SANGOPUZZLE, GameType::MASM),
                          [](const ::testing::TestParamInfo<GameType>& game) { return std::string(game_type_to_string(game.param)); });
 
 TEST_F(EndToEndTest, LockingTheDeviceOrLeavingTheGameEndsTheLoopForGood) {

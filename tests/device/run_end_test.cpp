@@ -5,12 +5,21 @@
 #include "tests/device/person_fixture.h"
 
 #include "emulator/qn-device/run-end.h"
+#include "emulator/qn-device/script.h"
+#include "qn/fundamental/utility.h"
+#include "qn/platform/main_queue.h"
 #include "tweak/model/cursor.h"
 #include "tweak/runtime/touch-process.h"
+#include "tweak/runtime/touch-sender.h"
 
+#include <boost/signals2/connection.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +151,60 @@ TEST_F(TheRunsEnd, ACtrlCAsARouteIsAcceptedLetsItsReplayComeToRest) {
     EXPECT_EQ(session->summary().rounds, 1);
 }
 
+struct AtTheBoundaryPass {
+    const char* name;
+    // The tap on the bar's boundary button lands before the Ctrl-C.
+    bool tap_lands;
+    // How long after the tap the Ctrl-C comes.
+    double after;
+};
+
+void PrintTo(const AtTheBoundaryPass& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class ACtrlCAtTheQuickBarsBoundaryPass : public TheRunsEnd, public ::testing::WithParamInterface<AtTheBoundaryPass> {};
+
+// Whether the tap lands or is cut by the Ctrl-C, and wherever the pass is,
+// nothing of it starts or shows after the Ctrl-C, and the run ends at once.
+TEST_P(ACtrlCAtTheQuickBarsBoundaryPass, StartsAndShowsNothingMoreAndEndsTheRunAtOnce) {
+    const AtTheBoundaryPass& moment = GetParam();
+    start_tos();
+    std::string open_the_bar = "wait 3.5\nactivator\nwait-for Auto\n";
+    for (int page = 1; page <= 7; ++page) open_the_bar += "tap 303 475\nwait 0.5\n";
+    act(open_the_bar + "wait-for QMenu\ntap-title QMenu\nwait 0.5\n");
+    const auto& bar = UIHandler::instance().bridge().bar();
+    ASSERT_TRUE(bar);
+    const platform::ui::Rect button = bar->buttons()[5]->frame();
+    const platform::ui::Point centre =
+        bar->convert_to({button.x + button.width / 2, button.y + button.height / 2}, nullptr);
+    const std::size_t before_the_tap = shown().size();
+    std::vector<ScriptAction> tap;
+    ASSERT_EQ(parse_script("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n", tap), "");
+    // The person asks for the end while the finger is on the button, or after.
+    ScriptRunner person(
+        shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); }, {},
+        [&moment] { return !moment.tap_lands; });
+    ASSERT_EQ(person.run(tap), "");
+    ASSERT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
+    act("wait " + std::to_string(moment.after) + "\n");
+    const double interrupted = now();
+    const std::size_t from = shown().size();
+    run_out(asked(true));
+
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_EQ(now() - interrupted, 0.0) << "nothing of the pass is waited for, its tap neither";
+    EXPECT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheRunsEnd, ACtrlCAtTheQuickBarsBoundaryPass,
+                         ::testing::Values(AtTheBoundaryPass{"BeforeTheTapLands", false, 0},
+                                           AtTheBoundaryPass{"AsThePassBegins", true, 0},
+                                           AtTheBoundaryPass{"AsItsTapIsDue", true, 0.5},
+                                           AtTheBoundaryPass{"WhileItsTapIsDown", true, 0.55},
+                                           AtTheBoundaryPass{"AsItsJobIsDue", true, 1.0}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 struct LeftUp {
     const char* name;
     std::string script;
@@ -174,36 +237,83 @@ INSTANTIATE_TEST_SUITE_P(
 struct Lift {
     const char* name;
     bool under_the_panel;
+    // The screen opens as the step falls due and closes again, as the home
+    // key closes it, before the finger lifts: no window is over the finger then.
+    bool gone_before_the_lift;
 };
 
-class TheSettingScreenOverAReplay : public TheRunsEnd, public ::testing::WithParamInterface<Lift> {};
+void PrintTo(const Lift& lift, std::ostream* out) {
+    *out << lift.name;
+}
+
+class TheSettingScreenOverAReplay : public TheRunsEnd, public ::testing::WithParamInterface<Lift> {
+protected:
+    // How long the replay waits after the event before its next step.
+    static double step_seconds(const TouchEvent& event) { return std::max(static_cast<double>(event.delay), 0.01); }
+
+    // From the drag's begin step on, just before each step falls due, on the
+    // main queue ahead of it: the gesture, and the screen closed right after
+    // the step, once the step's point is beside the panel.
+    void open_and_close_before_a_step_beside(const std::function<bool(const Point&)>& in_panel) {
+        next_step_ = [this, in_panel] {
+            const TouchProcess& replay = TouchProcess::get();
+            // The last step ends the drag whatever is on the screen.
+            if (!replay.running || replay.queue.size() < 2) return;
+            if (in_panel(replay.queue.front().point)) {
+                fundamental::system::perform(next_step_, step_seconds(replay.queue.front()));
+                return;
+            }
+            shell().gesture_dispatch()->receive();
+            // What the home key does, on the main queue after the step.
+            platform::main_queue().post([] { UIHandler::instance().deactivate(); });
+        };
+        begun_ = TouchSender::instance().begin_simulate_signal.connect([this](const Point&) {
+            fundamental::system::perform(next_step_, step_seconds(TouchProcess::get().queue.front()));
+        });
+    }
+
+private:
+    std::function<void()> next_step_;
+    boost::signals2::scoped_connection begun_;
+};
 
 // The system ends its replay under its own screen and lifts the finger
-// where the replay's step put it: under the setting panel, or beside it on
-// the game (the screen's window takes the touches there too).
+// where the replay's step put it: under the setting panel, the screen
+// still up; or beside it on the game once the screen has gone, which no
+// touch of the game tells.
 TEST_P(TheSettingScreenOverAReplay, CutsTheRoundWhereverTheFingerLifts) {
     start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
     act("wait 3.5\nactivator\nwait-for Auto\n");
     const platform::ui::Rect panel = UIHandler::instance().bridge().container()->window()->subviews().front()->frame();
-    const auto in_panel = [&panel](const Point& point) {
+    const auto in_panel = [panel](const Point& point) {
         return point.x >= panel.x && point.x < panel.x + panel.width && point.y >= panel.y &&
                point.y < panel.y + panel.height;
     };
-    act("tap-title Auto\n");
-    // The replay under way, its next step under the panel, or not.
     const bool under = GetParam().under_the_panel;
+    const bool gone = GetParam().gone_before_the_lift;
+    if (gone) open_and_close_before_a_step_beside(in_panel);
+    act("tap-title Auto\n");
+    if (!gone) {
+        // The replay under way, its next step under the panel.
+        ASSERT_TRUE(keep_running_until(
+            [&] {
+                const TouchProcess& replay = TouchProcess::get();
+                return replay.running && replay.done >= 2 && !replay.queue.empty() &&
+                       in_panel(replay.queue.front().point) == under;
+            },
+            60));
+        act("activator\n");
+    }
     ASSERT_TRUE(keep_running_until(
-        [&] {
-            const TouchProcess& replay = TouchProcess::get();
-            return replay.running && replay.done >= 2 && !replay.queue.empty() &&
-                   in_panel(replay.queue.front().point) == under;
+        [this] {
+            return !session->rounds().empty() && !session->rounds().front().finger.empty() &&
+                   !TouchProcess::get().running;
         },
-        60));
-    act("activator\n");
-    ASSERT_TRUE(keep_running_until([] { return !TouchProcess::get().running; }, 1)) << "the replay ends at its next step";
+        60))
+        << "the replay ends at the step that finds the screen up";
     ASSERT_EQ(session->rounds().size(), 1u);
     EXPECT_EQ(in_panel(session->rounds().front().finger.back()), under) << "where the finger lifted";
-    act("wait-for Cancel\ntap-title Cancel\nwait 6\n");
+    act(gone ? "wait 6\n" : "wait-for Cancel\ntap-title Cancel\nwait 6\n");
     run_out(asked(false));
 
     ASSERT_EQ(session->rounds().size(), 1u);
@@ -213,22 +323,123 @@ TEST_P(TheSettingScreenOverAReplay, CutsTheRoundWhereverTheFingerLifts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheRunsEnd, TheSettingScreenOverAReplay,
-                         ::testing::Values(Lift{"UnderThePanel", true}, Lift{"BesideThePanel", false}),
+                         ::testing::Values(Lift{"UnderThePanel", true, false}, Lift{"BesideThePanel", false, true}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Every round begun is accounted for: the one being planned when its game
-// leaves the front is said as its replay would be.
-TEST_F(TheRunsEnd, TheGameLeavingWhileARoundIsPlannedCutsThatRound) {
+// A round begins when its route is planned: a pass whose game leaves the
+// front before that has no round, and the loop plays on once a game is back.
+TEST_F(TheRunsEnd, APassEndedBeforeItsRouteWasPlannedIsNoRound) {
     start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}});
     act(kAuto);
     ASSERT_TRUE(run_until_tip("Normal planning..."));
     act("settings\nwait 5\n");
     run_out(asked(false));
 
-    EXPECT_THAT(said, Contains("round 1 not played: the replay was cut"));
-    ASSERT_EQ(session->rounds().size(), 1u);
-    EXPECT_TRUE(session->rounds().front().unplayed);
+    EXPECT_TRUE(session->rounds().empty());
+    EXPECT_TRUE(std::none_of(said.begin(), said.end(), [](const std::string& line) { return line.starts_with("round "); }))
+        << ::testing::PrintToString(said);
     EXPECT_FALSE(session->summary().stuck);
 }
+
+// Planning Mode's switch on the setting screen.
+constexpr const char* kPlanningMode = "tap 316 391\n";
+
+std::string function_page(const std::string& title) {
+    std::string script = "wait 3.5\nactivator\nwait-for Auto\n";
+    for (int page = 1; page <= 7; ++page) script += "tap 303 475\nwait 0.5\n";
+    return script + "tap-title " + title + "\n";
+}
+
+// Whether a tip starting with `start` was shown from `from` on.
+bool tip_starting(const std::string& start, std::size_t from) {
+    return std::any_of(shown().begin() + static_cast<long>(from), shown().end(), [&](const UIHandlerBridge::Entry& entry) {
+        return entry.what == UIHandlerBridge::Shown::Tip && entry.text.starts_with(start);
+    });
+}
+
+bool confirmation_up(const DeviceSession&, std::size_t) {
+    const auto alert = UIHandler::instance().bridge().alert();
+    return alert && alert->message().starts_with("board max combo : ");
+}
+
+bool round_planned(const DeviceSession& session, std::size_t) {
+    return !session.rounds().empty();
+}
+
+struct Leaving {
+    const char* name;
+    Scenario scenario;
+    std::string script;
+    // The route is handed to the replay, or asks to be confirmed.
+    bool (*handed)(const DeviceSession& session, std::size_t first_entry);
+    // What the person does then: another app in front, or the game killed
+    // and launched again; an OK for a route that asks for one.
+    const char* leave;
+    // The round's line; none for a fixed route, which is no round.
+    const char* said;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out) {
+    *out << leaving.name;
+}
+
+class TheGameLeaving : public TheRunsEnd, public ::testing::WithParamInterface<Leaving> {};
+
+// Whatever planned it, a route whose game is no longer the one in front
+// when its replay is due, or its confirmation answered, is not replayed:
+// no touch meant for one game lands on another.
+TEST_P(TheGameLeaving, BeforeItsRouteIsReplayedKeepsTheRouteFromWhatIsInFront) {
+    const Leaving& leaving = GetParam();
+    start_tos(false, SessionOptions{.rounds = 1,
+                                    .preferences = {{"KeyMainloopTimer", 1}},
+                                    .scenario = leaving.scenario,
+                                    .answers_alerts = false});
+    const std::shared_ptr<EmulatedGame> planned_for = shell().front_game();
+    act(leaving.script);
+    ASSERT_TRUE(keep_running_until([this] { return GetParam().handed(*session, first_entry); }, 60))
+        << ::testing::PrintToString(said);
+    const std::size_t handed = shown().size();
+    act(leaving.leave);
+    const std::shared_ptr<EmulatedGame> in_front = shell().front_game();
+    ASSERT_NE(in_front, planned_for);
+    // Nothing more of the loop: what plays now is the route handed over.
+    Mainloop::instance().stop();
+    ASSERT_TRUE(keep_running_until([&] { return tip_starting("Route withdrawn: ", handed); }, 10));
+    act("wait 5\n");
+
+    EXPECT_TRUE(in_front->turns().empty()) << "the app in front played the route\n" << ::testing::PrintToString(said);
+    EXPECT_TRUE(planned_for->turns().empty());
+    if (leaving.said) {
+        EXPECT_THAT(said, Contains(leaving.said));
+        ASSERT_EQ(session->rounds().size(), 1u);
+        EXPECT_TRUE(session->rounds().front().unplayed);
+        EXPECT_NE(session->rounds().front().game, in_front) << "the round is the planned game's";
+    } else {
+        EXPECT_TRUE(session->rounds().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, TheGameLeaving,
+    ::testing::Values(
+        Leaving{"NormalRoute", Scenario::normal, kAuto, round_planned, "kill\nlaunch com.madhead.tos\n",
+                "round 1 not played: the game ended"},
+        Leaving{"ConfirmationAnsweredOverTheGameLaunchedAgain", Scenario::normal,
+                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+                "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
+        Leaving{"ConfirmationAnsweredOverAnotherGame", Scenario::normal,
+                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+                "launch jp.gungho.pad\nwait 1\ntap-title OK\n", "round 1 not played: the replay was cut"},
+        Leaving{"BoundaryBreakRoute", Scenario::boundary, kAuto, confirmation_up,
+                "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
+        Leaving{"DragonaryCraftRoute", Scenario::dragonary_connection, kAuto, round_planned,
+                "kill\nlaunch com.madhead.tos\n", "round 1 not played: the game ended"},
+        Leaving{"QuestionRoute", Scenario::question, kAuto,
+                [](const DeviceSession&, std::size_t from) { return find_tip("Question planning...", from).has_value(); },
+                "kill\nlaunch com.madhead.tos\n", nullptr},
+        Leaving{"SmokeRoute", Scenario::normal, function_page("Smoke Clean (PAD)"),
+                [](const DeviceSession&, std::size_t from) { return find_tip("Smoke planning...", from).has_value(); },
+                "launch jp.gungho.pad\n", nullptr}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace

@@ -75,9 +75,9 @@ inline std::vector<Cursor> route_cells(const std::vector<Point>& finger) {
     return cells;
 }
 
-// The first-layer combos the system's own model gives the replayed route
-// on the board it was planned for.
-inline int predicted_first_layer(const Round& round) {
+// The combos the system's own model gives the replayed route on the board
+// it was planned for, cascades without the runes that come in.
+inline std::vector<Match> predicted_matches(const Round& round) {
     const std::vector<Cursor> route = route_cells(round.finger);
     EXPECT_GE(route.size(), 2u) << "the replay moved the finger across the board";
     Overlay moved = round.planned;
@@ -92,8 +92,13 @@ inline int predicted_first_layer(const Round& round) {
     Solution solution;
     solution.overlay = moved;
     VHAlgorithmContent::instance().evaluate_solution(board, solution);
-    return static_cast<int>(std::count_if(solution.matches.begin(), solution.matches.end(),
-                                          [](const Match& match) { return match.index == 0; }));
+    return {solution.matches.begin(), solution.matches.end()};
+}
+
+inline int predicted_first_layer(const Round& round) {
+    const std::vector<Match> matches = predicted_matches(round);
+    return static_cast<int>(
+        std::count_if(matches.begin(), matches.end(), [](const Match& match) { return match.index == 0; }));
 }
 
 // The system on "Auto" on a fresh emulated device, the session watching,

@@ -6,6 +6,7 @@
 #include "tests/support/killed_writer.h"
 #include "tests/support/nested_folders.h"
 #include "tests/support/shared_references.h"
+#include "tests/support/sound_saves.h"
 #include "tweak/model/settings.h"
 
 #include <opencv2/core.hpp>
@@ -78,26 +79,37 @@ TEST_F(DeviceTest, AppsHaveContainersUnderTheDeviceRootAndTosItsSaveFile) {
     EXPECT_EQ(platform::plist::read_file(save_file(tos)), platform::plist::Value(platform::plist::Dictionary{{"mine", true}}));
 }
 
-TEST_F(DeviceTest, ASaveThatCannotBeParsedIsKeptAsideAndReportedOnce) {
+// A save already there is the game's: however large, torn or strange, the
+// device neither reads, judges, moves nor rewrites it at a start.
+TEST_F(DeviceTest, ASaveAlreadyThereIsLeftAsItIsWhateverItHolds) {
+    const std::string past_the_readers_bytes = "<plist><string>" +
+                                               std::string(platform::plist::kMaxFileBytes + (1 << 20), 'a') +
+                                               "</string></plist>";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"torn", "<plist><dict><key>torn"},
+        {"references to one shared value", test::shared_references(8, 200)},
+        {"more values than a reader takes", test::xml_save_of(platform::plist::kMaxValues + 1)},
+        {"more bytes than a reader takes", past_the_readers_bytes},
+    };
     start();
     const std::string save = save_file(shell().apps().front());
-    for (const std::string& unparsed : {std::string("<plist><dict><key>torn"), test::shared_references(8, 200)}) {
-        SCOPED_TRACE(unparsed.substr(0, 8));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         device.reset();
-        std::filesystem::remove(root.host(save + ".corrupt"));
-        std::ofstream(root.host(save), std::ios::binary) << unparsed;
+        std::ofstream(root.host(save), std::ios::binary | std::ios::trunc) << c.bytes;
         environment.log.clear();
         start();
+        device.reset();
 
-        EXPECT_TRUE(platform::plist::read_file(save));
-        EXPECT_EQ(test::read_all(root.host(save + ".corrupt")), unparsed);
+        EXPECT_TRUE(test::read_all(root.host(save)) == c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(root.host(save + ".corrupt")));
         const auto lines = environment.log.lines();
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [](const std::string& line) {
-                                    return line.find("com.madhead.tos.plist is unreadable") != std::string::npos &&
-                                           line.find("kept it as com.madhead.tos.plist.corrupt") != std::string::npos;
-                                }),
-                  1);
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("save file") != std::string::npos;
+        })) << ::testing::PrintToString(lines);
     }
 }
 

@@ -123,6 +123,26 @@ TEST(PuzzleGame, TheFallTakesTimeAndShowsAMovingBoard) {
     EXPECT_EQ(game.board().at({0, 4}), RuneType::Wood);
 }
 
+TEST(PuzzleGame, ABoardClosingUpwardsRaisesTheRunesBelowAndTakesNewOnesInAtTheBottom) {
+    // The top fire moves down into a column of three; the wood below rises
+    // three rows to the water and three new runes rise in behind it.
+    PuzzleGame game(grid("R\nB\nR\nR\nG"), kSixKinds, 1, GameTiming{}, GameRules{.closing = Closing::upwards});
+    drag(game, {{0, 0}, {0, 1}});
+    game.advance(GameTiming{}.dissolve_seconds);
+    game.advance(0.1);
+    EXPECT_EQ(game.visible().at({0, 0}), RuneType::Water) << text(game.visible());
+    EXPECT_EQ(game.visible().at({0, 1}), RuneType::None);
+    EXPECT_EQ(game.visible().at({0, 3}), RuneType::Wood) << "on its way up after 0.1 s";
+    EXPECT_NE(game.visible().at({0, 4}), RuneType::None) << "a new rune rising in";
+
+    settle(game);
+    ASSERT_EQ(game.turns().size(), 1u);
+    ASSERT_EQ(game.turns()[0].layers.size(), 1u) << "no cascade on this seed";
+    EXPECT_EQ(game.board().at({0, 0}), RuneType::Water) << text(game.board());
+    EXPECT_EQ(game.board().at({0, 1}), RuneType::Wood);
+    for (int row = 2; row < 5; ++row) EXPECT_NE(game.board().at({0, row}), RuneType::None) << row;
+}
+
 TEST(PuzzleGame, TheSameWhateverTheTimeSteps) {
     PuzzleGame once = PuzzleGame::random(6, 5, kSixKinds, 47);
     PuzzleGame stepped = once;

@@ -2,10 +2,12 @@
 // virtual time.
 #include "tests/runtime/loop_fixture.h"
 
+#include <boost/signals2/connection.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -230,6 +232,44 @@ TEST_F(MainloopTest, PlanningModeReplaysOnlyAfterConfirmation) {
     const double confirmed = time().now_seconds();
     qn::testing::OverlayWatch::press_alert_button(1);
     EXPECT_NEAR(run_until_finger_down() - confirmed, 1.5, 1e-6);
+}
+
+// The game launched again is another process: a route planned on the
+// screen of the one before is withdrawn when its replay falls due, or its
+// confirmation is answered, and no touch reaches the new one.
+TEST_F(MainloopTest, ARouteIsPlayedOnlyOnTheAppWhoseScreenItWasPlannedOn) {
+    for (const bool planning_mode : {false, true}) {
+        SCOPED_TRACE(planning_mode);
+        watch().clear();
+        loop_device().touches.clear();
+        show_board(board(kBoard));
+        g_game_settings.planning_mode = planning_mode;
+        std::vector<PlannedRoute> planned;
+        std::vector<PlannedRoute> withdrawn;
+        const boost::signals2::scoped_connection planning =
+            loop().route_signals().planned.connect([&](const PlannedRoute& route) { planned.push_back(route); });
+        const boost::signals2::scoped_connection withdrawing =
+            loop().route_signals().withdrawn.connect([&](const PlannedRoute& route) { withdrawn.push_back(route); });
+        loop().start_once();
+        ASSERT_TRUE(time().run_until(
+            [&] { return planning_mode ? qn::testing::OverlayWatch::alert_shown() : !planned.empty(); }, 10));
+        loop_device().env.device.change([](auto& state) {
+            state.front = platform::simulated::SimulatedDevice::Application{kGamePid + 1, "com.madhead.tos", "/var/mobile/tos"};
+        });
+        if (planning_mode) qn::testing::OverlayWatch::press_alert_button(1);
+        time().advance(5);
+
+        EXPECT_THAT(finger_downs(), IsEmpty());
+        ASSERT_EQ(planned.size(), 1u);
+        EXPECT_EQ(planned.front().game, kGamePid);
+        EXPECT_EQ(planned.front().confirmed, planning_mode);
+        ASSERT_EQ(withdrawn.size(), 1u);
+        EXPECT_EQ(withdrawn.front().number, planned.front().number);
+        EXPECT_THAT(shown(), Contains(StartsWith("Route withdrawn: combo : ")));
+        loop_device().env.device.change([](auto& state) {
+            state.front = platform::simulated::SimulatedDevice::Application{kGamePid, "com.madhead.tos", "/var/mobile/tos"};
+        });
+    }
 }
 
 TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {

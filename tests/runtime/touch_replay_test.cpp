@@ -245,6 +245,12 @@ TEST_F(TouchReplayTest, TheReplayAbortsWhenAWindowIsShownOrTheGameLeaves) {
     const std::function<void()> interruptions[] = {
         [] { g_app_settings.window_shown = true; },
         [this] { env.device.change([](SimulatedDevice::State& s) { s.front.reset(); }); },
+        // Another game, not the one the finger went down on.
+        [this] {
+            env.device.change([](SimulatedDevice::State& s) {
+                s.front = SimulatedDevice::Application{413, "jp.gungho.pad", "/var/mobile/Containers/Data/Application/0A1C"};
+            });
+        },
     };
     for (const auto& interrupt : interruptions) {
         restart_recording();
@@ -257,6 +263,26 @@ TEST_F(TouchReplayTest, TheReplayAbortsWhenAWindowIsShownOrTheGameLeaves) {
         EXPECT_EQ(signals.back(), "ended 50.0,60.0 @0.220");
         g_app_settings.window_shown = false;
         put_game_in_front();
+    }
+}
+
+TEST_F(TouchReplayTest, AReplayEndedNowLiftsItsFingerWhereItIsAndNothingFollows) {
+    const struct {
+        double after;
+        Lines touched;
+    } cases[] = {
+        {0.01, {"down 100.0,200.0 @0.000", "up 100.0,200.0 @0.010"}},
+        {0.03, {"down 100.0,200.0 @0.000", "move 100.0,200.0 @0.020", "up 100.0,200.0 @0.030"}},
+    };
+    for (const auto& c : cases) {
+        restart_recording();
+        TouchSender::instance().click({100, 200});
+        env.time.advance(c.after);
+        TouchProcess::get().end_now();
+        EXPECT_FALSE(TouchProcess::get().running);
+        env.time.advance(0.5);
+        EXPECT_EQ(touches.lines, c.touched);
+        EXPECT_EQ(signals.back(), line("ended", {100, 200}, c.after));
     }
 }
 

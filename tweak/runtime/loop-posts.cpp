@@ -48,19 +48,9 @@ void LoopPosts::cancel(Kind kind) {
     }
 }
 
-bool LoopPosts::pending() const {
-    std::lock_guard lock(mutex_);
-    return !entries_.empty();
-}
-
 bool LoopPosts::pending(Kind kind) const {
     std::lock_guard lock(mutex_);
     return std::any_of(entries_.begin(), entries_.end(), [kind](const auto& each) { return each.second.kind == kind; });
-}
-
-bool LoopPosts::pending_besides(Kind kind) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(entries_.begin(), entries_.end(), [kind](const auto& each) { return each.second.kind != kind; });
 }
 
 } // namespace qn

@@ -13,20 +13,17 @@ namespace qn {
 class LoopPosts {
 public:
     enum class Kind {
-        step,    // a replay, the boundary tap, what waited for a replay
+        step,    // a replay, what waited for a replay
         tick,    // the repeating loop's next tick
         command, // a button's action, delayed after its screen closed
-        settle,  // the end of the settling after a replay
+        pass,    // the boundary pass's tap and job, yet to come
     };
 
     // Runs `task` on the main queue after `delay` seconds.
     void post(Kind kind, std::function<void()> task, double delay);
     // Drops the pending tasks of `kind` that have not started.
     void cancel(Kind kind);
-    bool pending() const;
     bool pending(Kind kind) const;
-    // Whether a task of another kind than `kind` is pending.
-    bool pending_besides(Kind kind) const;
 
 private:
     struct Entry {

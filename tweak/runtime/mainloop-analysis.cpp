@@ -7,6 +7,8 @@
 #include "tweak/recognition/board-analysis.h"
 #include "tweak/runtime/mainloop-private.h"
 
+#include <optional>
+
 namespace qn {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr std::uint8_t kRetryTolerance = 12;
 void Mainloop::analysis() {
     fundamental::TimeSayer timer("analysis");
     d->board = GameBoard();
-    analysis_board(d->board, 0);
+    d->board_game = analysis_board(d->board, 0);
     if (g_game_settings.game_type != GameType::TOS || g_game_settings.is_add_3_rows()) return;
 
     // The same screen as an 8-row board: three rows above the normal one.
@@ -31,21 +33,28 @@ void Mainloop::analysis() {
     g_game_settings.layout.rows = 8;
     d->board_extended = GameBoard();
     d->board_extended.overlay.copy_from_normal(d->board.overlay);
-    analysis_board(d->board_extended, 0);
+    // Either board may be planned on: both must show one app.
+    if (analysis_board(d->board_extended, 0) != d->board_game) d->board_game = 0;
 }
 
-bool Mainloop::analysis_board(GameBoard& board, std::uint32_t attempt) {
+int Mainloop::analysis_board(GameBoard& board, std::uint32_t attempt) {
+    std::optional<int> game;
     for (;;) {
+        int shown = 0;
         {
             std::lock_guard lock(d->analysis_mutex);
             const double now = fundamental::time::absolute_time();
             if (now > d->last_screenshot_time + kScreenshotReuse) {
                 d->last_screenshot_time = now;
+                // Asked first: a screen of another app than this one is never played on.
+                d->screenshot_game = front_game();
                 d->screenshot = jailbreak::System::instance().screenshot();
             }
+            shown = d->screenshot_game;
             GameBoardAnalysis(board, d->screenshot);
         }
-        if (!should_next_analysis_board(board, attempt)) return true;
+        game = !game || *game == shown ? shown : 0;
+        if (!should_next_analysis_board(board, attempt)) return *game;
         fundamental::system::sleep(kRetryDelay);
         ++attempt;
     }

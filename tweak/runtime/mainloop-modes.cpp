@@ -1,6 +1,7 @@
 #include "tweak/runtime/mainloop.h"
 
 #include "qn/core/device.h"
+#include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
 #include "tweak/model/settings.h"
@@ -76,10 +77,10 @@ void Mainloop::do_frame_move_tos() {
     const Overlay& overlay = d->board.overlay;
     if (overlay.on_all_question_board()) {
         d->interval = timer;
-        question_planning();
+        question_planning(d->board_game);
     } else if (mode == SpecialBoardMode::BoundaryBreaking && d->board_extended.overlay.on_boundary_breaking_borad()) {
         d->interval = timer;
-        boundary_breaking_planning();
+        boundary_breaking_planning(d->board_game);
     } else if (overlay.on_game_board() || overlay.on_obstacle_game_board()) {
         d->interval = timer;
         normal_planning();
@@ -91,14 +92,19 @@ void Mainloop::do_frame_move_tos() {
     }
 }
 
-void Mainloop::play_fixed_route(const Solution& route) {
+void Mainloop::play_fixed_route(const Solution& route, int game) {
     d->solution = route;
+    d->solution_game = game;
     simulate(kFixedRouteDelay);
 }
 
 void Mainloop::question_planning() {
+    question_planning(front_game());
+}
+
+void Mainloop::question_planning(int game) {
     tip(kStatusQuestionPlannig);
-    with_state([this] {
+    with_state([this, game] {
         static constexpr DirectionType kUp4[] = {U, U, U, U};
         static constexpr DirectionType kUp1[] = {U};
         Solution route;
@@ -108,13 +114,13 @@ void Mainloop::question_planning() {
         default: route = route_from(Cursor(5, 1), kUp1); break;
         }
         g_game_settings.replan_at_route_end = true;
-        play_fixed_route(route);
+        play_fixed_route(route, game);
     });
 }
 
 void Mainloop::smoke_planning() {
     tip(kStatusSmokePlanning);
-    with_state([this] {
+    with_state([this, game = front_game()] {
         Solution route;
         switch (g_game_settings.game_type) {
         case GameType::PAD7x6: route = route_from(Cursor(0, 0), DirSmoke7x6); break;
@@ -122,49 +128,73 @@ void Mainloop::smoke_planning() {
         default: route = route_from(Cursor(0, 0), DirSmoke6x5); break;
         }
         g_game_settings.replan_at_route_end = true;
-        play_fixed_route(route);
+        play_fixed_route(route, game);
     });
 }
 
 void Mainloop::test_planning() {
     tip(kStatusSmokePlanning);
-    with_state([this] { play_fixed_route(route_from(Cursor(0, 0), DirTest)); });
+    with_state([this, game = front_game()] { play_fixed_route(route_from(Cursor(0, 0), DirTest), game); });
 }
 
 void Mainloop::dialog_planning() {
     tip(kStatusDialogPlanning);
+    // The dialog is the one the pass read.
+    if (!game_in_front(d->board_game)) {
+        fundamental::Debug::instance().message(3, "%s", "dialog tap dropped: the app read is no longer in front");
+        return;
+    }
     TouchSender::instance().click(Cursor(5, 0).point(false));
 }
 
 void Mainloop::boundary_breaking_planning() {
+    boundary_breaking_planning(front_game());
+}
+
+void Mainloop::boundary_breaking_planning(int game) {
     tip(kStatusBoundaryBreakPlanning);
     // One unit: the tap's delay and the job's count from the same moment, so
-    // the tap always comes before the job reads the board.
-    with_state([this] {
+    // the tap always comes before the job reads the board. A stop drops both.
+    with_state([this, game] {
         {
             // Made on the 8-row board, so the tap lands in the rows above the normal board.
             const ScopedGameSettings scope;
             g_game_settings.layout.rows = 8;
             d->solution = route_from(Cursor(5, 0), {});
         }
+        d->solution_game = game;
         post(
-            LoopPosts::Kind::step, [this, tap = d->solution] { with_state([this, tap] { on_delay_simulate(tap); }); },
+            LoopPosts::Kind::pass,
+            [this, tap = d->solution, game] {
+                with_state([this, tap, game] {
+                    if (game_in_front(game)) {
+                        if (on_delay_simulate(tap)) d->boundary_tap = d->replay_down;
+                    } else {
+                        fundamental::Debug::instance().message(3, "%s", "boundary tap dropped: its app left the front");
+                    }
+                });
+            },
             kBoundaryTapDelay);
         const std::uint64_t index = ++g_algorithm_index;
-        queue_pass([this, index] { do_boundary_breaking_planning(index); }, kBoundaryJobDelay);
+        post(
+            LoopPosts::Kind::pass,
+            [this, index] { queue_pass([this, index] { do_boundary_breaking_planning(index); }, 0); },
+            kBoundaryJobDelay);
     });
 }
 
 void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {
+    // A job stopped before it showed anything shows nothing.
+    if (index != g_algorithm_index) return;
     jailbreak::SuspendGuard guard;
     {
         const ScopedGameSettings scope;
-        plan_boundary_breaking(index);
+        if (!plan_boundary_breaking(index)) return;
     }
     on_planning_ended();
 }
 
-void Mainloop::plan_boundary_breaking(std::uint64_t index) {
+bool Mainloop::plan_boundary_breaking(std::uint64_t index) {
     GameSettings& settings = g_game_settings;
     settings.powerful = false;
     settings.layout.rows = 8;
@@ -180,14 +210,22 @@ void Mainloop::plan_boundary_breaking(std::uint64_t index) {
     analysis();
     on_planning_begin();
     const bool decoded = d->board.overlay.valid(settings.preferences.decode_tolerance);
-    alert_and_confirm(kMsgPlanning);
+    // Tested where a stop runs, so it comes wholly before or after.
+    bool current = false;
+    d->turns.lend([&] {
+        current = index == g_algorithm_index;
+        if (current) alert_and_confirm(kMsgPlanning);
+    });
+    if (!current) return false;
     if (decoded) {
         d->board.overlay.statistics(true);
         d->solution = algorithm_solution(d->board, index);
+        d->solution_game = d->board_game;
         d->turns.lend([this] { on_planning_path_success(); });
     } else {
         alert_and_confirm(kMsgNotDecode);
     }
+    return true;
 }
 
 void Mainloop::add_3_rows_mode_board_planning() {
@@ -249,6 +287,7 @@ void Mainloop::do_dragonary_craft_planning(std::uint64_t index, DragonarySolver 
     // The 8-row board the mode choice copied in; no new screenshot.
     d->board.overlay.statistics(true);
     d->solution = (VHAlgorithmContent::instance().*solver)(d->board, index);
+    d->solution_game = d->board_game;
     d->turns.lend([this] { on_planning_path_success(); });
 }
 

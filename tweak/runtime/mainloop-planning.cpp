@@ -2,6 +2,7 @@
 
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
+#include "qn/jailbreak/system.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/mainloop-private.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr double kJobDelay = 0.016;
 constexpr double kFrozenRunesDelay = 1.0;
 constexpr double kAcceptedReplayDelay = 0.1;
-constexpr double kConfirmedReplayDelay = 1.5;
 
 } // namespace
 
@@ -44,10 +44,17 @@ void Mainloop::do_normal_planning(std::uint64_t index) {
         }
         planned.overlay.statistics(false);
         d->solution = algorithm_solution(planned, index);
-        if (valid_soultion_match_board(index) || d->solution.combo() == 0) {
-            on_planning_interrupt();
-        } else {
-            d->turns.lend([this] { on_planning_path_success(); });
+        d->solution_game = d->board_game;
+        switch (valid_soultion_match_board(index)) {
+        case Recheck::stopped: tip(kStatusRejectResult); break;
+        case Recheck::changed: on_planning_interrupt(); break;
+        case Recheck::same:
+            if (d->solution.combo() == 0) {
+                on_planning_interrupt();
+            } else {
+                d->turns.lend([this] { on_planning_path_success(); });
+            }
+            break;
         }
     }
     on_planning_ended();
@@ -57,13 +64,12 @@ bool Mainloop::delay_double_analysis(std::uint64_t index) {
     const double seconds = std::trunc(g_game_settings.preferences.mainloop_timer);
     if (seconds < 1) return true;
     if (!pass_sleep(seconds, index)) {
-        // Stopped while it waited: the second look is dropped.
+        // Stopped while it waited: the pass is stale, and says so as one.
         tip(kStatusRejectAnalysis);
         return false;
     }
     GameBoard fresh;
-    analysis_board(fresh, 0);
-    if (fresh.overlay != d->board.overlay) {
+    if (analysis_board(fresh, 0) != d->board_game || fresh.overlay != d->board.overlay) {
         on_planning_interrupt();
         return false;
     }
@@ -81,24 +87,23 @@ Solution Mainloop::algorithm_solution(const GameBoard& board, std::uint64_t inde
     }
 }
 
-bool Mainloop::valid_soultion_match_board(std::uint64_t index) {
+Mainloop::Recheck Mainloop::valid_soultion_match_board(std::uint64_t index) {
     const GameSettings& settings = g_game_settings;
     const bool tos = settings.game_type == GameType::TOS;
-    // A stop cuts the wait short; its result is rejected as stale then.
-    if (tos && settings.tos.frozen_runes && !pass_sleep(kFrozenRunesDelay, index)) return false;
+    if (tos && settings.tos.frozen_runes && !pass_sleep(kFrozenRunesDelay, index)) return Recheck::stopped;
 
+    // Another app's screen is another board.
     GameBoard fresh;
-    analysis_board(fresh, 0);
-    if (fresh.overlay != d->board.overlay) {
+    if (analysis_board(fresh, 0) != d->board_game || fresh.overlay != d->board.overlay) {
         fundamental::Debug& log = fundamental::Debug::instance();
         log.message(3, "%s", "valid_soultion_match_board not match");
         log.message(3, "%s", "origin board");
         log.message(3, "%s", "current board");
-        return true;
+        return Recheck::changed;
     }
 
     const SpecialBoardMode mode = settings.tos.special_board_mode;
-    if (!tos || mode == SpecialBoardMode::None) return false;
+    if (!tos || mode == SpecialBoardMode::None) return Recheck::same;
     GameBoard extended;
     {
         const ScopedGameSettings scope;
@@ -106,8 +111,9 @@ bool Mainloop::valid_soultion_match_board(std::uint64_t index) {
         extended.overlay.copy_from_normal(fresh.overlay);
         analysis_board(extended, 0);
     }
-    if (mode == SpecialBoardMode::BoundaryBreaking) return extended.overlay.on_boundary_breaking_borad();
-    return extended.overlay.on_dragonary_craft_borad();
+    const bool special = mode == SpecialBoardMode::BoundaryBreaking ? extended.overlay.on_boundary_breaking_borad()
+                                                                     : extended.overlay.on_dragonary_craft_borad();
+    return special ? Recheck::changed : Recheck::same;
 }
 
 void Mainloop::on_planning_begin() {
@@ -136,9 +142,12 @@ void Mainloop::on_planning_path_success() {
         alert(text.str());
         return;
     }
+    PlannedRoute result{.number = 0, .route = solution, .board = d->board.overlay, .game = d->solution_game};
     if (!settings.planning_mode) {
+        result.number = ++d->results_handed;
+        d->signals.planned(result);
         tip(solution.combo_line_message());
-        simulate(kAcceptedReplayDelay);
+        replay(result, kAcceptedReplayDelay);
         return;
     }
     std::ostringstream text;
@@ -147,6 +156,8 @@ void Mainloop::on_planning_path_success() {
          << "step : " << solution.dirs.size() << "\n"
          << solution.combo_message();
     alert_and_confirm(text.str());
+    d->confirming = result;
+    d->signals.to_confirm(result);
 }
 
 void Mainloop::on_planning_interrupt() {
@@ -159,31 +170,41 @@ void Mainloop::on_planning_ended() {
 
 void Mainloop::simulate(double delay) {
     with_state([this, delay] {
-        d->simulating = true;
-        // The route of now and its board: a pass may plan another before the replay starts.
-        post(
-            LoopPosts::Kind::step,
-            [this, route = d->solution, planned = d->board.overlay] {
-                with_state([this, route, planned] { replay_or_withdraw(route, planned); });
-            },
-            delay);
-        post(LoopPosts::Kind::settle, [this] { on_delay_simulate_finish(); }, d->solution.run_delay() + delay);
+        replay({.number = 0, .route = d->solution, .board = d->board.overlay, .game = d->solution_game}, delay);
     });
 }
 
-void Mainloop::replay_or_withdraw(const Solution& route, const Overlay& planned) {
-    // A window over the game, or the game gone, would cut the replay at its first step.
-    const bool playable = Application::instance().on_appliction() && !g_app_settings.window_shown;
-    if (playable && on_delay_simulate(route)) {
-        d->replaying = route.combo_line_message();
-        d->drag = {route, planned};
-        return;
-    }
-    withdraw(route.combo_line_message());
+void Mainloop::replay(const PlannedRoute& route, double delay) {
+    d->simulating = true;
+    // The route of now: a pass may plan another before the replay starts.
+    post(
+        LoopPosts::Kind::step, [this, route] { with_state([this, route] { replay_or_withdraw(route); }); }, delay);
+    fundamental::system::perform([this] { on_delay_simulate_finish(); }, route.route.run_delay() + delay);
 }
 
-void Mainloop::withdraw(const std::string& combo_line) {
-    tip(kStatusRouteWithdrawn + combo_line);
+void Mainloop::replay_or_withdraw(const PlannedRoute& route) {
+    // No touch meant for one app lands on another; a window over the game
+    // would cut the replay at its first step.
+    const bool playable = game_in_front(route.game) && !g_app_settings.window_shown;
+    if (playable && on_delay_simulate(route.route)) {
+        d->replaying = route;
+        d->drag = {route.route, route.board};
+        return;
+    }
+    withdraw(route);
+}
+
+void Mainloop::withdraw(const PlannedRoute& route) {
+    tip(kStatusRouteWithdrawn + route.route.combo_line_message());
+    d->signals.withdrawn(route);
+}
+
+bool Mainloop::game_in_front(int game) {
+    return game > 0 && front_game() == game && Application::instance().on_appliction();
+}
+
+int Mainloop::front_game() {
+    return jailbreak::System::instance().application_pid();
 }
 
 bool Mainloop::on_delay_simulate(const Solution& route) {

@@ -5,6 +5,7 @@
 #include "tweak/model/solution.h"
 #include "tweak/runtime/loop-posts.h"
 #include "tweak/runtime/mainloop.h"
+#include "tweak/runtime/planned-route.h"
 #include "tweak/runtime/state-turns.h"
 
 #include <boost/signals2/connection.hpp>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct Mainloop::PRIVATE {
     // starting the loop leaves it alone.
     std::atomic<std::uint64_t> replays_begun{0};
     std::atomic<std::uint64_t> replay_down{0};
+    // The replay of the last boundary tap; main queue only.
+    std::uint64_t boundary_tap = 0;
     std::atomic<double> interval{1.0};
     std::uint64_t rounds_left = 0;
     // Whether the loop started with a number of rounds; kept here because
@@ -43,8 +47,13 @@ struct Mainloop::PRIVATE {
     std::uint64_t once_generation = std::numeric_limits<std::uint64_t>::max();
     // Tasks posted to the main queue that have not run yet.
     LoopPosts posts;
-    // The combo line of the route the replay plays; main queue only.
-    std::string replaying;
+    // Results handed to the replay so far; main queue only.
+    std::uint64_t results_handed = 0;
+    // The result shown for the person to confirm; main queue only.
+    std::optional<PlannedRoute> confirming;
+    // The route the replay plays; main queue only.
+    std::optional<PlannedRoute> replaying;
+    RouteSignals signals;
     // The route the finger follows and the board it was planned on; main
     // queue only. Passes may plan anew while the finger is down.
     struct Drag {
@@ -55,10 +64,17 @@ struct Mainloop::PRIVATE {
     std::vector<std::function<void()>> after_replay;
     double last_screenshot_time = 0;
     cv::Mat screenshot;
+    // The process in front as the cached screenshot was taken.
+    int screenshot_game = 0;
     GameBoard board;
+    // The process whose screen `board` was read from.
+    int board_game = 0;
     GameBoard board_extended;
     Solution solution;
+    // The process `solution` was made for.
+    int solution_game = 0;
     std::vector<boost::signals2::scoped_connection> connections;
+    // Guards last_screenshot_time, screenshot and screenshot_game.
     mutable std::mutex analysis_mutex;
     std::uint8_t dragonary_wait = 0;
     StateTurns turns;

@@ -15,12 +15,15 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace qn {
 
 using namespace mainloop_status;
 
 namespace {
+
+constexpr double kConfirmedReplayDelay = 1.5;
 
 // Results the loop accepts for a run-times entry: F(entry + 4).
 std::uint64_t rounds_for_run_times(std::uint8_t run_times) {
@@ -77,6 +80,10 @@ Mainloop::Mainloop() : d(std::make_unique<PRIVATE>()) {
 
 Mainloop::~Mainloop() = default;
 
+RouteSignals& Mainloop::route_signals() {
+    return d->signals;
+}
+
 void Mainloop::with_state(std::function<void()> operation) {
     // A pass's own calls already hold it.
     if (!platform::main_queue().is_main_thread()) {
@@ -109,7 +116,7 @@ void Mainloop::post_unless_stopped(std::function<void()> command, double delay) 
 bool Mainloop::idle() const {
     using Kind = LoopPosts::Kind;
     if (d->work.busy() || d->touching || d->turns.waiting()) return false;
-    if (d->posts.pending(Kind::step) || d->posts.pending(Kind::command)) return false;
+    if (d->posts.pending(Kind::step) || d->posts.pending(Kind::command) || d->posts.pending(Kind::pass)) return false;
     // A stopped loop starts no pass once its replay has settled: the
     // settling counts only for what waits for the board to rest.
     return !d->simulating || (d->paused && d->after_replay.empty());
@@ -194,6 +201,11 @@ void Mainloop::stop() {
     d->posts.cancel(LoopPosts::Kind::tick);
     d->scheduled = false;
     d->posts.cancel(LoopPosts::Kind::command);
+    d->posts.cancel(LoopPosts::Kind::pass);
+    // The boundary pass's tap taps all the same lifted now: nothing waits for it.
+    if (platform::main_queue().is_main_thread() && d->boundary_tap != 0 && d->replay_down == d->boundary_tap) {
+        TouchProcess::get().end_now();
+    }
 }
 
 void Mainloop::next() {
@@ -210,7 +222,9 @@ void Mainloop::frame_move() {
         tip(kStatusNotGame);
         return;
     }
-    if (!d->paused && !d->simulating && !d->touching && !g_app_settings.window_shown && !d->work.running()) {
+    // A boundary pass whose tap and job are yet to come is under way too.
+    const bool pass_under_way = d->work.running() || d->posts.pending(LoopPosts::Kind::pass);
+    if (!d->paused && !d->simulating && !d->touching && !g_app_settings.window_shown && !pass_under_way) {
         tip(kStatusDecoding);
         const std::uint64_t generation = d->pass_generation;
         queue_pass([this, generation] { do_frame_move(generation); }, 0.016);
@@ -240,7 +254,11 @@ void Mainloop::do_frame_move(std::uint64_t generation) {
 }
 
 void Mainloop::set_solution(const Solution& route) {
-    with_state([this, route] { d->solution = route; });
+    with_state([this, route] {
+        d->solution = route;
+        // Planned on the board the simulator read.
+        d->solution_game = d->board_game;
+    });
 }
 
 cv::Mat Mainloop::screenshot() const {
@@ -261,15 +279,32 @@ void Mainloop::on_ended_simulate(const Point&) {
     d->touching = false;
     d->replay_down = 0;
     // A replay cut before the finger left its first point played nothing.
-    if (TouchProcess::get().done == 0 && !d->replaying.empty()) withdraw(d->replaying);
-    d->replaying.clear();
+    if (TouchProcess::get().done == 0 && d->replaying) withdraw(*d->replaying);
+    d->replaying.reset();
     replay_over();
 }
 
-void Mainloop::on_alert_dimiss() {}
+void Mainloop::on_alert_dimiss() {
+    d->confirming.reset();
+}
 
 void Mainloop::on_alert_confirm() {
-    simulate(1.5);
+    // The confirmed result is replayed on the app it was planned for, and
+    // withdrawn at once when that app is no longer in front.
+    if (auto result = std::exchange(d->confirming, std::nullopt)) {
+        result->number = ++d->results_handed;
+        result->confirmed = true;
+        d->signals.planned(*result);
+        with_state([this, result = *result] {
+            if (game_in_front(result.game)) {
+                replay(result, kConfirmedReplayDelay);
+            } else {
+                withdraw(result);
+            }
+        });
+        return;
+    }
+    simulate(kConfirmedReplayDelay);
 }
 
 void Mainloop::on_alert_cancel() {

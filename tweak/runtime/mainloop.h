@@ -2,6 +2,7 @@
 
 #include "qn/struct/basic-types.h"
 #include "tweak/runtime/loop-posts.h"
+#include "tweak/runtime/planned-route.h"
 #include "tweak/model/game-board.h"
 #include "tweak/model/solution.h"
 
@@ -72,7 +73,8 @@ public:
     // One pass, whatever the loop's state; nothing more while the pass of
     // the last Once, with no stop since, is planning or replaying.
     void start_once();
-    // Ends the loop and makes every pass, search and result in flight stale.
+    // Ends the loop and makes every pass, search and result in flight stale;
+    // a boundary pass's tap and job yet to come are dropped.
     void stop();
     // Replays `solution` after `delay` seconds, or withdraws it with a tip
     // when it cannot be played then.
@@ -85,7 +87,10 @@ public:
     // the shared state.
     void analysis();
 
-    // Fixed routes and the special planners.
+    // What the loop tells of its results; connect on the main queue.
+    RouteSignals& route_signals();
+
+    // Fixed routes and the special planners, for the app in front.
     void question_planning();
     void smoke_planning();
     void test_planning();
@@ -113,8 +118,9 @@ private:
     bool executable() const;
     void do_frame_move(std::uint64_t generation);
 
-    // Recognition.
-    bool analysis_board(GameBoard& board, std::uint32_t attempt);
+    // Recognition. Says the process whose screen was read: 0 when none was
+    // in front, or the screens read were not all of one.
+    int analysis_board(GameBoard& board, std::uint32_t attempt);
     bool should_next_analysis_board(const GameBoard& board, std::uint32_t attempt) const;
 
     // Normal planning and the result.
@@ -122,7 +128,9 @@ private:
     void do_normal_planning(std::uint64_t index);
     bool delay_double_analysis(std::uint64_t index);
     Solution algorithm_solution(const GameBoard& board, std::uint64_t index);
-    bool valid_soultion_match_board(std::uint64_t index);
+    // The board read once more after planning, against the planned one.
+    enum class Recheck { same, changed, stopped };
+    Recheck valid_soultion_match_board(std::uint64_t index);
     void on_planning_begin();
     void on_planning_path_success();
     void on_planning_interrupt();
@@ -131,18 +139,27 @@ private:
     // as played).
     bool on_delay_simulate(const Solution& route);
     void on_delay_simulate_finish();
-    // The route handed to simulate, planned on `planned`: replayed, or
-    // withdrawn when it cannot be played now.
-    void replay_or_withdraw(const Solution& route, const Overlay& planned);
+    // Hands `route` to the replay after `delay` seconds.
+    void replay(const PlannedRoute& route, double delay);
+    // Replays the route handed over, or withdraws it when it cannot be
+    // played now.
+    void replay_or_withdraw(const PlannedRoute& route);
     // Runs what waited for the replay once none is scheduled or under way.
     void replay_over();
-    void withdraw(const std::string& combo_line);
+    void withdraw(const PlannedRoute& route);
+    // Whether the process is the app in front.
+    static bool game_in_front(int game);
+    // The process in front now.
+    static int front_game();
 
-    // TOS modes.
+    // TOS modes. Those planned for a pass's board are for the app it was read from.
     void do_frame_move_tos();
+    void question_planning(int game);
+    void boundary_breaking_planning(int game);
     void do_boundary_breaking_planning(std::uint64_t index);
-    // Its planning, inside the job's settings bracket with the game stopped.
-    void plan_boundary_breaking(std::uint64_t index);
+    // Its planning, inside the job's settings bracket with the game stopped;
+    // false when a stop made it stale before it showed anything.
+    bool plan_boundary_breaking(std::uint64_t index);
     void add_3_rows_mode_board_planning();
     void dragonary_craft_pattern_of_connection_planning();
     void dragonary_spell_of_destruction_planning();
@@ -153,8 +170,9 @@ private:
     // The common body of the three Dragonary Craft jobs.
     using DragonarySolver = Solution (VHAlgorithmContent::*)(const GameBoard&, std::uint64_t);
     void do_dragonary_craft_planning(std::uint64_t index, DragonarySolver solver);
-    // Makes `route` the solution and replays it after the fixed routes' delay.
-    void play_fixed_route(const Solution& route);
+    // Makes `route` the solution for `game` and replays it after the fixed
+    // routes' delay.
+    void play_fixed_route(const Solution& route, int game);
 
     // Replanning while the finger is down.
     void on_begin_simulate(const Point& point);

@@ -1,6 +1,7 @@
 #include "tweak/runtime/touch-process.h"
 
 #include "qn/fundamental/utility.h"
+#include "qn/jailbreak/system.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/touch-sender.h"
@@ -39,6 +40,7 @@ bool TouchProcess::simulate(int, jailbreak::SimulateTouch::event_t type, const P
 
 void TouchProcess::run(const Point& point) {
     TouchSender::instance().will_begin_simulate_signal(point);
+    game = jailbreak::System::instance().application_pid();
     touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
     if (g_game_settings.game_type == GameType::PAD) {
         fundamental::system::sleep(kPadStartPause);
@@ -78,7 +80,8 @@ void TouchProcess::frame_move() {
         }
     }
 
-    if (Application::instance().on_appliction() && !g_app_settings.window_shown) {
+    const bool same_game = jailbreak::System::instance().application_pid() == game;
+    if (Application::instance().on_appliction() && same_game && !g_app_settings.window_shown) {
         last = event;
         // After a replacement the front is the new route's first event, at
         // the finger's cell; an empty replacement leaves nothing to drop.
@@ -87,9 +90,18 @@ void TouchProcess::frame_move() {
         fundamental::system::perform([] { TouchProcess::get().frame_move(); }, step_after(event));
         return;
     }
-    // The game left the front or a window covers it.
+    // The game left the front, another took its place, or a window covers it.
     delay_ended(event);
     sender.ended_simulate_signal(event.point);
+    reset();
+}
+
+void TouchProcess::end_now() {
+    if (!running) return;
+    // Before its first step the finger is where the replay put it down.
+    const Point point = done == 0 && !queue.empty() ? queue.front().point : last.point;
+    simulate(0, jailbreak::SimulateTouch::lifted, point);
+    TouchSender::instance().ended_simulate_signal(point);
     reset();
 }
 

@@ -31,11 +31,16 @@ public:
     void frame_move();
     // Lifts the finger at the event's point after its delay.
     void delay_ended(const TouchEvent& event);
+    // Ends a replay whose lift is not yet scheduled now: the finger lifts
+    // where it is and the end signal comes (main queue).
+    void end_now();
     // The point of the last queued event, (0, 0) when none is queued.
     Point lastpos() const;
     bool simulate(int unused, jailbreak::SimulateTouch::event_t type, const Point& point);
 
     std::int32_t touch_id = -1;
+    // The app in front when the finger went down: the replay plays on it only.
+    std::int32_t game = 0;
     bool running = false;
     // Events replayed since the last reset.
     std::uint32_t done = 0;

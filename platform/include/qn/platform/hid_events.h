@@ -16,6 +16,8 @@ inline constexpr std::uint32_t kMaskRange = 0x01;
 inline constexpr std::uint32_t kMaskTouch = 0x02;
 inline constexpr std::uint32_t kMaskPosition = 0x04;
 inline constexpr std::uint32_t kMaskIdentity = 0x20;
+// With a finger's lift: the touch ends without acting, as a cancelled one.
+inline constexpr std::uint32_t kMaskCancel = 0x80;
 
 inline constexpr std::uint32_t kTransducerFinger = 2;
 
