@@ -69,6 +69,7 @@ void EmulatedGame::finger_up() {
 
 void EmulatedGame::catch_up_and_take(const Taken& taken) {
     std::lock_guard lock(mutex_);
+    if (taken.touch == Touch::down) touches_.push_back(taken.number);
     catch_up();
     take(taken);
 }
@@ -153,6 +154,11 @@ std::vector<TurnResult> EmulatedGame::turns() {
     std::lock_guard lock(mutex_);
     catch_up();
     return game_.turns();
+}
+
+std::vector<std::uint64_t> EmulatedGame::touches() const {
+    std::lock_guard lock(mutex_);
+    return touches_;
 }
 
 Stage EmulatedGame::stage() {

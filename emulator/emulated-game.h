@@ -43,6 +43,9 @@ public:
     // Nothing falling, no rune held, no touch held back.
     bool at_rest();
     std::vector<TurnResult> turns();
+    // The numbers of the fingers that came down on it, in order, whether
+    // or not they picked a rune up.
+    std::vector<std::uint64_t> touches() const;
     Stage stage();
     int refused_moves();
 
@@ -74,6 +77,7 @@ private:
     std::optional<Point> finger_;
     // What the finger did while the game was stopped.
     std::vector<Taken> held_back_;
+    std::vector<std::uint64_t> touches_;
 };
 
 } // namespace qn::emulator

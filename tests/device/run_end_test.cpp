@@ -7,7 +7,10 @@
 #include "emulator/qn-device/run-end.h"
 #include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
+#include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
+#include "qn/platform/process.h"
+#include "qn/platform/services.h"
 #include "tweak/model/cursor.h"
 #include "tweak/runtime/touch-process.h"
 #include "tweak/runtime/touch-sender.h"
@@ -22,6 +25,13 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace qn {
+// Messages give a point's coordinates.
+void PrintTo(const Point& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+} // namespace qn
 
 namespace {
 
@@ -440,6 +450,138 @@ INSTANTIATE_TEST_SUITE_P(
         Leaving{"SmokeRoute", Scenario::normal, function_page("Smoke Clean (PAD)"),
                 [](const DeviceSession&, std::size_t from) { return find_tip("Smoke planning...", from).has_value(); },
                 "launch jp.gungho.pad\n", nullptr}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The system's touches as the touchscreen takes them.
+enum class Sent { down, move, lift };
+
+// The emulated device's touchscreen, and a person who brings another app
+// to the front once the system's touches so far call for it: at once,
+// within the replay's main-queue step as no script can, or right after it.
+class LeavingAtATouch final : public platform::hid::EventSystem {
+public:
+    using When = bool (*)(const std::vector<Sent>& sent);
+    using Leave = void (*)(DeviceShell& shell);
+
+    LeavingAtATouch(EmulatedDevice& device, When when, bool after_the_step, Leave leave)
+        : device_(device), when_(when), after_the_step_(after_the_step), leave_(leave) {}
+
+    bool can_set_sender_id() override { return true; }
+    bool dispatch(const platform::hid::DigitizerEvent& event) override {
+        const bool dispatched = device_.touchscreen.dispatch(event);
+        const platform::hid::FingerEvent& finger = event.fingers.front();
+        const bool down = (event.event_mask & platform::hid::kMaskIdentity) != 0;
+        sent_.push_back(!finger.touch ? Sent::lift : down ? Sent::down : Sent::move);
+        if (finger.touch && !left_) {
+            const platform::Screen screen = device_.shell.screen();
+            finger_ = Point(finger.x * screen.width, finger.y * screen.height);
+        }
+        if (!called_ && when_(sent_)) {
+            called_ = true;
+            if (after_the_step_) {
+                platform::main_queue().post([this] { bring_another_app(); });
+            } else {
+                bring_another_app();
+            }
+        }
+        return dispatched;
+    }
+    std::unique_ptr<platform::Subscription> register_event_callback(platform::hid::EventCallback callback) override {
+        return device_.touchscreen.register_event_callback(std::move(callback));
+    }
+
+    bool left() const { return left_; }
+    // Where the system last put its finger, down or moving, before the
+    // other app came to the front.
+    Point finger() const { return finger_; }
+
+private:
+    void bring_another_app() {
+        leave_(device_.shell);
+        left_ = true;
+    }
+
+    EmulatedDevice& device_;
+    const When when_;
+    const bool after_the_step_;
+    const Leave leave_;
+    std::vector<Sent> sent_;
+    bool called_ = false;
+    bool left_ = false;
+    Point finger_;
+};
+
+struct LeavingMidReplay {
+    const char* name;
+    GameType game;
+    LeavingAtATouch::When when;
+    bool after_the_step;
+    LeavingAtATouch::Leave leave;
+    const char* said;
+};
+
+void PrintTo(const LeavingMidReplay& leaving, std::ostream* out) {
+    *out << leaving.name;
+}
+
+// PAD's replay starts with a tap: the person acts as its finger lifts, in
+// the pause before the finger comes down again.
+bool start_tap_lifted(const std::vector<Sent>& sent) {
+    return sent == std::vector<Sent>{Sent::down, Sent::lift};
+}
+
+bool third_step_made(const std::vector<Sent>& sent) {
+    return std::count(sent.begin(), sent.end(), Sent::move) == 3;
+}
+
+void launch_another_game(DeviceShell& shell) {
+    shell.launch(shell.front_game()->type() == GameType::TOS ? GameType::PAD : GameType::TOS);
+}
+
+void launch_the_game_again(DeviceShell& shell) {
+    const GameType game = shell.front_game()->type();
+    shell.signal(shell.front_application()->pid, platform::ProcessSignal::kill);
+    shell.launch(game);
+}
+
+class TheGameLeavingDuringItsReplay : public TheRunsEnd, public ::testing::WithParamInterface<LeavingMidReplay> {};
+
+// Once another app is in front of the game the replay's finger went down
+// on, the replay sends nothing but the finger's lift: the app in front gets
+// no touch, the finger lifts where it was, and the round is not played.
+TEST_P(TheGameLeavingDuringItsReplay, LeavesWhatIsInFrontUntouched) {
+    const LeavingMidReplay& leaving = GetParam();
+    start(leaving.game, SessionOptions{.rounds = 1});
+    const std::shared_ptr<EmulatedGame> planned_for = shell().front_game();
+    LeavingAtATouch person(*device, leaving.when, leaving.after_the_step, leaving.leave);
+    const platform::ScopedServices touchscreen({.hid_event_system = &person});
+    ASSERT_TRUE(keep_running_until([&] { return person.left() && !TouchProcess::get().running; }, 120))
+        << ::testing::PrintToString(said);
+    // Nothing more of the loop: the app in front has no round of its own.
+    Mainloop::instance().stop();
+    const std::shared_ptr<EmulatedGame> in_front = shell().front_game();
+    ASSERT_TRUE(in_front);
+    ASSERT_NE(in_front, planned_for);
+    act("wait 5\n");
+
+    EXPECT_THAT(in_front->touches(), IsEmpty()) << "the replay touched the app in front";
+    EXPECT_TRUE(in_front->turns().empty());
+    ASSERT_EQ(session->rounds().size(), 1u);
+    const Round& round = session->rounds().front();
+    EXPECT_TRUE(round.unplayed);
+    ASSERT_FALSE(round.finger.empty());
+    EXPECT_EQ(round.finger.back(), person.finger()) << "the finger went on after the app came to the front";
+    EXPECT_THAT(said, Contains(leaving.said));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, TheGameLeavingDuringItsReplay,
+    ::testing::Values(LeavingMidReplay{"AnotherGameAsPadsStartTapLifts", GameType::PAD, start_tap_lifted, false,
+                                       launch_another_game, "round 1 not played: the replay was cut"},
+                      LeavingMidReplay{"PadLaunchedAgainAsItsStartTapLifts", GameType::PAD, start_tap_lifted, false,
+                                       launch_the_game_again, "round 1 not played: the game ended"},
+                      LeavingMidReplay{"AnotherGameAfterTheDragsThirdStep", GameType::TOS, third_step_made, true,
+                                       launch_another_game, "round 1 not played: the replay was cut"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 } // namespace

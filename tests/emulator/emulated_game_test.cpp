@@ -5,6 +5,7 @@
 #include "qn/platform/hid_events.h"
 #include "qn/platform/services.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,7 @@ TEST_F(GameTest, EachTurnCarriesTheNumberOfTheTouchThatMadeIt) {
     EXPECT_EQ(game->turns().front().touch, heard[0].number);
     EXPECT_TRUE(heard[4].synthetic);
     EXPECT_EQ(heard[4].number, heard[0].number + 1) << "the next finger down, the next number";
+    EXPECT_EQ(game->touches(), (std::vector<std::uint64_t>{heard[0].number, heard[4].number}));
 }
 
 // As on the phone, an app that leaves the front loses its fingers: its game

@@ -45,6 +45,7 @@ public:
     bool dispatch(const hid::DigitizerEvent& event) override {
         const char* phase = event.event_mask == 0x23 ? "down" : event.event_mask == 0x04 ? "move" : "up";
         lines.push_back(line(phase, {event.x * kWidth, event.y * kHeight}, now_()));
+        if (then) then(lines.back());
         return true;
     }
     std::unique_ptr<platform::Subscription> register_event_callback(hid::EventCallback) override {
@@ -52,6 +53,8 @@ public:
     }
 
     Lines lines;
+    // What the person does as each event lands, told its line.
+    std::function<void(const std::string& line)> then;
 
 private:
     std::function<double()> now_;
@@ -97,6 +100,20 @@ protected:
         env.device.change([](SimulatedDevice::State& s) {
             s.front = SimulatedDevice::Application{412, "com.madhead.tos", "/var/mobile/Containers/Data/Application/0A1B"};
         });
+    }
+
+    // What takes the game's place in front: no app, another game, or the
+    // same game launched again as a new process.
+    static std::vector<std::function<void(SimulatedDevice::State&)>> leavings() {
+        return {
+            [](SimulatedDevice::State& s) { s.front.reset(); },
+            [](SimulatedDevice::State& s) {
+                s.front = SimulatedDevice::Application{413, "jp.gungho.pad", "/var/mobile/Containers/Data/Application/0A1C"};
+            },
+            [](SimulatedDevice::State& s) {
+                s.front = SimulatedDevice::Application{414, "com.madhead.tos", "/var/mobile/Containers/Data/Application/0A1B"};
+            },
+        };
     }
 
     double now() const { return env.time.now_seconds() - origin; }
@@ -241,27 +258,49 @@ TEST_F(TouchReplayTest, AnEmptyReplacementEndsTheReplayWithoutAnotherStep) {
     EXPECT_TRUE(TouchProcess::get().queue.empty());
 }
 
+// Under a window the finger lifts where the step put it; once the game has
+// left the front no touch but the lift follows, where the finger is.
 TEST_F(TouchReplayTest, TheReplayAbortsWhenAWindowIsShownOrTheGameLeaves) {
-    const std::function<void()> interruptions[] = {
-        [] { g_app_settings.window_shown = true; },
-        [this] { env.device.change([](SimulatedDevice::State& s) { s.front.reset(); }); },
-        // Another game, not the one the finger went down on.
-        [this] {
-            env.device.change([](SimulatedDevice::State& s) {
-                s.front = SimulatedDevice::Application{413, "jp.gungho.pad", "/var/mobile/Containers/Data/Application/0A1C"};
-            });
-        },
+    const Lines under_the_window = {"down 10.0,20.0 @0.000", "move 10.0,20.0 @0.020", "move 30.0,40.0 @0.120",
+                                    "move 50.0,60.0 @0.220", "up 50.0,60.0 @0.320"};
+    const Lines game_gone = {"down 10.0,20.0 @0.000", "move 10.0,20.0 @0.020", "move 30.0,40.0 @0.120",
+                             "up 30.0,40.0 @0.220"};
+    struct Case {
+        std::function<void()> interrupt;
+        Lines touched;
+        std::string ended;
     };
-    for (const auto& interrupt : interruptions) {
+    std::vector<Case> cases = {{[] { g_app_settings.window_shown = true; }, under_the_window, "ended 50.0,60.0 @0.220"}};
+    for (const auto& leave : leavings())
+        cases.push_back({[this, leave] { env.device.change(leave); }, game_gone, "ended 30.0,40.0 @0.220"});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
         restart_recording();
         TouchSender::instance().simulate({{10, 20}, {30, 40}, {50, 60}, {70, 80}}, 2.0f, 0.075f);
         env.time.advance(0.15);
-        interrupt();
+        cases[i].interrupt();
         finish();
-        EXPECT_EQ(touches.lines, (Lines{"down 10.0,20.0 @0.000", "move 10.0,20.0 @0.020", "move 30.0,40.0 @0.120",
-                                        "move 50.0,60.0 @0.220", "up 50.0,60.0 @0.320"}));
-        EXPECT_EQ(signals.back(), "ended 50.0,60.0 @0.220");
+        EXPECT_EQ(touches.lines, cases[i].touched);
+        EXPECT_EQ(signals.back(), cases[i].ended);
         g_app_settings.window_shown = false;
+        put_game_in_front();
+    }
+}
+
+// The game leaves during PAD's start tap: the finger does not come down
+// again on what is in front, and the first step ends the replay.
+TEST_F(TouchReplayTest, APadReplayWhoseGameLeavesDuringItsStartTapTouchesNothingMore) {
+    g_game_settings.game_type = GameType::PAD;
+    for (const auto& leave : leavings()) {
+        restart_recording();
+        touches.then = [this, leave](const std::string& line) {
+            if (line.starts_with("up ")) env.device.change(leave);
+        };
+        TouchSender::instance().simulate({{10, 20}, {30, 40}, {50, 60}}, 2.0f, 0.075f);
+        touches.then = {};
+        finish();
+        EXPECT_EQ(touches.lines, (Lines{"down 10.0,20.0 @0.000", "up 10.0,20.0 @0.250"}));
+        EXPECT_EQ(signals, (Lines{"will_begin 10.0,20.0 @0.000", "ended 10.0,20.0 @0.520"}));
         put_game_in_front();
     }
 }

@@ -46,7 +46,9 @@ void TouchProcess::run(const Point& point) {
         fundamental::system::sleep(kPadStartPause);
         simulate(0, jailbreak::SimulateTouch::lifted, point);
         fundamental::system::sleep(kPadStartPause);
-        touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
+        // Another app may have come to the front meanwhile: the finger stays
+        // up, and the first step ends the replay.
+        if (on_its_game()) touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
     }
     for (auto& event : queue) event.touch_id = touch_id;
     running = true;
@@ -69,6 +71,12 @@ void TouchProcess::frame_move() {
         }
     }
 
+    // Not a touch more once the game the finger went down on has left the
+    // front: what is there now is not what the route was planned for.
+    if (!on_its_game()) {
+        end_now();
+        return;
+    }
     const TouchEvent event = queue.front();
     simulate(0, jailbreak::SimulateTouch::touching, event.point);
     if (queue.size() == 1) {
@@ -80,8 +88,7 @@ void TouchProcess::frame_move() {
         }
     }
 
-    const bool same_game = jailbreak::System::instance().application_pid() == game;
-    if (Application::instance().on_appliction() && same_game && !g_app_settings.window_shown) {
+    if (!g_app_settings.window_shown) {
         last = event;
         // After a replacement the front is the new route's first event, at
         // the finger's cell; an empty replacement leaves nothing to drop.
@@ -90,7 +97,7 @@ void TouchProcess::frame_move() {
         fundamental::system::perform([] { TouchProcess::get().frame_move(); }, step_after(event));
         return;
     }
-    // The game left the front, another took its place, or a window covers it.
+    // A window covers the game: the finger lifts under it, where this step put it.
     delay_ended(event);
     sender.ended_simulate_signal(event.point);
     reset();
@@ -103,6 +110,10 @@ void TouchProcess::end_now() {
     simulate(0, jailbreak::SimulateTouch::lifted, point);
     TouchSender::instance().ended_simulate_signal(point);
     reset();
+}
+
+bool TouchProcess::on_its_game() const {
+    return Application::instance().on_appliction() && jailbreak::System::instance().application_pid() == game;
 }
 
 void TouchProcess::delay_ended(const TouchEvent& event) {

@@ -39,7 +39,7 @@ public:
     bool simulate(int unused, jailbreak::SimulateTouch::event_t type, const Point& point);
 
     std::int32_t touch_id = -1;
-    // The app in front when the finger went down: the replay plays on it only.
+    // The app in front when the finger went down: the replay touches it only.
     std::int32_t game = 0;
     bool running = false;
     // Events replayed since the last reset.
@@ -55,6 +55,8 @@ public:
 
 private:
     TouchProcess() = default;
+    // Whether the app the finger went down on is still the game in front.
+    bool on_its_game() const;
 };
 
 } // namespace qn
