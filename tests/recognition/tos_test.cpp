@@ -218,32 +218,47 @@ TEST_F(TOSTest, TemplateThatDoesNotDecodeIsDroppedWithALogLine) {
 TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
     const std::vector<test::KeyRune> keys = test::read_template_keys();
     const std::string blob = opencv::cv2str(cell_picture(1));
-    // The first `full` keys with 64 templates each, then the next with `last`.
-    const auto archive = [&](std::size_t full, std::size_t last) {
+    // The first `full` keys with 64 templates each, then the next with
+    // `last` of `size`.
+    const auto archive = [&](std::size_t full, std::size_t last, cv::Size size) {
         nlohmann::json document = nlohmann::json::object();
         for (std::size_t i = 0; i <= full; ++i) {
             nlohmann::json* node = &document;
             for (const std::string& part : fundamental::string::split(keys[i].key, '.')) node = &(*node)[part];
-            (*node)["array"] = std::vector<std::string>(i < full ? opencv::kMaxTemplatesPerKey : last, blob);
+            (*node)["array"] = i < full ? std::vector<std::string>(opencv::kMaxTemplatesPerKey, blob)
+                                        : std::vector<std::string>(last, opencv::cv2str(cv::Mat(size, CV_8UC4, cv::Scalar::all(9))));
         }
         std::ofstream(bundle.file("tos.json")) << document.dump();
     };
+    const std::string first = "image archive key tos.runes.normal.water_ex";
+    const cv::Size cell(8, 8);
     const struct {
         const char* name;
-        std::size_t full, last, taken;
+        std::size_t full, last;
+        cv::Size size;
+        std::size_t taken;
         std::string line; // empty: none
     } cases[] = {
-        {"a key at its cap", 0, 64, 64, ""},
-        {"a key past it", 0, 65, 0,
-         "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
-        {"the archive at its cap", 31, 64, 2048, ""},
-        {"one template past it", 32, 1, 2048,
+        {"a key at its cap", 0, 64, cell, 64, ""},
+        {"a key past it", 0, 65, cell, 0, first + " holds 65 templates, more than the 64 a key may hold: refused"},
+        {"the archive at its cap", 31, 64, cell, 2048, ""},
+        {"one template past it", 32, 1, cell, 2048,
          "image archive key " + keys[32].key +
              " holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: refused"},
+        {"a template as wide as a template may be", 0, 1, {256, 1}, 1, ""},
+        {"a template wider", 0, 1, {257, 1}, 0,
+         first + " holds a template of 257x1 pixels, more than the 256 a side a template may have: refused"},
+        {"a template higher", 0, 1, {1, 257}, 0,
+         first + " holds a template of 1x257 pixels, more than the 256 a side a template may have: refused"},
+        {"the archive at its pixels", 0, 2, {256, 256}, 2, ""},
+        {"pixels past them", 1, 2, {256, 256}, 64,
+         "image archive key " + keys[1].key +
+             " holds 2 templates of 131072 pixels, past the 131072 pixels an archive may hold in all after the 4096 "
+             "before it: refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        archive(c.full, c.last);
+        archive(c.full, c.last, c.size);
         env.log.clear();
         const auto analysis = std::make_shared<TOSRuneAnalysis>(GameType::TOS);
         EXPECT_EQ(analysis->templates(), c.taken);
