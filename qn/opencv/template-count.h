@@ -13,12 +13,12 @@ namespace qn::opencv {
 // of the keys it consults, the cell resized to the template's size first,
 // so the templates an archive gives are counted as they are taken: at most
 // kMaxTemplatesPerKey under one key and kMaxTemplates in all, none wider or
-// higher than kMaxTemplateSide, and kMaxTemplatePixels in all. The system's
-// archive holds one 8 by 8 template a key, 170 in all; the largest cell a
-// screen class cuts is 209 pixels wide (and is matched at 8 by 8).
+// higher than kMaxTemplateSide, and kMaxTemplatePixels in all. Every cell
+// is matched at 8 by 8, whatever the screen class; the system's archive
+// holds one 8 by 8 template a key, 170 in all.
 constexpr std::size_t kMaxTemplatesPerKey = 64;
 constexpr std::size_t kMaxTemplates = 2048;
-constexpr int kMaxTemplateSide = 256;
+constexpr int kMaxTemplateSide = 32;
 // As many pixels as kMaxTemplates templates of 8 by 8.
 constexpr std::size_t kMaxTemplatePixels = kMaxTemplates * 8 * 8;
 

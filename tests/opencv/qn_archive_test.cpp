@@ -110,26 +110,26 @@ TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
 
 // What recognition would refuse of an archive, verify names: a key past
 // 64 templates, or one that brings the archive past 2048 in all, a template
-// past 256 pixels a side, or pixels past 131072 in all.
+// past 32 pixels a side, or pixels past 131072 in all.
 TEST_F(QnArchiveTest, VerifyNamesTheKeyPastATemplateCap) {
-    const std::string blob = "\"AQABABgABAAAAAECAwA=\""; // 1 by 1, 8-bit R, G, B, padding
-    // Keys "a00", "a01", ... with `count` templates each, then "b" with
-    // `last` of `size`, grey.
+    // Keys "a00", "a01", ... with `count` grey templates of `size` each,
+    // then "b" with `last`.
     const auto archive = [&](int keys, int count, int last, cv::Size size) {
+        const std::string blob = "\"" + qn::opencv::cv2str(cv::Mat(size, CV_8UC1, cv::Scalar(5))) + "\"";
         std::string text = "{";
-        const auto entry = [&](const std::string& key, int templates, const std::string& element) {
+        const auto entry = [&](const std::string& key, int templates) {
             text += "\"" + key + "\": {\"array\": [";
-            for (int i = 0; i < templates; ++i) text += (i > 0 ? "," : "") + element;
+            for (int i = 0; i < templates; ++i) text += (i > 0 ? "," : "") + blob;
             text += "]},";
         };
-        for (int k = 0; k < keys; ++k)
-            entry(std::string("a") + static_cast<char>('0' + k / 10) + static_cast<char>('0' + k % 10), count, blob);
-        entry("b", last, "\"" + qn::opencv::cv2str(cv::Mat(size, CV_8UC1, cv::Scalar(5))) + "\"");
+        for (int k = 0; k < keys; ++k) entry(std::string("a") + static_cast<char>('0' + k / 10) + static_cast<char>('0' + k % 10), count);
+        entry("b", last);
         text.back() = '}';
         return file("caps.json", text).string();
     };
     const cv::Size pixel(1, 1);
-    const std::string side_past = " pixels, more than the 256 a side a template may have: refused\n"
+    const cv::Size widest(32, 32);
+    const std::string side_past = " pixels, more than the 32 a side a template may have: refused\n"
                                   "all templates decode, 1 key is refused\n";
     const struct {
         const char* name;
@@ -146,13 +146,13 @@ TEST_F(QnArchiveTest, VerifyNamesTheKeyPastATemplateCap) {
         {"past it", 32, 64, 1, pixel, 1,
          "image archive key b holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: "
          "refused\nall templates decode, 1 key is refused\n"},
-        {"a template as high as a template may be", 0, 0, 1, {1, 256}, 0, "all templates decode\n"},
-        {"a template higher", 0, 0, 1, {1, 257}, 1, "image archive key b holds a template of 1x257" + side_past},
-        {"a template wider", 0, 0, 1, {257, 1}, 1, "image archive key b holds a template of 257x1" + side_past},
-        {"the archive at its pixels", 0, 0, 2, {256, 256}, 0, "all templates decode\n"},
-        {"pixels past them", 1, 64, 2, {256, 256}, 1,
-         "image archive key b holds 2 templates of 131072 pixels, past the 131072 pixels an archive may hold in all "
-         "after the 64 before it: refused\nall templates decode, 1 key is refused\n"},
+        {"a template as high as a template may be", 0, 0, 1, {1, 32}, 0, "all templates decode\n"},
+        {"a template higher", 0, 0, 1, {1, 33}, 1, "image archive key b holds a template of 1x33" + side_past},
+        {"a template wider", 0, 0, 1, {33, 1}, 1, "image archive key b holds a template of 33x1" + side_past},
+        {"the archive at its pixels", 1, 64, 64, widest, 0, "all templates decode\n"},
+        {"one pixel past them", 2, 64, 1, widest, 1,
+         "image archive key b holds 1 template of 1024 pixels, past the 131072 pixels an archive may hold in all "
+         "after the 131072 before it: refused\nall templates decode, 1 key is refused\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

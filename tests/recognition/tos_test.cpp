@@ -217,21 +217,21 @@ TEST_F(TOSTest, TemplateThatDoesNotDecodeIsDroppedWithALogLine) {
 // names it, and the keys before it keep theirs.
 TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
     const std::vector<test::KeyRune> keys = test::read_template_keys();
-    const std::string blob = opencv::cv2str(cell_picture(1));
-    // The first `full` keys with 64 templates each, then the next with
-    // `last` of `size`.
+    // The first `full` keys with 64 templates of `size` each, then the next
+    // with `last`.
     const auto archive = [&](std::size_t full, std::size_t last, cv::Size size) {
+        const std::string blob = opencv::cv2str(cv::Mat(size, CV_8UC4, cv::Scalar::all(9)));
         nlohmann::json document = nlohmann::json::object();
         for (std::size_t i = 0; i <= full; ++i) {
             nlohmann::json* node = &document;
             for (const std::string& part : fundamental::string::split(keys[i].key, '.')) node = &(*node)[part];
-            (*node)["array"] = i < full ? std::vector<std::string>(opencv::kMaxTemplatesPerKey, blob)
-                                        : std::vector<std::string>(last, opencv::cv2str(cv::Mat(size, CV_8UC4, cv::Scalar::all(9))));
+            (*node)["array"] = std::vector<std::string>(i < full ? opencv::kMaxTemplatesPerKey : last, blob);
         }
         std::ofstream(bundle.file("tos.json")) << document.dump();
     };
     const std::string first = "image archive key tos.runes.normal.water_ex";
     const cv::Size cell(8, 8);
+    const cv::Size widest(32, 32);
     const struct {
         const char* name;
         std::size_t full, last;
@@ -245,15 +245,15 @@ TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
         {"one template past it", 32, 1, cell, 2048,
          "image archive key " + keys[32].key +
              " holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: refused"},
-        {"a template as wide as a template may be", 0, 1, {256, 1}, 1, ""},
-        {"a template wider", 0, 1, {257, 1}, 0,
-         first + " holds a template of 257x1 pixels, more than the 256 a side a template may have: refused"},
-        {"a template higher", 0, 1, {1, 257}, 0,
-         first + " holds a template of 1x257 pixels, more than the 256 a side a template may have: refused"},
-        {"the archive at its pixels", 0, 2, {256, 256}, 2, ""},
-        {"pixels past them", 1, 2, {256, 256}, 64,
-         "image archive key " + keys[1].key +
-             " holds 2 templates of 131072 pixels, past the 131072 pixels an archive may hold in all after the 4096 "
+        {"a template as wide as a template may be", 0, 1, {32, 1}, 1, ""},
+        {"a template wider", 0, 1, {33, 1}, 0,
+         first + " holds a template of 33x1 pixels, more than the 32 a side a template may have: refused"},
+        {"a template higher", 0, 1, {1, 33}, 0,
+         first + " holds a template of 1x33 pixels, more than the 32 a side a template may have: refused"},
+        {"the archive at its pixels", 1, 64, widest, 128, ""},
+        {"one pixel past them", 2, 1, widest, 128,
+         "image archive key " + keys[2].key +
+             " holds 1 template of 1024 pixels, past the 131072 pixels an archive may hold in all after the 131072 "
              "before it: refused"},
     };
     for (const auto& c : cases) {

@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "list    prints every key with the number of its templates\n"
     "verify  checks that every template decodes and that no key holds more\n"
     "        templates than recognition takes (64 a key, 2048 in all, none wider or\n"
-    "        higher than 256 pixels, 131072 pixels in all); exit status 1 if one does\n"
+    "        higher than 32 pixels, 131072 pixels in all); exit status 1 if one does\n"
     "        not or one does\n"
     "\n"
     "Exit status: 0 done, 1 verify found a bad template or key, 2 bad usage or input, or\n"
