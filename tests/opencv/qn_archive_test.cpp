@@ -1,4 +1,5 @@
 // qn-archive run as a user runs it, on hostile archives and pictures.
+#include "qn/opencv/blob.h"
 #include "qn/platform/image.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/picture_headers.h"
@@ -108,11 +109,13 @@ TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
 }
 
 // What recognition would refuse of an archive, verify names: a key past
-// 64 templates, or one that brings the archive past 2048 in all.
+// 64 templates, or one that brings the archive past 2048 in all, a template
+// past 32 pixels a side, or pixels past 131072 in all.
 TEST_F(QnArchiveTest, VerifyNamesTheKeyPastATemplateCap) {
-    const std::string blob = "\"AQABABgABAAAAAECAwA=\""; // 1 by 1, 8-bit R, G, B, padding
-    // Keys "a00", "a01", ... with `count` templates each, then "b" with `last`.
-    const auto archive = [&](int keys, int count, int last) {
+    // Keys "a00", "a01", ... with `count` grey templates of `size` each,
+    // then "b" with `last`.
+    const auto archive = [&](int keys, int count, int last, cv::Size size) {
+        const std::string blob = "\"" + qn::opencv::cv2str(cv::Mat(size, CV_8UC1, cv::Scalar(5))) + "\"";
         std::string text = "{";
         const auto entry = [&](const std::string& key, int templates) {
             text += "\"" + key + "\": {\"array\": [";
@@ -124,23 +127,36 @@ TEST_F(QnArchiveTest, VerifyNamesTheKeyPastATemplateCap) {
         text.back() = '}';
         return file("caps.json", text).string();
     };
+    const cv::Size pixel(1, 1);
+    const cv::Size widest(32, 32);
+    const std::string side_past = " pixels, more than the 32 a side a template may have: refused\n"
+                                  "all templates decode, 1 key is refused\n";
     const struct {
         const char* name;
-        int keys, count, last, status;
+        int keys, count, last;
+        cv::Size size;
+        int status;
         std::string out;
     } cases[] = {
-        {"a key at its cap", 0, 0, 64, 0, "all templates decode\n"},
-        {"a key past it", 0, 0, 65, 1,
+        {"a key at its cap", 0, 0, 64, pixel, 0, "all templates decode\n"},
+        {"a key past it", 0, 0, 65, pixel, 1,
          "image archive key b holds 65 templates, more than the 64 a key may hold: refused\n"
          "all templates decode, 1 key is refused\n"},
-        {"the archive at its cap", 31, 64, 64, 0, "all templates decode\n"},
-        {"past it", 32, 64, 1, 1,
+        {"the archive at its cap", 31, 64, 64, pixel, 0, "all templates decode\n"},
+        {"past it", 32, 64, 1, pixel, 1,
          "image archive key b holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: "
          "refused\nall templates decode, 1 key is refused\n"},
+        {"a template as high as a template may be", 0, 0, 1, {1, 32}, 0, "all templates decode\n"},
+        {"a template higher", 0, 0, 1, {1, 33}, 1, "image archive key b holds a template of 1x33" + side_past},
+        {"a template wider", 0, 0, 1, {33, 1}, 1, "image archive key b holds a template of 33x1" + side_past},
+        {"the archive at its pixels", 1, 64, 64, widest, 0, "all templates decode\n"},
+        {"one pixel past them", 2, 64, 1, widest, 1,
+         "image archive key b holds 1 template of 1024 pixels, past the 131072 pixels an archive may hold in all "
+         "after the 131072 before it: refused\nall templates decode, 1 key is refused\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun result = run({"verify", archive(c.keys, c.count, c.last)});
+        const ToolRun result = run({"verify", archive(c.keys, c.count, c.last, c.size)});
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_EQ(result.out, c.out);
     }

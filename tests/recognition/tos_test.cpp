@@ -217,9 +217,10 @@ TEST_F(TOSTest, TemplateThatDoesNotDecodeIsDroppedWithALogLine) {
 // names it, and the keys before it keep theirs.
 TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
     const std::vector<test::KeyRune> keys = test::read_template_keys();
-    const std::string blob = opencv::cv2str(cell_picture(1));
-    // The first `full` keys with 64 templates each, then the next with `last`.
-    const auto archive = [&](std::size_t full, std::size_t last) {
+    // The first `full` keys with 64 templates of `size` each, then the next
+    // with `last`.
+    const auto archive = [&](std::size_t full, std::size_t last, cv::Size size) {
+        const std::string blob = opencv::cv2str(cv::Mat(size, CV_8UC4, cv::Scalar::all(9)));
         nlohmann::json document = nlohmann::json::object();
         for (std::size_t i = 0; i <= full; ++i) {
             nlohmann::json* node = &document;
@@ -228,22 +229,36 @@ TEST_F(TOSTest, TemplatesPastACapAreRefusedNamingTheKey) {
         }
         std::ofstream(bundle.file("tos.json")) << document.dump();
     };
+    const std::string first = "image archive key tos.runes.normal.water_ex";
+    const cv::Size cell(8, 8);
+    const cv::Size widest(32, 32);
     const struct {
         const char* name;
-        std::size_t full, last, taken;
+        std::size_t full, last;
+        cv::Size size;
+        std::size_t taken;
         std::string line; // empty: none
     } cases[] = {
-        {"a key at its cap", 0, 64, 64, ""},
-        {"a key past it", 0, 65, 0,
-         "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
-        {"the archive at its cap", 31, 64, 2048, ""},
-        {"one template past it", 32, 1, 2048,
+        {"a key at its cap", 0, 64, cell, 64, ""},
+        {"a key past it", 0, 65, cell, 0, first + " holds 65 templates, more than the 64 a key may hold: refused"},
+        {"the archive at its cap", 31, 64, cell, 2048, ""},
+        {"one template past it", 32, 1, cell, 2048,
          "image archive key " + keys[32].key +
              " holds 1 template, past the 2048 an archive may hold in all after the 2048 before it: refused"},
+        {"a template as wide as a template may be", 0, 1, {32, 1}, 1, ""},
+        {"a template wider", 0, 1, {33, 1}, 0,
+         first + " holds a template of 33x1 pixels, more than the 32 a side a template may have: refused"},
+        {"a template higher", 0, 1, {1, 33}, 0,
+         first + " holds a template of 1x33 pixels, more than the 32 a side a template may have: refused"},
+        {"the archive at its pixels", 1, 64, widest, 128, ""},
+        {"one pixel past them", 2, 1, widest, 128,
+         "image archive key " + keys[2].key +
+             " holds 1 template of 1024 pixels, past the 131072 pixels an archive may hold in all after the 131072 "
+             "before it: refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        archive(c.full, c.last);
+        archive(c.full, c.last, c.size);
         env.log.clear();
         const auto analysis = std::make_shared<TOSRuneAnalysis>(GameType::TOS);
         EXPECT_EQ(analysis->templates(), c.taken);

@@ -35,8 +35,9 @@ constexpr const char* kUsage =
     "        a folder stands for the PNG files in it\n"
     "list    prints every key with the number of its templates\n"
     "verify  checks that every template decodes and that no key holds more\n"
-    "        templates than recognition takes (64 a key, 2048 in all); exit status 1\n"
-    "        if one does not or one does\n"
+    "        templates than recognition takes (64 a key, 2048 in all, none wider or\n"
+    "        higher than 32 pixels, 131072 pixels in all); exit status 1 if one does\n"
+    "        not or one does\n"
     "\n"
     "Exit status: 0 done, 1 verify found a bad template or key, 2 bad usage or input, or\n"
     "the output could not be written.\n";
@@ -134,7 +135,9 @@ int inspect(const fs::path& path, bool verify) {
             std::cout << shown(entry.key) << " " << templates.size() << "\n";
             return;
         }
-        if (const std::string refused = count.take(entry.key, templates.size()); !refused.empty()) {
+        std::string refused;
+        count.take(entry.key, templates, refused);
+        if (!refused.empty()) {
             std::cout << refused << "\n";
             ++refused_keys;
         }

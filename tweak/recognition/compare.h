@@ -5,6 +5,7 @@
 #include <opencv2/core/mat.hpp>
 
 #include <string>
+#include <utility>
 
 namespace qn {
 
@@ -41,6 +42,8 @@ public:
     // Decodes one archive string; a blob that does not decode leaves the
     // template empty, which matches nothing.
     explicit ImageCompare(const std::string& archive_string);
+    // A template decoded already.
+    explicit ImageCompare(cv::Mat template_image) : image(std::move(template_image)) {}
 
     // Score strictly above 0.98.
     bool operator==(const BlockTrait& trait) const override;

@@ -1,7 +1,6 @@
 // libFuzzer target: the archive reader, and the templates of a few keys
 // taken as recognition takes them, within its caps. The first line is a
 // dotted key, the rest the archive text.
-#include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
 #include "qn/opencv/template-count.h"
 
@@ -20,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive.set_json(text);
     qn::opencv::TemplateCount count;
     for (const std::string& lookup : {key, std::string("tos.pf"), std::string("tos.runes.freeze.0.dark")}) {
-        const std::vector<std::string> blobs = archive.get(lookup);
-        if (!count.take(lookup, blobs.size()).empty()) continue;
-        for (const std::string& blob : blobs) qn::opencv::str2cv(blob);
+        std::string refused;
+        for (const cv::Mat& image : count.take(lookup, archive.get(lookup), refused))
+            if (image.cols > qn::opencv::kMaxTemplateSide || image.rows > qn::opencv::kMaxTemplateSide) __builtin_trap();
     }
-    if (count.total() > qn::opencv::kMaxTemplates) __builtin_trap();
+    if (count.total() > qn::opencv::kMaxTemplates || count.pixels() > qn::opencv::kMaxTemplatePixels) __builtin_trap();
     return 0;
 }
