@@ -66,6 +66,9 @@ void ImageBinaryDeserializer::read_file(const std::string& device_path) {
         d->tree = std::move(tree);
         d->problem.clear();
     } else {
+        // The reader names where it stopped; the archive itself is named
+        // by whoever says the problem.
+        if (const std::string self = host->string() + ": "; error.starts_with(self)) error.erase(0, self.size());
         report_unusable(*host, error);
         d->problem = std::move(error);
     }

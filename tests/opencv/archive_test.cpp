@@ -212,8 +212,7 @@ TEST_F(ArchiveFileTest, AnArchiveThatIsALinkIsNeverReadAndSaidOnce) {
         fresh.set_json_decompress_file("tos.json");
         EXPECT_THAT(fresh.get("tos.pf"), IsEmpty());
     }
-    EXPECT_THAT(texts(), ElementsAre("image archive " + linked.string() + " is unusable: " + linked.string() +
-                                     ": is a symbolic link"));
+    EXPECT_THAT(texts(), ElementsAre("image archive " + linked.string() + " is unusable: is a symbolic link"));
 }
 
 TEST_F(ArchiveFileTest, QuietLoaderReadsWithoutPathLines) {

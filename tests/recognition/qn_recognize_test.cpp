@@ -129,8 +129,10 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
         const char* name;
         std::string archive;
         std::string why;
+        bool folder = false; // a folder where the archive should be
     };
     const std::vector<Case> cases = {
+        {"a folder in its place", "", "is no regular file", true},
         {"JSON too deep", std::string(300, '[') + std::string(300, ']'), "JSON nested deeper than 256 levels"},
         {"only templates that do not decode",
          R"({"tos": {"runes": {"normal": {"water_ex": {"array": ["AQ==", "not Base64", ""]}}}}})",
@@ -141,8 +143,8 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::create_directories(bundle);
-        std::ofstream(bundle / "tos.json") << c.archive;
+        std::filesystem::create_directories(c.folder ? bundle / "tos.json" : bundle);
+        if (!c.folder) std::ofstream(bundle / "tos.json") << c.archive;
         const ToolRun result = run({"--game", "TOS", picture.string()});
         std::filesystem::remove_all(root->folder() / "Library");
         EXPECT_EQ(result.status, 2);
