@@ -276,10 +276,6 @@ void DeviceSession::take(EndedUnderScreen) {
     if (round != rounds_.end() && waiting(*round)) say_unplayed(*round, "the replay was cut");
 }
 
-std::string DeviceSession::left_front(const std::shared_ptr<EmulatedGame>& game) {
-    return game && shell_.runs(game) ? "the replay was cut" : "the game ended";
-}
-
 // Each round's turn is the game's move one of its replay's touches made.
 void DeviceSession::take_turns() {
     for (std::size_t i = 0; i < rounds_.size(); ++i) {
@@ -449,13 +445,14 @@ void DeviceSession::take(const Planned& planned) {
 }
 
 // The loop did not play the result: its game left the front, or a screen
-// or another replay was in the way.
+// or another replay was in the way. Cut while its game still runs, in
+// front or behind; else the game ended.
 void DeviceSession::take(Withdrawn withdrawn) {
     const auto round = std::find_if(rounds_.begin(), rounds_.end(),
                                     [&](const Round& each) { return each.number == withdrawn.number; });
     if (round == rounds_.end() || !waiting(*round)) return;
-    const bool in_front = round->game && shell_.front_game() == round->game;
-    say_unplayed(*round, in_front ? "the replay was cut" : left_front(round->game));
+    const bool runs = round->game && shell_.runs(round->game);
+    say_unplayed(*round, runs ? "the replay was cut" : "the game ended");
 }
 
 void DeviceSession::take(ToConfirm to_confirm) {

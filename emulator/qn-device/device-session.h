@@ -197,8 +197,6 @@ private:
     void take(const ScreenTouch& touch);
     void take(EndedUnderScreen ended);
     void take_turns();
-    // Why a round of `game` will get no turn now that the game left the front.
-    std::string left_front(const std::shared_ptr<EmulatedGame>& game);
     void follow_front_game();
     void say_unplayed(Round& round, const std::string& why);
     // Whether the round waits for its replay or its turn.
