@@ -139,6 +139,10 @@ bool Application::on_appliction() const {
     return application() != GameType::NoGame;
 }
 
+bool Application::in_front(int pid) const {
+    return jailbreak::System::instance().application_pid() == pid && on_appliction();
+}
+
 void Application::backup() {
     const auto files = front_save_files("backup not support the game");
     if (!files) return;

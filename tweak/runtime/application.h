@@ -17,6 +17,8 @@ public:
     // front or it is no supported game. PAD variants are left to the layout.
     GameType application() const;
     bool on_appliction() const;
+    // Whether the process `pid` is the supported game in front.
+    bool in_front(int pid) const;
 
     // Copies the save file of the front game to its ".bak" copy. An earlier
     // copy is replaced only by a whole new one: an empty or torn save keeps

@@ -200,7 +200,7 @@ void Mainloop::withdraw(const PlannedRoute& route) {
 }
 
 bool Mainloop::game_in_front(int game) {
-    return game > 0 && front_game() == game && Application::instance().on_appliction();
+    return game > 0 && Application::instance().in_front(game);
 }
 
 int Mainloop::front_game() {

@@ -48,7 +48,7 @@ void TouchProcess::run(const Point& point) {
         fundamental::system::sleep(kPadStartPause);
         // Another app may have come to the front meanwhile: the finger stays
         // up, and the first step ends the replay.
-        if (on_its_game()) touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
+        if (Application::instance().in_front(game)) touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
     }
     for (auto& event : queue) event.touch_id = touch_id;
     running = true;
@@ -73,7 +73,7 @@ void TouchProcess::frame_move() {
 
     // Not a touch more once the game the finger went down on has left the
     // front: what is there now is not what the route was planned for.
-    if (!on_its_game()) {
+    if (!Application::instance().in_front(game)) {
         end_now();
         return;
     }
@@ -110,10 +110,6 @@ void TouchProcess::end_now() {
     simulate(0, jailbreak::SimulateTouch::lifted, point);
     TouchSender::instance().ended_simulate_signal(point);
     reset();
-}
-
-bool TouchProcess::on_its_game() const {
-    return Application::instance().on_appliction() && jailbreak::System::instance().application_pid() == game;
 }
 
 void TouchProcess::delay_ended(const TouchEvent& event) {

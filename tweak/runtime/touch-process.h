@@ -55,8 +55,6 @@ public:
 
 private:
     TouchProcess() = default;
-    // Whether the app the finger went down on is still the game in front.
-    bool on_its_game() const;
 };
 
 } // namespace qn
