@@ -144,8 +144,7 @@ void Mainloop::on_planning_path_success() {
     }
     PlannedRoute result{.number = 0, .route = solution, .board = d->board.overlay, .game = d->solution_game};
     if (!settings.planning_mode) {
-        result.number = ++d->results_handed;
-        d->signals.planned(result);
+        hand_over(result);
         tip(solution.combo_line_message());
         replay(result, kAcceptedReplayDelay);
         return;
@@ -172,6 +171,11 @@ void Mainloop::simulate(double delay) {
     with_state([this, delay] {
         replay({.number = 0, .route = d->solution, .board = d->board.overlay, .game = d->solution_game}, delay);
     });
+}
+
+void Mainloop::hand_over(PlannedRoute& result) {
+    result.number = ++d->results_handed;
+    d->signals.planned(result);
 }
 
 void Mainloop::replay(const PlannedRoute& route, double delay) {

@@ -292,9 +292,8 @@ void Mainloop::on_alert_confirm() {
     // The confirmed result is replayed on the app it was planned for, and
     // withdrawn at once when that app is no longer in front.
     if (auto result = std::exchange(d->confirming, std::nullopt)) {
-        result->number = ++d->results_handed;
         result->confirmed = true;
-        d->signals.planned(*result);
+        hand_over(*result);
         with_state([this, result = *result] {
             if (game_in_front(result.game)) {
                 replay(result, kConfirmedReplayDelay);

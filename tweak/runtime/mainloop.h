@@ -139,6 +139,8 @@ private:
     // as played).
     bool on_delay_simulate(const Solution& route);
     void on_delay_simulate_finish();
+    // Numbers the result and tells that it is handed to the replay.
+    void hand_over(PlannedRoute& result);
     // Hands `route` to the replay after `delay` seconds.
     void replay(const PlannedRoute& route, double delay);
     // Replays the route handed over, or withdraws it when it cannot be
