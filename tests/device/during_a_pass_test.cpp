@@ -22,14 +22,6 @@ constexpr double kInsideTheStabilityWait = 1;
 
 // The gesture and "Auto" once the game's launch banner has gone.
 constexpr const char* kAuto = "wait 3.5\nactivator\nwait-for Auto\ntap-title Auto\n";
-// The setting screen's Planning Mode switch.
-constexpr const char* kPlanningModeSwitch = "tap 316 391\n";
-// Seven taps on the page indicator, each page slid into view: the Function page.
-std::string to_function_page() {
-    std::string taps;
-    for (int page = 1; page <= 7; ++page) taps += "tap 303 475\nwait 0.5\n";
-    return taps;
-}
 // The quick bar's Simulate button.
 constexpr const char* kQuickBarSimulate = "tap 187 132\n";
 

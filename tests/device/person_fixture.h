@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -25,6 +26,15 @@ inline std::string device_script(const std::string& name) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The setting screen's Planning Mode switch.
+constexpr const char* kPlanningModeSwitch = "tap 316 391\n";
+// Seven taps on the page indicator, each page slid into view: the Function page.
+inline std::string to_function_page() {
+    std::string taps;
+    for (int page = 1; page <= 7; ++page) taps += "tap 303 475\nwait 0.5\n";
+    return taps;
 }
 
 class PersonTest : public EndToEndTest {
@@ -50,15 +60,20 @@ protected:
     }
 
     // The person's actions, one a line, the session watching meanwhile:
-    // empty once done, else why they stopped, naming the line.
-    std::string try_to_act(const std::string& script) {
+    // empty once done, else why they stopped, naming the line. `stopped` as
+    // for the device's actions.
+    std::string try_to_act(const std::string& script, std::function<bool()> stopped = {}) {
         std::vector<ScriptAction> actions;
         const std::string wrong = parse_script(script, actions);
         if (!wrong.empty()) return wrong;
-        ScriptRunner runner(shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); });
+        ScriptRunner runner(
+            shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); }, {},
+            std::move(stopped));
         return runner.run(actions);
     }
-    void act(const std::string& script) { ASSERT_EQ(try_to_act(script), "") << script; }
+    void act(const std::string& script, std::function<bool()> stopped = {}) {
+        ASSERT_EQ(try_to_act(script, std::move(stopped)), "") << script;
+    }
 
     // Runs the device, the session watching, until `done` holds or `seconds`
     // have passed, whether or not the session would be over.

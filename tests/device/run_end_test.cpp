@@ -5,7 +5,6 @@
 #include "tests/device/person_fixture.h"
 
 #include "emulator/qn-device/run-end.h"
-#include "emulator/qn-device/script.h"
 #include "qn/fundamental/utility.h"
 #include "qn/platform/hid_events.h"
 #include "qn/platform/main_queue.h"
@@ -180,22 +179,17 @@ class ACtrlCAtTheQuickBarsBoundaryPass : public TheRunsEnd, public ::testing::Wi
 TEST_P(ACtrlCAtTheQuickBarsBoundaryPass, StartsAndShowsNothingMoreAndEndsTheRunAtOnce) {
     const AtTheBoundaryPass& moment = GetParam();
     start_tos();
-    std::string open_the_bar = "wait 3.5\nactivator\nwait-for Auto\n";
-    for (int page = 1; page <= 7; ++page) open_the_bar += "tap 303 475\nwait 0.5\n";
-    act(open_the_bar + "wait-for QMenu\ntap-title QMenu\nwait 0.5\n");
+    act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() +
+        "wait-for QMenu\ntap-title QMenu\nwait 0.5\n");
     const auto& bar = UIHandler::instance().bridge().bar();
     ASSERT_TRUE(bar);
     const platform::ui::Rect button = bar->buttons()[5]->frame();
     const platform::ui::Point centre =
         bar->convert_to({button.x + button.width / 2, button.y + button.height / 2}, nullptr);
     const std::size_t before_the_tap = shown().size();
-    std::vector<ScriptAction> tap;
-    ASSERT_EQ(parse_script("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n", tap), "");
     // The person asks for the end while the finger is on the button, or after.
-    ScriptRunner person(
-        shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); }, {},
+    act("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n",
         [&moment] { return !moment.tap_lands; });
-    ASSERT_EQ(person.run(tap), "");
     ASSERT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
     act("wait " + std::to_string(moment.after) + "\n");
     const double interrupted = now();
@@ -351,14 +345,9 @@ TEST_F(TheRunsEnd, APassEndedBeforeItsRouteWasPlannedIsNoRound) {
     EXPECT_FALSE(session->summary().stuck);
 }
 
-// Planning Mode's switch on the setting screen.
-constexpr const char* kPlanningMode = "tap 316 391\n";
-
-std::string function_page(const std::string& title) {
-    std::string script = "wait 3.5\nactivator\nwait-for Auto\n";
-    for (int page = 1; page <= 7; ++page) script += "tap 303 475\nwait 0.5\n";
-    return script + "tap-title " + title + "\n";
-}
+// "Auto" with Planning Mode switched on.
+const std::string kAutoInPlanningMode =
+    std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningModeSwitch + "tap-title Auto\n";
 
 // Whether a tip starting with `start` was shown from `from` on.
 bool tip_starting(const std::string& start, std::size_t from) {
@@ -434,11 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Leaving{"NormalRoute", Scenario::normal, kAuto, round_planned, "kill\nlaunch com.madhead.tos\n",
                 "round 1 not played: the game ended"},
-        Leaving{"ConfirmationAnsweredOverTheGameLaunchedAgain", Scenario::normal,
-                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+        Leaving{"ConfirmationAnsweredOverTheGameLaunchedAgain", Scenario::normal, kAutoInPlanningMode, confirmation_up,
                 "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
-        Leaving{"ConfirmationAnsweredOverAnotherGame", Scenario::normal,
-                std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningMode + "tap-title Auto\n", confirmation_up,
+        Leaving{"ConfirmationAnsweredOverAnotherGame", Scenario::normal, kAutoInPlanningMode, confirmation_up,
                 "launch jp.gungho.pad\nwait 1\ntap-title OK\n", "round 1 not played: the replay was cut"},
         Leaving{"BoundaryBreakRoute", Scenario::boundary, kAuto, confirmation_up,
                 "kill\nlaunch com.madhead.tos\nwait 1\ntap-title OK\n", "round 1 not played: the game ended"},
@@ -447,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
         Leaving{"QuestionRoute", Scenario::question, kAuto,
                 [](const DeviceSession&, std::size_t from) { return find_tip("Question planning...", from).has_value(); },
                 "kill\nlaunch com.madhead.tos\n", nullptr},
-        Leaving{"SmokeRoute", Scenario::normal, function_page("Smoke Clean (PAD)"),
+        Leaving{"SmokeRoute", Scenario::normal,
+                std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() + "tap-title Smoke Clean (PAD)\n",
                 [](const DeviceSession&, std::size_t from) { return find_tip("Smoke planning...", from).has_value(); },
                 "launch jp.gungho.pad\n", nullptr}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
