@@ -140,22 +140,25 @@ std::optional<Folder> Folder::folder(std::string_view name, Missing missing, std
 
 std::optional<std::string> Folder::read_regular(std::string_view name, std::size_t max_bytes,
                                                 std::string& error) const {
-    const Descriptor file = open_regular(name, error);
+    const Descriptor file = open_no_link(name, error);
     if (file.get() < 0) return std::nullopt;
     return read_open_file(file.get(), path_ / std::string(name), max_bytes, error);
 }
 
 Descriptor Folder::open_regular(std::string_view name, std::string& error) const {
+    Descriptor file = open_no_link(name, error);
+    if (file.get() < 0) return file;
+    if (!regular_file_size(file.get(), path_ / std::string(name), std::numeric_limits<std::size_t>::max(), error))
+        return Descriptor();
+    return file;
+}
+
+Descriptor Folder::open_no_link(std::string_view name, std::string& error) const {
     if (!names_one(name, error)) return Descriptor();
     const std::string component(name);
     // Non-blocking, so that opening a pipe cannot hang before it is refused.
     Descriptor file(::openat(fd_, component.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (file.get() < 0) {
-        error = open_failure(fd_, path_ / component, component);
-        return file;
-    }
-    if (!regular_file_size(file.get(), path_ / component, std::numeric_limits<std::size_t>::max(), error))
-        return Descriptor();
+    if (file.get() < 0) error = open_failure(fd_, path_ / component, component);
     return file;
 }
 

@@ -49,6 +49,14 @@ std::unique_ptr<platform::simulated::TemporaryDeviceRoot> QnRecognizeTest::root;
 emulator::BoardScene QnRecognizeTest::scene;
 std::filesystem::path QnRecognizeTest::picture;
 
+// An archive whose normal water key holds 65 templates, one past a key's
+// cap, after the members `before` of the same family.
+std::string water_past_its_templates(const std::string& before = "") {
+    std::string archive = R"({"tos": {"runes": {"normal": {)" + before + R"("water_ex": {"array": [)";
+    for (int i = 0; i < 65; ++i) archive += std::string(i ? "," : "") + "\"AQABABgABAAAAAECAwA=\"";
+    return archive + "]}}}}}";
+}
+
 TEST_F(QnRecognizeTest, PrintsTheRenderedBoard) {
     const ToolRun text = run({"--game", "PAD", "--class", "7", picture.string()});
     EXPECT_EQ(text.status, 0) << text.err;
@@ -122,9 +130,6 @@ TEST_F(QnRecognizeTest, Errors) {
 // An archive that yields no template is refused as a missing one is.
 TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     const auto bundle = root->folder() / kBundle;
-    std::string past_its_templates = R"({"tos": {"runes": {"normal": {"water_ex": {"array": [)";
-    for (int i = 0; i < 65; ++i) past_its_templates += std::string(i ? "," : "") + "\"AQABABgABAAAAAECAwA=\"";
-    past_its_templates += "]}}}}}";
     struct Case {
         const char* name;
         std::string archive;
@@ -138,7 +143,7 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
          R"({"tos": {"runes": {"normal": {"water_ex": {"array": ["AQ==", "not Base64", ""]}}}}})",
          "no template in it decodes"},
         {"no rune templates", R"({"tos": {"pf": {"array": []}}})", "no template in it decodes"},
-        {"a key past its templates", past_its_templates,
+        {"a key past its templates", water_past_its_templates(),
          "image archive key tos.runes.normal.water_ex holds 65 templates, more than the 64 a key may hold: refused"},
     };
     for (const Case& c : cases) {
@@ -154,20 +159,12 @@ TEST_F(QnRecognizeTest, AnArchiveWithoutAUsableTemplateIsRefused) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // A key refused for its templates is said; the other keys' templates serve.
 TEST_F(QnRecognizeTest, AKeyPastItsTemplatesIsSaidAndTheOthersServe) {
     const auto bundle = root->folder() / kBundle;
-    const std::string blob = "\"AQABABgABAAAAAECAwA=\"";
-    std::string archive = R"({"tos": {"runes": {"normal": {"fire_ex": {"array": [)" + blob + "]}, " +
-                          R"("water_ex": {"array": [)";
-    for (int i = 0; i < 65; ++i) archive += (i ? "," : "") + blob;
-    archive += "]}}}}}";
     std::filesystem::create_directories(bundle);
-    std::ofstream(bundle / "tos.json") << archive;
+    std::ofstream(bundle / "tos.json")
+        << water_past_its_templates(R"("fire_ex": {"array": ["AQABABgABAAAAAECAwA="]}, )");
     const ToolRun result = run({"--game", "TOS", "--class", "7", picture.string()});
     std::filesystem::remove_all(root->folder() / "Library");
     EXPECT_EQ(result.status, 0) << result.err;

@@ -81,7 +81,7 @@ public:
     BinaryReader(std::string_view bytes, const Bounds& bounds) : bytes_(bytes), builder_(bounds) {}
 
     std::optional<Value> read(std::string& error) {
-        if (!read_trailer() || !enter(root_) || !walk()) {
+        if (!read_trailer() || !enter(trailer_.root) || !walk()) {
             error = problem_.empty() ? builder_.problem() : problem_;
             return std::nullopt;
         }
@@ -109,24 +109,21 @@ private:
     // Whether `length` bytes from `at` lie among the objects, between the
     // header and the offset table.
     bool among_objects(std::uint64_t at, std::uint64_t length) const {
-        return at >= kBinaryMagic.size() && at <= table_ && length <= table_ - at;
+        return at >= kBinaryMagic.size() && at <= trailer_.table && length <= trailer_.table - at;
     }
 
     bool read_trailer() {
         const auto trailer = plist::read_trailer(bytes_, problem_);
         if (!trailer) return false;
-        offset_width_ = trailer->offset_width;
-        reference_width_ = trailer->reference_width;
-        objects_ = trailer->objects;
-        root_ = trailer->root;
-        table_ = trailer->table;
+        trailer_ = *trailer;
         return true;
     }
 
     // The marker of an object and the count after it.
     bool object_at(std::uint64_t index, Object& object) {
-        if (index >= objects_) return refuse("a reference to object " + std::to_string(index) + " of " + std::to_string(objects_));
-        const std::uint64_t offset = number(table_ + index * offset_width_, offset_width_);
+        if (index >= trailer_.objects)
+            return refuse("a reference to object " + std::to_string(index) + " of " + std::to_string(trailer_.objects));
+        const std::uint64_t offset = number(trailer_.table + index * trailer_.offset_width, trailer_.offset_width);
         if (!among_objects(offset, 1)) return refuse("object " + std::to_string(index) + " lies outside the objects");
         const unsigned marker = static_cast<unsigned char>(bytes_[offset]);
         object = {marker >> 4, marker & 0xF, marker & 0xFu, offset + 1};
@@ -148,21 +145,22 @@ private:
 
     // Whether the elements of `object`, `unit` bytes each, lie among the objects.
     bool elements_fit(const Object& object, std::uint64_t unit) {
-        if (object.count <= (table_ - std::min(object.at, table_)) / unit && among_objects(object.at, object.count * unit))
+        const std::uint64_t room = trailer_.table - std::min(object.at, trailer_.table);
+        if (object.count <= room / unit && among_objects(object.at, object.count * unit))
             return true;
         return refuse("an object's " + std::to_string(object.count) + " elements run past the objects");
     }
 
     std::uint64_t reference(const Object& container, std::uint64_t place) const {
-        return number(container.at + place * reference_width_, reference_width_);
+        return number(container.at + place * trailer_.reference_width, trailer_.reference_width);
     }
 
     bool enter(std::uint64_t index) {
         Object object;
         if (!object_at(index, object)) return false;
         if (object.type == kArray || object.type == kDictionary) {
-            if (!elements_fit(object, object.type == kDictionary ? 2 * std::uint64_t{reference_width_} : reference_width_))
-                return false;
+            const std::uint64_t unit = std::uint64_t{trailer_.reference_width} * (object.type == kDictionary ? 2 : 1);
+            if (!elements_fit(object, unit)) return false;
             if (!path_.insert(index).second) return refuse("refers back into itself");
             if (!(object.type == kArray ? builder_.open_array() : builder_.open_dictionary())) return false;
             stack_.push_back({index, object});
@@ -311,11 +309,7 @@ private:
     std::string_view bytes_;
     ValueBuilder builder_;
     std::string problem_;
-    unsigned offset_width_ = 0;
-    unsigned reference_width_ = 0;
-    std::uint64_t objects_ = 0;
-    std::uint64_t root_ = 0;
-    std::uint64_t table_ = 0;
+    Trailer trailer_;
     std::vector<Frame> stack_;
     // The containers on the way from the root to the one being read.
     std::unordered_set<std::uint64_t> path_;

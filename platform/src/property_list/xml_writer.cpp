@@ -93,12 +93,12 @@ private:
     // character but tab, line feed and carriage return (NUL neither), no
     // U+FFFE or U+FFFF, no lone surrogate.
     static bool xml_can_carry(std::string_view text) {
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+        char32_t c;
+        for (std::size_t at = 0; at < text.size();) {
+            if (!utf8::decode_one(text, at, c)) return false;
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) return false;
         }
-        return utf8::valid(text) && text.find("\xEF\xBF\xBE") == std::string_view::npos &&
-               text.find("\xEF\xBF\xBF") == std::string_view::npos;
+        return true;
     }
 
     // Escaped: "&", "<", ">", and carriage returns, which an XML reader

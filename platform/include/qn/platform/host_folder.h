@@ -79,6 +79,9 @@ private:
     Folder(int fd, std::filesystem::path path);
     // Whether `name` is one component; says why not in `error`.
     bool names_one(std::string_view name, std::string& error) const;
+    // `name` opened for reading, no link, whatever kind of file it is;
+    // closed (-1), with the reason, otherwise.
+    Descriptor open_no_link(std::string_view name, std::string& error) const;
     // Calls `each` with every name in this folder but "." and "..", one at
     // a time as the listing gives them: memory does not grow with the
     // folder. Names added or removed meanwhile may or may not be seen.
