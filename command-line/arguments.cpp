@@ -15,10 +15,14 @@ bool is_option(std::string_view word) {
     return word.size() > 1 && word.front() == '-';
 }
 
+std::string option_needs(std::string_view option, std::string_view needs) {
+    return std::string(option) + " needs " + std::string(needs);
+}
+
 std::optional<std::string> Arguments::value_of(std::string_view option, std::string_view needs,
                                                std::string& refusal) {
     if (done() || words_[next_].empty() || is_option(words_[next_])) {
-        refusal = std::string(option) + " needs " + std::string(needs);
+        refusal = option_needs(option, needs);
         if (!done() && is_option(words_[next_])) refusal += ", not the option " + words_[next_];
         return std::nullopt;
     }

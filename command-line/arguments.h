@@ -17,6 +17,10 @@ int refuse_usage(std::string_view program, std::string_view what, std::string_vi
 // option; the programs that read files take it for standard input.
 bool is_option(std::string_view word);
 
+// What `option` is refused with when its value is missing or bad:
+// "OPTION needs NEEDS".
+std::string option_needs(std::string_view option, std::string_view needs);
+
 // A command line's words, read in turn.
 class Arguments {
 public:

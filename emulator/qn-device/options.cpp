@@ -183,7 +183,7 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             const auto text = value(kRounds);
             if (!text) return refusal;
             int rounds = 0;
-            if (!parse_number(*text, rounds) || rounds < 1 || rounds > 89) return "--rounds needs " + std::string(kRounds);
+            if (!parse_number(*text, rounds) || rounds < 1 || rounds > 89) return command_line::option_needs(argument, kRounds);
             options.session.rounds = rounds;
         } else if (argument == "--frames") {
             const auto folder = value("a folder");
@@ -199,16 +199,18 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             constexpr std::string_view kFills = "two fill rates from 0 to 1, as 0.5,1";
             const auto fills = value(kFills);
             if (!fills) return refusal;
-            if (!parse_fills(*fills, options.admob_fill, options.vpon_fill)) return "--ads needs " + std::string(kFills);
+            if (!parse_fills(*fills, options.admob_fill, options.vpon_fill)) return command_line::option_needs(argument, kFills);
         } else if (argument == "--seed") {
-            const auto seed = value("a whole number");
+            constexpr std::string_view kSeed = "a whole number";
+            const auto seed = value(kSeed);
             if (!seed) return refusal;
-            if (!parse_number(*seed, options.seed)) return "--seed needs a whole number";
+            if (!parse_number(*seed, options.seed)) return command_line::option_needs(argument, kSeed);
         } else if (argument == "--pref") {
-            const auto pair = value("KEY=VALUE");
+            constexpr std::string_view kPair = "KEY=VALUE";
+            const auto pair = value(kPair);
             if (!pair) return refusal;
             const std::size_t equals = pair->find('=');
-            if (equals == std::string::npos || equals == 0) return "--pref needs KEY=VALUE";
+            if (equals == std::string::npos || equals == 0) return command_line::option_needs(argument, kPair);
             std::string error;
             const std::string key = pair->substr(0, equals);
             platform::plist::Value setting = preference_value(key, pair->substr(equals + 1), error);

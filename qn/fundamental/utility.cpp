@@ -53,6 +53,13 @@ bool string_has_start(std::string_view text, std::string_view start) {
     return start.size() < text.size() && text.starts_with(start);
 }
 
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 std::string appending_path_component(const std::string& path, const std::string& component) {
     if (string_has_ending(path, "/") || string_has_start(component, "/")) return path + component;
     return path + "/" + component;

@@ -29,6 +29,8 @@ bool string_has_key(std::string_view text, std::string_view key);
 // Strict: a text neither ends nor starts with itself.
 bool string_has_ending(std::string_view text, std::string_view ending);
 bool string_has_start(std::string_view text, std::string_view start);
+// The text without the blanks, tabs and line ends around it.
+std::string_view trimmed(std::string_view text);
 std::string appending_path_component(const std::string& path, const std::string& component);
 std::vector<std::string> split(const std::string& text, char delimiter);
 // The text with its control characters shown escaped: printed as they

@@ -31,6 +31,14 @@ TEST(StringTests, StartEndAndKey) {
     }
 }
 
+TEST(StringTests, TrimmedLosesTheBlanksAroundTheText) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"abc", "abc"},          {" \t abc\r\n", "abc"}, {"a b\tc", "a b\tc"},
+        {"\na\n b \n", "a\n b"}, {" \t\r\n", ""},      {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(str::trimmed(c[0]), c[1]) << '"' << c[0] << '"';
+}
+
 TEST(StringTests, AppendingPathComponent) {
     const std::vector<std::vector<std::string>> cases = {
         {"/a", "b", "/a/b"},

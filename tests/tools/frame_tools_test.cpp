@@ -88,6 +88,17 @@ protected:
         return pid;
     }
 
+    // A run of `tool` with a TMPDIR of its own, made for `ending`.
+    struct Run {
+        fs::path tmpdir;
+        pid_t pid;
+    };
+    Run start(const FrameTool& tool, const Ending& ending) const {
+        const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
+        fs::create_directory(tmpdir);
+        return {tmpdir, spawn(tool, tmpdir)};
+    }
+
     // Whether `pid` has started a process: once it has, a signal to the
     // group reaches both.
     static bool has_child(pid_t pid) {
@@ -157,21 +168,19 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedWhenTheRunIsEndedBySignal) {
     const FrameTool& tool = GetParam();
     for (const Ending& ending : kEndings) {
         SCOPED_TRACE(ending.name);
-        const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
-        fs::create_directory(tmpdir);
-        const pid_t pid = spawn(tool, tmpdir);
+        const Run run = start(tool, ending);
 
         // Held still once its work runs on its device, so that the signal
         // comes mid-run.
-        ASSERT_FALSE(device_in_use(pid, tmpdir, tool).empty());
-        ::kill(-pid, SIGSTOP);
-        ::kill(ending.to_the_group ? -pid : pid, ending.signal);
-        ::kill(-pid, SIGCONT);
-        const int status = wait_for(pid);
+        ASSERT_FALSE(device_in_use(run.pid, run.tmpdir, tool).empty());
+        ::kill(-run.pid, SIGSTOP);
+        ::kill(ending.to_the_group ? -run.pid : run.pid, ending.signal);
+        ::kill(-run.pid, SIGCONT);
+        const int status = wait_for(run.pid);
 
         ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, not done first";
         EXPECT_EQ(WTERMSIG(status), ending.signal);
-        EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
+        EXPECT_EQ(fs::directory_iterator(run.tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
     }
 }
 
@@ -182,27 +191,25 @@ TEST_P(TemporaryFolders, TheTemporaryDeviceIsRemovedThoughTheSignalComesAgainAsI
     const FrameTool& tool = GetParam();
     for (const Ending& ending : kEndings) {
         SCOPED_TRACE(ending.name);
-        const fs::path tmpdir = folder / (std::string("tmp-") + ending.name);
-        fs::create_directory(tmpdir);
-        const pid_t pid = spawn(tool, tmpdir);
-        const fs::path device = device_in_use(pid, tmpdir, tool);
+        const Run run = start(tool, ending);
+        const fs::path device = device_in_use(run.pid, run.tmpdir, tool);
         ASSERT_FALSE(device.empty());
-        ::kill(-pid, SIGSTOP);
+        ::kill(-run.pid, SIGSTOP);
         // Enough files that their removal takes a while.
         fs::create_directory(device / "many");
         for (int i = 0; i < 20000; ++i) std::ofstream(device / "many" / std::to_string(i));
-        const pid_t to = ending.to_the_group ? -pid : pid;
+        const pid_t to = ending.to_the_group ? -run.pid : run.pid;
         ::kill(to, ending.signal);
-        ::kill(-pid, SIGCONT);
+        ::kill(-run.pid, SIGCONT);
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
+        while (::waitpid(run.pid, &status, WNOHANG) == 0) {
             ::kill(to, ending.signal);
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
 
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), ending.signal);
-        EXPECT_EQ(fs::directory_iterator(tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
+        EXPECT_EQ(fs::directory_iterator(run.tmpdir), fs::directory_iterator()) << "nothing left in TMPDIR";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/qn-plan/board-fit.h"
 
 #include "command-line/counted.h"
+#include "qn/fundamental/utility.h"
 #include "tweak/model/board-text.h"
 #include "tweak/model/game-grid.h"
 
@@ -9,15 +10,11 @@
 namespace qn::plan {
 namespace {
 
-constexpr std::string_view kSpace = " \t\r\n";
-
 // How many letters a board given on one line has; nothing for the
 // multi-line form and for empty text, which the parser names.
 std::optional<std::size_t> one_line_letters(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return std::nullopt;
-    const std::string_view board = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-    if (board.find('\n') != std::string_view::npos) return std::nullopt;
+    const std::string_view board = fundamental::string::trimmed(text);
+    if (board.empty() || board.find('\n') != std::string_view::npos) return std::nullopt;
     return board.size();
 }
 

@@ -57,12 +57,6 @@ Solution plan_board(const Options& options, const GameBoard& board, std::uint64_
 
 constexpr std::string_view kBlanks = " \t\r";
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 // A board written a row a line, a blank between its letters, as it is
 // read: the rows without their blanks. Past the rows any board has, only
 // counted.
@@ -149,7 +143,7 @@ void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_vi
                    where);
             continue;
         }
-        const std::string_view text = trimmed(uncommented);
+        const std::string_view text = fundamental::string::trimmed(uncommented);
         if (text.empty()) {
             plan_rows();
         } else if (text.find_first_of(kBlanks) != std::string_view::npos) {

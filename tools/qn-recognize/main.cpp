@@ -73,7 +73,7 @@ std::string parse(const std::vector<std::string>& arguments, Options& options, b
             constexpr std::string_view kClasses = "a number from 1 to 8";
             const auto value = words.value_of(argument, kClasses, refusal);
             if (!value) return refusal;
-            if (value->size() != 1 || (*value)[0] < '1' || (*value)[0] > '8') return "--class needs " + std::string(kClasses);
+            if (value->size() != 1 || (*value)[0] < '1' || (*value)[0] > '8') return command_line::option_needs(argument, kClasses);
             options.screen_class = (*value)[0] - '0';
         } else if (argument == "--line") {
             options.output = Output::line;

@@ -1,5 +1,7 @@
 #include "tweak/model/board-text.h"
 
+#include "qn/fundamental/utility.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -51,12 +53,6 @@ std::string shown(char c) {
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // Rows of cells as written, row by row.
 using Rows = std::vector<std::string>;
@@ -110,7 +106,7 @@ std::string to_text(const Overlay& overlay, bool characters) { return write(over
 std::string to_line(const Overlay& overlay) { return write(overlay, false, false); }
 
 bool parse(std::string_view text, Overlay& overlay, std::string& error, std::uint8_t cols) {
-    const std::string_view board = trimmed(text);
+    const std::string_view board = fundamental::string::trimmed(text);
     if (board.empty()) {
         error = "empty board text";
         return false;
