@@ -21,12 +21,13 @@ namespace {
 class OpenLibraries {
 public:
     // The path of the descriptor kept for the file `opened` is; `opened`
-    // itself is kept when the file is new.
+    // itself is kept when the file is new. Empty, errno set, when the file
+    // cannot be told from others.
     std::string path_for(files::Descriptor opened) {
         struct stat status {};
-        ::fstat(opened.get(), &status);
+        if (::fstat(opened.get(), &status) != 0) return {};
         std::lock_guard lock(mutex_);
-        const auto [kept, added] = kept_.try_emplace({status.st_dev, status.st_ino}, std::move(opened));
+        const auto kept = kept_.try_emplace({status.st_dev, status.st_ino}, std::move(opened)).first;
         return "/proc/self/fd/" + std::to_string(kept->second.get());
     }
 
@@ -44,6 +45,10 @@ void* open_device_library(std::string_view device_path, int mode, std::string& e
     files::Descriptor opened = file->folder.open_regular(file->name, error);
     if (opened.get() < 0) return nullptr;
     const std::string path = open_libraries->path_for(std::move(opened));
+    if (path.empty()) {
+        error = files::system_reason(file->folder.path() / file->name);
+        return nullptr;
+    }
     void* handle = ::dlopen(path.c_str(), mode);
     if (!handle) {
         const char* why = ::dlerror();
