@@ -126,7 +126,6 @@ int inspect(const fs::path& path, bool verify) {
     reader.set_json(text);
 
     std::size_t bad = 0;
-    std::size_t refused_keys = 0;
     // Recognition takes no key past a cap, and says so alike.
     opencv::TemplateCount count;
     archive::for_each_entry(document, [&](const archive::Entry& entry) {
@@ -136,11 +135,10 @@ int inspect(const fs::path& path, bool verify) {
             return;
         }
         std::string refused;
-        count.take(entry.key, templates, refused);
-        if (!refused.empty()) {
-            std::cout << refused << "\n";
-            ++refused_keys;
-        }
+        // A key taken comes decoded; a refused one is decoded here only to
+        // name its templates that do not decode.
+        const std::vector<cv::Mat> taken = count.take(entry.key, templates, refused);
+        if (!refused.empty()) std::cout << refused << "\n";
         if (templates.size() != entry.elements) {
             std::cout << shown(entry.key) << ": "
                       << command_line::counted(entry.elements - templates.size(), "element is", "elements are")
@@ -148,7 +146,7 @@ int inspect(const fs::path& path, bool verify) {
             bad += entry.elements - templates.size();
         }
         for (std::size_t i = 0; i < templates.size(); ++i) {
-            if (opencv::str2cv(templates[i]).empty()) {
+            if (refused.empty() ? taken[i].empty() : opencv::str2cv(templates[i]).empty()) {
                 std::cout << shown(entry.key) << " " << i << ": does not decode\n";
                 ++bad;
             }
@@ -157,10 +155,11 @@ int inspect(const fs::path& path, bool verify) {
     if (verify) {
         std::string summary =
             bad == 0 ? "all templates decode" : command_line::counted(bad, "template is", "templates are") + " bad";
+        const std::size_t refused_keys = count.refusals().size();
         if (refused_keys > 0) summary += ", " + command_line::counted(refused_keys, "key is", "keys are") + " refused";
         std::cout << summary << "\n";
     }
-    return bad == 0 && refused_keys == 0 ? kDone : kFoundFault;
+    return bad == 0 && count.refusals().empty() ? kDone : kFoundFault;
 }
 
 int run(const std::vector<std::string>& args) {
