@@ -136,7 +136,7 @@ std::string DeviceSession::begin(bool start_loop) {
     // line reads the settings as they are then.
     RouteSignals& results = Mainloop::instance().route_signals();
     watching_.emplace_back(results.planned.connect([this](const PlannedRoute& route) {
-        happened(Planned{route, route.route.combo_line_message(), shell_.game_of(route.game)});
+        happened(Planned{route, route.route.combo_line_message(), shell_.game_of(route.pid)});
     }));
     watching_.emplace_back(
         results.withdrawn.connect([this](const PlannedRoute& route) { happened(Withdrawn{route.number}); }));

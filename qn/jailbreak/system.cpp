@@ -27,15 +27,19 @@ Result guarded(Query query, Result fallback) {
     }
 }
 
+using FrontText = std::string platform::FrontApplication::*;
+
 // The front application's name or path, under the key of the system's
 // generation.
-std::string front_text(std::string platform::FrontApplication::*since_8,
-                       std::string platform::FrontApplication::*before_8) {
+std::string text_of(const platform::FrontApplication& app, FrontText since_8, FrontText before_8) {
+    return core::Device::is_os_8_or_later() ? app.*since_8 : app.*before_8;
+}
+
+std::string front_text(FrontText since_8, FrontText before_8) {
     return guarded(
         [&] {
             const std::optional<platform::FrontApplication> app = platform::device().front_application();
-            if (!app) return std::string();
-            return core::Device::is_os_8_or_later() ? (*app).*since_8 : (*app).*before_8;
+            return app ? text_of(*app, since_8, before_8) : std::string();
         },
         std::string());
 }
@@ -74,6 +78,18 @@ int System::application_pid() {
 
 std::string System::appliction_name() {
     return front_text(&platform::FrontApplication::bundle_identifier, &platform::FrontApplication::display_identifier);
+}
+
+FrontApp System::front_app() {
+    return guarded(
+        [] {
+            const std::optional<platform::FrontApplication> app = platform::device().front_application();
+            if (!app) return FrontApp{};
+            return FrontApp{app->pid,
+                            text_of(*app, &platform::FrontApplication::bundle_identifier,
+                                    &platform::FrontApplication::display_identifier)};
+        },
+        FrontApp{});
 }
 
 std::string System::application_path() {

@@ -8,6 +8,12 @@
 
 namespace qn::jailbreak {
 
+// The front-most application's process and name, as one reading.
+struct FrontApp {
+    int pid = 0;
+    std::string name;
+};
+
 // The home screen's view of the device: lock state, the front-most
 // application and control over it, the screen. Every query asks the
 // device on the spot. A platform exception in the lock, front-application
@@ -21,6 +27,8 @@ public:
     // 0, "" and "" while no application is in front.
     int application_pid();
     std::string appliction_name();
+    // Both of the above from one query, so they always name the same app.
+    FrontApp front_app();
     std::string application_path();
 
     // Stop, continue; nothing for a pid below 1.

@@ -261,7 +261,7 @@ TEST_F(MainloopTest, ARouteIsPlayedOnlyOnTheAppWhoseScreenItWasPlannedOn) {
 
         EXPECT_THAT(finger_downs(), IsEmpty());
         ASSERT_EQ(planned.size(), 1u);
-        EXPECT_EQ(planned.front().game, kGamePid);
+        EXPECT_EQ(planned.front().pid, kGamePid);
         EXPECT_EQ(planned.front().confirmed, planning_mode);
         ASSERT_EQ(withdrawn.size(), 1u);
         EXPECT_EQ(withdrawn.front().number, planned.front().number);

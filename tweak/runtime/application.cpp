@@ -140,7 +140,9 @@ bool Application::on_appliction() const {
 }
 
 bool Application::in_front(int pid) const {
-    return jailbreak::System::instance().application_pid() == pid && on_appliction();
+    // One reading: the process and the name must be of the same app.
+    const jailbreak::FrontApp front = jailbreak::System::instance().front_app();
+    return pid > 0 && front.pid == pid && detect(front.name) != GameType::NoGame;
 }
 
 void Application::backup() {

@@ -25,7 +25,7 @@ constexpr std::uint8_t kRetryTolerance = 12;
 void Mainloop::analysis() {
     fundamental::TimeSayer timer("analysis");
     d->board = GameBoard();
-    d->board_game = analysis_board(d->board, 0);
+    d->board_pid = analysis_board(d->board, 0);
     if (g_game_settings.game_type != GameType::TOS || g_game_settings.is_add_3_rows()) return;
 
     // The same screen as an 8-row board: three rows above the normal one.
@@ -34,11 +34,11 @@ void Mainloop::analysis() {
     d->board_extended = GameBoard();
     d->board_extended.overlay.copy_from_normal(d->board.overlay);
     // Either board may be planned on: both must show one app.
-    if (analysis_board(d->board_extended, 0) != d->board_game) d->board_game = 0;
+    if (analysis_board(d->board_extended, 0) != d->board_pid) d->board_pid = 0;
 }
 
 int Mainloop::analysis_board(GameBoard& board, std::uint32_t attempt) {
-    std::optional<int> game;
+    std::optional<int> pid;
     for (;;) {
         int shown = 0;
         {
@@ -47,14 +47,14 @@ int Mainloop::analysis_board(GameBoard& board, std::uint32_t attempt) {
             if (now > d->last_screenshot_time + kScreenshotReuse) {
                 d->last_screenshot_time = now;
                 // Asked first: a screen of another app than this one is never played on.
-                d->screenshot_game = front_game();
+                d->screenshot_pid = front_pid();
                 d->screenshot = jailbreak::System::instance().screenshot();
             }
-            shown = d->screenshot_game;
+            shown = d->screenshot_pid;
             GameBoardAnalysis(board, d->screenshot);
         }
-        game = !game || *game == shown ? shown : 0;
-        if (!should_next_analysis_board(board, attempt)) return *game;
+        pid = !pid || *pid == shown ? shown : 0;
+        if (!should_next_analysis_board(board, attempt)) return *pid;
         fundamental::system::sleep(kRetryDelay);
         ++attempt;
     }

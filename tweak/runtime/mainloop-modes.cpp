@@ -77,10 +77,10 @@ void Mainloop::do_frame_move_tos() {
     const Overlay& overlay = d->board.overlay;
     if (overlay.on_all_question_board()) {
         d->interval = timer;
-        question_planning(d->board_game);
+        question_planning(d->board_pid);
     } else if (mode == SpecialBoardMode::BoundaryBreaking && d->board_extended.overlay.on_boundary_breaking_borad()) {
         d->interval = timer;
-        boundary_breaking_planning(d->board_game);
+        boundary_breaking_planning(d->board_pid);
     } else if (overlay.on_game_board() || overlay.on_obstacle_game_board()) {
         d->interval = timer;
         normal_planning();
@@ -92,19 +92,19 @@ void Mainloop::do_frame_move_tos() {
     }
 }
 
-void Mainloop::play_fixed_route(const Solution& route, int game) {
+void Mainloop::play_fixed_route(const Solution& route, int pid) {
     d->solution = route;
-    d->solution_game = game;
+    d->solution_pid = pid;
     simulate(kFixedRouteDelay);
 }
 
 void Mainloop::question_planning() {
-    question_planning(front_game());
+    question_planning(front_pid());
 }
 
-void Mainloop::question_planning(int game) {
+void Mainloop::question_planning(int pid) {
     tip(kStatusQuestionPlannig);
-    with_state([this, game] {
+    with_state([this, pid] {
         static constexpr DirectionType kUp4[] = {U, U, U, U};
         static constexpr DirectionType kUp1[] = {U};
         Solution route;
@@ -114,13 +114,13 @@ void Mainloop::question_planning(int game) {
         default: route = route_from(Cursor(5, 1), kUp1); break;
         }
         g_game_settings.replan_at_route_end = true;
-        play_fixed_route(route, game);
+        play_fixed_route(route, pid);
     });
 }
 
 void Mainloop::smoke_planning() {
     tip(kStatusSmokePlanning);
-    with_state([this, game = front_game()] {
+    with_state([this, pid = front_pid()] {
         Solution route;
         switch (g_game_settings.game_type) {
         case GameType::PAD7x6: route = route_from(Cursor(0, 0), DirSmoke7x6); break;
@@ -128,19 +128,19 @@ void Mainloop::smoke_planning() {
         default: route = route_from(Cursor(0, 0), DirSmoke6x5); break;
         }
         g_game_settings.replan_at_route_end = true;
-        play_fixed_route(route, game);
+        play_fixed_route(route, pid);
     });
 }
 
 void Mainloop::test_planning() {
     tip(kStatusSmokePlanning);
-    with_state([this, game = front_game()] { play_fixed_route(route_from(Cursor(0, 0), DirTest), game); });
+    with_state([this, pid = front_pid()] { play_fixed_route(route_from(Cursor(0, 0), DirTest), pid); });
 }
 
 void Mainloop::dialog_planning() {
     tip(kStatusDialogPlanning);
     // The dialog is the one the pass read.
-    if (!game_in_front(d->board_game)) {
+    if (!game_in_front(d->board_pid)) {
         fundamental::Debug::instance().message(3, "%s", "dialog tap dropped: the app read is no longer in front");
         return;
     }
@@ -148,26 +148,26 @@ void Mainloop::dialog_planning() {
 }
 
 void Mainloop::boundary_breaking_planning() {
-    boundary_breaking_planning(front_game());
+    boundary_breaking_planning(front_pid());
 }
 
-void Mainloop::boundary_breaking_planning(int game) {
+void Mainloop::boundary_breaking_planning(int pid) {
     tip(kStatusBoundaryBreakPlanning);
     // One unit: the tap's delay and the job's count from the same moment, so
     // the tap always comes before the job reads the board. A stop drops both.
-    with_state([this, game] {
+    with_state([this, pid] {
         {
             // Made on the 8-row board, so the tap lands in the rows above the normal board.
             const ScopedGameSettings scope;
             g_game_settings.layout.rows = 8;
             d->solution = route_from(Cursor(5, 0), {});
         }
-        d->solution_game = game;
+        d->solution_pid = pid;
         post(
             LoopPosts::Kind::pass,
-            [this, tap = d->solution, game] {
-                with_state([this, tap, game] {
-                    if (game_in_front(game)) {
+            [this, tap = d->solution, pid] {
+                with_state([this, tap, pid] {
+                    if (game_in_front(pid)) {
                         if (on_delay_simulate(tap)) d->boundary_tap = d->replay_down;
                     } else {
                         fundamental::Debug::instance().message(3, "%s", "boundary tap dropped: its app left the front");
@@ -220,7 +220,7 @@ bool Mainloop::plan_boundary_breaking(std::uint64_t index) {
     if (decoded) {
         d->board.overlay.statistics(true);
         d->solution = algorithm_solution(d->board, index);
-        d->solution_game = d->board_game;
+        d->solution_pid = d->board_pid;
         d->turns.lend([this] { on_planning_path_success(); });
     } else {
         alert_and_confirm(kMsgNotDecode);
@@ -287,7 +287,7 @@ void Mainloop::do_dragonary_craft_planning(std::uint64_t index, DragonarySolver 
     // The 8-row board the mode choice copied in; no new screenshot.
     d->board.overlay.statistics(true);
     d->solution = (VHAlgorithmContent::instance().*solver)(d->board, index);
-    d->solution_game = d->board_game;
+    d->solution_pid = d->board_pid;
     d->turns.lend([this] { on_planning_path_success(); });
 }
 

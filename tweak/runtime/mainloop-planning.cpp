@@ -44,7 +44,7 @@ void Mainloop::do_normal_planning(std::uint64_t index) {
         }
         planned.overlay.statistics(false);
         d->solution = algorithm_solution(planned, index);
-        d->solution_game = d->board_game;
+        d->solution_pid = d->board_pid;
         switch (valid_soultion_match_board(index)) {
         case Recheck::stopped: tip(kStatusRejectResult); break;
         case Recheck::changed: on_planning_interrupt(); break;
@@ -69,7 +69,7 @@ bool Mainloop::delay_double_analysis(std::uint64_t index) {
         return false;
     }
     GameBoard fresh;
-    if (analysis_board(fresh, 0) != d->board_game || fresh.overlay != d->board.overlay) {
+    if (analysis_board(fresh, 0) != d->board_pid || fresh.overlay != d->board.overlay) {
         on_planning_interrupt();
         return false;
     }
@@ -94,7 +94,7 @@ Mainloop::Recheck Mainloop::valid_soultion_match_board(std::uint64_t index) {
 
     // Another app's screen is another board.
     GameBoard fresh;
-    if (analysis_board(fresh, 0) != d->board_game || fresh.overlay != d->board.overlay) {
+    if (analysis_board(fresh, 0) != d->board_pid || fresh.overlay != d->board.overlay) {
         fundamental::Debug& log = fundamental::Debug::instance();
         log.message(3, "%s", "valid_soultion_match_board not match");
         log.message(3, "%s", "origin board");
@@ -142,7 +142,7 @@ void Mainloop::on_planning_path_success() {
         alert(text.str());
         return;
     }
-    PlannedRoute result{.number = 0, .route = solution, .board = d->board.overlay, .game = d->solution_game};
+    PlannedRoute result{.number = 0, .route = solution, .board = d->board.overlay, .pid = d->solution_pid};
     if (!settings.planning_mode) {
         hand_over(result);
         tip(solution.combo_line_message());
@@ -169,7 +169,7 @@ void Mainloop::on_planning_ended() {
 
 void Mainloop::simulate(double delay) {
     with_state([this, delay] {
-        replay({.number = 0, .route = d->solution, .board = d->board.overlay, .game = d->solution_game}, delay);
+        replay({.number = 0, .route = d->solution, .board = d->board.overlay, .pid = d->solution_pid}, delay);
     });
 }
 
@@ -189,7 +189,7 @@ void Mainloop::replay(const PlannedRoute& route, double delay) {
 void Mainloop::replay_or_withdraw(const PlannedRoute& route) {
     // No touch meant for one app lands on another; a window over the game
     // would cut the replay at its first step.
-    const bool playable = game_in_front(route.game) && !g_app_settings.window_shown;
+    const bool playable = game_in_front(route.pid) && !g_app_settings.window_shown;
     if (playable && on_delay_simulate(route.route)) {
         d->replaying = route;
         d->drag = {route.route, route.board};
@@ -203,11 +203,11 @@ void Mainloop::withdraw(const PlannedRoute& route) {
     d->signals.withdrawn(route);
 }
 
-bool Mainloop::game_in_front(int game) {
-    return game > 0 && Application::instance().in_front(game);
+bool Mainloop::game_in_front(int pid) {
+    return Application::instance().in_front(pid);
 }
 
-int Mainloop::front_game() {
+int Mainloop::front_pid() {
     return jailbreak::System::instance().application_pid();
 }
 

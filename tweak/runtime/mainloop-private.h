@@ -65,16 +65,16 @@ struct Mainloop::PRIVATE {
     double last_screenshot_time = 0;
     cv::Mat screenshot;
     // The process in front as the cached screenshot was taken.
-    int screenshot_game = 0;
+    int screenshot_pid = 0;
     GameBoard board;
     // The process whose screen `board` was read from.
-    int board_game = 0;
+    int board_pid = 0;
     GameBoard board_extended;
     Solution solution;
     // The process `solution` was made for.
-    int solution_game = 0;
+    int solution_pid = 0;
     std::vector<boost::signals2::scoped_connection> connections;
-    // Guards last_screenshot_time, screenshot and screenshot_game.
+    // Guards last_screenshot_time, screenshot and screenshot_pid.
     mutable std::mutex analysis_mutex;
     std::uint8_t dragonary_wait = 0;
     StateTurns turns;

@@ -90,7 +90,7 @@ void Mainloop::replan_in_drag(const std::optional<Point>& finger, Replanner repl
 
 bool Mainloop::do_compare_and_replanning(const Point& point) {
     GameBoard fresh;
-    const int game = analysis_board(fresh, 0);
+    const int pid = analysis_board(fresh, 0);
 
     // The board as the drag has left it: the held rune under the finger,
     // each rune it passed one cell back along the route.
@@ -124,17 +124,17 @@ bool Mainloop::do_compare_and_replanning(const Point& point) {
     const Cursor finger(point);
     if (!finger.valid(route.overlay.cols, route.overlay.rows)) return false;
     d->board = fresh;
-    d->board_game = game;
+    d->board_pid = pid;
     d->board.overlay.statistics(false);
     const std::uint64_t index = ++g_algorithm_index;
     d->solution = VHAlgorithmContent::instance().soluaton(d->board, finger, index);
-    d->solution_game = game;
+    d->solution_pid = pid;
     return true;
 }
 
 bool Mainloop::do_direct_replanning(const Point& point) {
     d->board.overlay.reset();
-    d->board_game = analysis_board(d->board, 0);
+    d->board_pid = analysis_board(d->board, 0);
     const Cursor finger(point);
     const GameLayout& layout = g_game_settings.layout;
     if (!finger.valid(layout.cols, layout.rows)) return false;
@@ -142,7 +142,7 @@ bool Mainloop::do_direct_replanning(const Point& point) {
     d->board.overlay.statistics(false);
     const std::uint64_t index = ++g_algorithm_index;
     d->solution = VHAlgorithmContent::instance().soluaton(d->board, finger, index);
-    d->solution_game = d->board_game;
+    d->solution_pid = d->board_pid;
     return true;
 }
 

@@ -257,7 +257,7 @@ void Mainloop::set_solution(const Solution& route) {
     with_state([this, route] {
         d->solution = route;
         // Planned on the board the simulator read.
-        d->solution_game = d->board_game;
+        d->solution_pid = d->board_pid;
     });
 }
 
@@ -295,7 +295,7 @@ void Mainloop::on_alert_confirm() {
         result->confirmed = true;
         hand_over(*result);
         with_state([this, result = *result] {
-            if (game_in_front(result.game)) {
+            if (game_in_front(result.pid)) {
                 replay(result, kConfirmedReplayDelay);
             } else {
                 withdraw(result);

@@ -150,14 +150,14 @@ private:
     void replay_over();
     void withdraw(const PlannedRoute& route);
     // Whether the process is the app in front.
-    static bool game_in_front(int game);
+    static bool game_in_front(int pid);
     // The process in front now.
-    static int front_game();
+    static int front_pid();
 
     // TOS modes. Those planned for a pass's board are for the app it was read from.
     void do_frame_move_tos();
-    void question_planning(int game);
-    void boundary_breaking_planning(int game);
+    void question_planning(int pid);
+    void boundary_breaking_planning(int pid);
     void do_boundary_breaking_planning(std::uint64_t index);
     // Its planning, inside the job's settings bracket with the game stopped;
     // false when a stop made it stale before it showed anything.
@@ -174,7 +174,7 @@ private:
     void do_dragonary_craft_planning(std::uint64_t index, DragonarySolver solver);
     // Makes `route` the solution for `game` and replays it after the fixed
     // routes' delay.
-    void play_fixed_route(const Solution& route, int game);
+    void play_fixed_route(const Solution& route, int pid);
 
     // Replanning while the finger is down.
     void on_begin_simulate(const Point& point);

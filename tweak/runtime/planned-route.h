@@ -18,7 +18,7 @@ struct PlannedRoute {
     // The board it was planned on, and the process whose screen showed that
     // board: the route is played on that process only. 0 for none.
     Overlay board;
-    int game = 0;
+    int pid = 0;
     // The person confirmed it before it was handed over.
     bool confirmed = false;
 };

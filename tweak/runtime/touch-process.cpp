@@ -40,7 +40,7 @@ bool TouchProcess::simulate(int, jailbreak::SimulateTouch::event_t type, const P
 
 void TouchProcess::run(const Point& point) {
     TouchSender::instance().will_begin_simulate_signal(point);
-    game = jailbreak::System::instance().application_pid();
+    pid = jailbreak::System::instance().application_pid();
     touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
     if (g_game_settings.game_type == GameType::PAD) {
         fundamental::system::sleep(kPadStartPause);
@@ -48,7 +48,7 @@ void TouchProcess::run(const Point& point) {
         fundamental::system::sleep(kPadStartPause);
         // Another app may have come to the front meanwhile: the finger stays
         // up, and the first step ends the replay.
-        if (Application::instance().in_front(game)) touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
+        if (Application::instance().in_front(pid)) touch_id = simulate(0, jailbreak::SimulateTouch::touching, point);
     }
     for (auto& event : queue) event.touch_id = touch_id;
     running = true;
@@ -73,7 +73,7 @@ void TouchProcess::frame_move() {
 
     // Not a touch more once the game the finger went down on has left the
     // front: what is there now is not what the route was planned for.
-    if (!Application::instance().in_front(game)) {
+    if (!Application::instance().in_front(pid)) {
         end_now();
         return;
     }

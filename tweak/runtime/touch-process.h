@@ -40,7 +40,7 @@ public:
 
     std::int32_t touch_id = -1;
     // The app in front when the finger went down: the replay touches it only.
-    std::int32_t game = 0;
+    std::int32_t pid = 0;
     bool running = false;
     // Events replayed since the last reset.
     std::uint32_t done = 0;
