@@ -41,12 +41,6 @@ Stage stage_of(Scenario scenario) {
     }
 }
 
-// SANGOPUZZLE and MASM close their columns towards the top row; the rest
-// let their runes fall.
-Closing closing_of(GameType game) {
-    return game == GameType::SANGOPUZZLE || game == GameType::MASM ? Closing::upwards : Closing::downwards;
-}
-
 // Distinct cells of the board, picked at random.
 std::vector<Cell> pick_cells(const RuneGrid& board, int count, std::mt19937_64& random) {
     std::vector<Cell> cells;
@@ -58,6 +52,10 @@ std::vector<Cell> pick_cells(const RuneGrid& board, int count, std::mt19937_64& 
 }
 
 } // namespace
+
+Closing closing_of(GameType game) {
+    return game == GameType::SANGOPUZZLE || game == GameType::MASM ? Closing::upwards : Closing::downwards;
+}
 
 const std::vector<Scenario>& all_scenarios() {
     static const std::vector<Scenario> scenarios = [] {

@@ -29,6 +29,10 @@ enum class Scenario : std::uint8_t {
     frozen,
 };
 
+// SANGOPUZZLE and MASM close their columns towards the top row; the rest
+// let their runes fall.
+Closing closing_of(GameType game);
+
 // In the order --help lists them.
 const std::vector<Scenario>& all_scenarios();
 std::string_view scenario_name(Scenario scenario);
