@@ -13,6 +13,7 @@
 #include "tweak/runtime/ui-handler-bridge.h"
 #include "tweak/runtime/ui-handler.h"
 
+#include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,30 @@ inline LoopDevice& loop_device() {
 }
 
 inline constexpr int kGamePid = 77;
+// The game launched again, or a second copy of it: another process.
+inline constexpr int kOtherGamePid = kGamePid + 1;
+
+// Brings the game's process `pid` to the front, its screen as it was.
+inline void bring_to_front(int pid) {
+    loop_device().env.device.change([pid](auto& state) {
+        state.front = platform::simulated::SimulatedDevice::Application{pid, "com.madhead.tos", "/var/mobile/tos"};
+    });
+}
+
+// The routes one of the loop's route signals tells of while it lives.
+class RoutesTold {
+public:
+    explicit RoutesTold(RouteSignals::Signal& signal)
+        : connection_(signal.connect([this](const PlannedRoute& route) { routes_.push_back(route); })) {}
+    RoutesTold(const RoutesTold&) = delete;
+    RoutesTold& operator=(const RoutesTold&) = delete;
+
+    const std::vector<PlannedRoute>& routes() const { return routes_; }
+
+private:
+    std::vector<PlannedRoute> routes_;
+    boost::signals2::scoped_connection connection_;
+};
 
 // A TOS board with six combos to make, none matched yet.
 inline constexpr const char* kBoard = R"(
@@ -91,10 +116,8 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoopDevice& device = loop_device();
-        device.env.device.change([](auto& state) {
-            state.locked = false;
-            state.front = platform::simulated::SimulatedDevice::Application{kGamePid, "com.madhead.tos", "/var/mobile/tos"};
-        });
+        device.env.device.change([](auto& state) { state.locked = false; });
+        bring_to_front(kGamePid);
         g_game_settings = GameSettings{};
         g_app_settings = AppSettings{};
         g_app_settings.init();

@@ -37,6 +37,16 @@ BGLDHR
 LDHRBG
 )";
 
+// The same with three cells of kind 0 in the rows above the normal board.
+Overlay partly_read_extended_board() {
+    Overlay overlay = board(kExtendedBoard);
+    for (int row = 0; row < 3; ++row) overlay.runes[5][row] = Rune();
+    return overlay;
+}
+
+// A message over the board: its lower rows read as nothing.
+constexpr const char* kDialogBoard = "RBGLDH\nBGLDHR\nIIIIII\nIIIIII\nIIIIII\n";
+
 // Three cells of kind 0 down the right edge: short of a game board, yet
 // read again and again for a second while dynamic analysis is on.
 constexpr const char* kPartlyReadBoard = R"(
@@ -54,13 +64,17 @@ protected:
         signals_before = loop_device().env.processes.sent().size();
     }
 
+    // Signals sent to any process since the test began.
+    std::vector<platform::simulated::RecordingProcesses::Sent> signals_sent() const {
+        const auto sent = loop_device().env.processes.sent();
+        return {sent.begin() + static_cast<std::ptrdiff_t>(signals_before), sent.end()};
+    }
     // Signals sent to the game since the test began.
     std::vector<ProcessSignal> game_signals() const {
         std::vector<ProcessSignal> signals;
-        const auto sent = loop_device().env.processes.sent();
-        for (std::size_t i = signals_before; i < sent.size(); ++i) {
-            EXPECT_EQ(sent[i].first, kGamePid);
-            signals.push_back(sent[i].second);
+        for (const auto& [pid, signal] : signals_sent()) {
+            EXPECT_EQ(pid, kGamePid);
+            signals.push_back(signal);
         }
         return signals;
     }
@@ -116,7 +130,7 @@ TEST_F(ModesTest, AllQuestionBoardDragsOneStepThenReplansAtItsEnd) {
 }
 
 TEST_F(ModesTest, MessageDialogIsTappedOnlyWithAutoSkip) {
-    const Overlay dialog = board("RBGLDH\nBGLDHR\nIIIIII\nIIIIII\nIIIIII\n");
+    const Overlay dialog = board(kDialogBoard);
     for (const bool auto_skip : {true, false}) {
         SCOPED_TRACE(auto_skip);
         watch().clear();
@@ -187,6 +201,80 @@ TEST_F(ModesTest, BoundaryBreakingPressedDuringARetryTapsBeforeTheJobReadsTheBoa
     EXPECT_NEAR(let_go - moments.front().time, 1.0 - 0.1 + 0.016, 1e-6);
     EXPECT_NEAR(moment_of(moments, "down") - let_go, 0.5, 1e-6);
     EXPECT_NEAR(moment_of(moments, "Planning...") - let_go, 1.0, 1e-6);
+    EXPECT_THAT(game_signals(), ElementsAre(ProcessSignal::stop, ProcessSignal::resume));
+}
+
+// Another app in front by the time the tap for the board read would land:
+// the tap is withdrawn, and no job stops, reads or shows anything over
+// the app now in front.
+TEST_F(ModesTest, ADialogTapWhoseAppLeftTheFrontIsWithdrawn) {
+    show_board(board(kDialogBoard));
+    g_game_settings.auto_skip_dialog = true;
+    const RoutesTold withdrawn(loop().route_signals().withdrawn);
+    // The pass reads the screenshot taken just before, with the dialog's app in front.
+    loop().with_state([] { loop().analysis(); });
+    bring_to_front(kOtherGamePid);
+    loop().start_once();
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+    EXPECT_THAT(finger_downs(), IsEmpty());
+    EXPECT_THAT(shown(), ElementsAre("start once", "Dialog planning...", "Route withdrawn: combo : 0 "));
+    ASSERT_THAT(withdrawn.routes(), SizeIs(1));
+    EXPECT_EQ(withdrawn.routes().front().pid, kGamePid);
+}
+
+TEST_F(ModesTest, ABoundaryTapWhoseAppLeftTheFrontIsWithdrawnWithItsJob) {
+    show_board(board(kExtendedBoard));
+    const RoutesTold withdrawn(loop().route_signals().withdrawn);
+    UIHandler::instance().on_interface_press_boundary_breaking();
+    time().advance(0.25); // the tap lands 0.5 s after the press
+    bring_to_front(kOtherGamePid);
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+    EXPECT_THAT(finger_downs(), IsEmpty());
+    EXPECT_THAT(signals_sent(), IsEmpty()) << "no app stopped";
+    EXPECT_THAT(shown(), ElementsAre("stop mainloop", "Boundary break planning...", "Route withdrawn: combo : 0 "));
+    EXPECT_THAT(shown(Shown::ConfirmAlert), IsEmpty());
+    ASSERT_THAT(withdrawn.routes(), SizeIs(1));
+    EXPECT_EQ(withdrawn.routes().front().pid, kGamePid);
+}
+
+TEST_F(ModesTest, ABoundaryJobWhoseAppLeftTheFrontAfterItsTapReadsNothing) {
+    show_board(board(kExtendedBoard));
+    UIHandler::instance().on_interface_press_boundary_breaking();
+    ASSERT_TRUE(time().run_until([] { return !finger_downs().empty(); }, 5)); // the job comes 0.5 s after
+    bring_to_front(kOtherGamePid);
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+    EXPECT_THAT(signals_sent(), IsEmpty()) << "no app stopped";
+    EXPECT_THAT(shown(),
+                ElementsAre("stop mainloop", "Boundary break planning...", "board is not yet stable, waitting..."));
+    EXPECT_THAT(shown(Shown::ConfirmAlert), IsEmpty());
+}
+
+// A boundary job made stale by a stop before it showed anything shows
+// nothing: stopped while it waits behind a pass, it does not even stop the
+// game; stopped while it reads the board, it shows no alert.
+TEST_F(ModesTest, AStoppedBoundaryJobWaitingBehindAPassLeavesTheGameAlone) {
+    show_board(board(kPartlyReadBoard));
+    g_game_settings.dynamic_analysis = true;
+    UIHandler::instance().on_interface_press_boundary_breaking();
+    ASSERT_TRUE(time().run_until([] { return !finger_downs().empty(); }, 5));
+    loop().start_once(); // reads the partly read board for a second
+    time().advance(0.6); // the job, due 0.5 s after the tap, waits behind it
+    loop().stop();
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+    EXPECT_THAT(signals_sent(), IsEmpty());
+    EXPECT_THAT(shown(Shown::ConfirmAlert), IsEmpty());
+}
+
+TEST_F(ModesTest, AStoppedBoundaryJobReadingTheBoardShowsNothing) {
+    show_board(partly_read_extended_board());
+    g_game_settings.dynamic_analysis = true;
+    UIHandler::instance().on_interface_press_boundary_breaking();
+    // The job stops the game, then reads its board for a second.
+    ASSERT_TRUE(time().run_until([this] { return !game_signals().empty(); }, 5));
+    loop().stop();
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+    EXPECT_THAT(shown(), ElementsAre("stop mainloop", "Boundary break planning...", "stop mainloop"));
+    EXPECT_THAT(shown(Shown::ConfirmAlert), IsEmpty());
     EXPECT_THAT(game_signals(), ElementsAre(ProcessSignal::stop, ProcessSignal::resume));
 }
 

@@ -2,7 +2,6 @@
 // virtual time.
 #include "tests/runtime/loop_fixture.h"
 
-#include <boost/signals2/connection.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::Not;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 class MainloopTest : public LoopTest {
@@ -106,16 +106,24 @@ TEST_F(MainloopTest, StopWhileAPassIsQueuedRejectsItsAnalysis) {
     EXPECT_THAT(shown(), ElementsAre("start once", "stop mainloop", "Reject, skip this analysis"));
 }
 
+// Once a stop has cut the re-check's wait, the pass reads the screen no
+// more: its result is stale, whatever the board shows by then.
 TEST_F(MainloopTest, StopAfterTheSearchRejectsTheResult) {
-    show_board(board(kBoard));
-    g_game_settings.tos.frozen_runes = true; // one more second before the re-check
-    loop().start_once();
-    ASSERT_TRUE(run_until_tip("Normal planning..."));
-    time().advance(1.5); // the search is done, the re-check waits
-    loop().stop();
-    time().advance(5);
-    EXPECT_THAT(shown(), ElementsAre("start once", "Normal planning...", "stop mainloop", "Reject, skip this result"));
-    EXPECT_THAT(finger_downs(), IsEmpty());
+    for (const bool board_changes : {false, true}) {
+        SCOPED_TRACE(board_changes);
+        watch().clear();
+        show_board(board(kBoard));
+        g_game_settings.tos.frozen_runes = true; // one more second before the re-check
+        loop().start_once();
+        ASSERT_TRUE(run_until_tip("Normal planning..."));
+        time().advance(1.5); // the search is done, the re-check waits
+        loop().stop();
+        if (board_changes) show_board(board("LDHRBG\nBGLDHR\nRBGLDH\nBGLDHR\nRBGLDH\n"));
+        ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 5));
+        EXPECT_THAT(shown(),
+                    ElementsAre("start once", "Normal planning...", "stop mainloop", "Reject, skip this result"));
+        EXPECT_THAT(finger_downs(), IsEmpty());
+    }
 }
 
 // A stop drops what the loop had pending: at rest at once, not at the next tick.
@@ -244,32 +252,42 @@ TEST_F(MainloopTest, ARouteIsPlayedOnlyOnTheAppWhoseScreenItWasPlannedOn) {
         loop_device().touches.clear();
         show_board(board(kBoard));
         g_game_settings.planning_mode = planning_mode;
-        std::vector<PlannedRoute> planned;
-        std::vector<PlannedRoute> withdrawn;
-        const boost::signals2::scoped_connection planning =
-            loop().route_signals().planned.connect([&](const PlannedRoute& route) { planned.push_back(route); });
-        const boost::signals2::scoped_connection withdrawing =
-            loop().route_signals().withdrawn.connect([&](const PlannedRoute& route) { withdrawn.push_back(route); });
+        const RoutesTold planned(loop().route_signals().planned);
+        const RoutesTold withdrawn(loop().route_signals().withdrawn);
         loop().start_once();
         ASSERT_TRUE(time().run_until(
-            [&] { return planning_mode ? qn::testing::OverlayWatch::alert_shown() : !planned.empty(); }, 10));
-        loop_device().env.device.change([](auto& state) {
-            state.front = platform::simulated::SimulatedDevice::Application{kGamePid + 1, "com.madhead.tos", "/var/mobile/tos"};
-        });
+            [&] { return planning_mode ? qn::testing::OverlayWatch::alert_shown() : !planned.routes().empty(); }, 10));
+        bring_to_front(kOtherGamePid);
         if (planning_mode) qn::testing::OverlayWatch::press_alert_button(1);
         time().advance(5);
 
         EXPECT_THAT(finger_downs(), IsEmpty());
-        ASSERT_EQ(planned.size(), 1u);
-        EXPECT_EQ(planned.front().pid, kGamePid);
-        EXPECT_EQ(planned.front().confirmed, planning_mode);
-        ASSERT_EQ(withdrawn.size(), 1u);
-        EXPECT_EQ(withdrawn.front().number, planned.front().number);
+        ASSERT_EQ(planned.routes().size(), 1u);
+        EXPECT_EQ(planned.routes().front().pid, kGamePid);
+        EXPECT_EQ(planned.routes().front().confirmed, planning_mode);
+        ASSERT_EQ(withdrawn.routes().size(), 1u);
+        EXPECT_EQ(withdrawn.routes().front().number, planned.routes().front().number);
         EXPECT_THAT(shown(), Contains(StartsWith("Route withdrawn: combo : ")));
-        loop_device().env.device.change([](auto& state) {
-            state.front = platform::simulated::SimulatedDevice::Application{kGamePid, "com.madhead.tos", "/var/mobile/tos"};
-        });
+        bring_to_front(kGamePid);
     }
+}
+
+// Answered while another app is in front, a confirmation withdraws its
+// route then: the route does not wait for its app to come back.
+TEST_F(MainloopTest, AConfirmationAnsweredAwayFromItsAppWithdrawsTheRouteThen) {
+    show_board(board(kBoard));
+    g_game_settings.planning_mode = true;
+    const RoutesTold withdrawn(loop().route_signals().withdrawn);
+    loop().start_once();
+    ASSERT_TRUE(time().run_until([] { return qn::testing::OverlayWatch::alert_shown() && loop().at_rest(); }, 10));
+    bring_to_front(kOtherGamePid);
+    qn::testing::OverlayWatch::press_alert_button(1);
+    EXPECT_THAT(withdrawn.routes(), SizeIs(1)) << "withdrawn as it is answered";
+    EXPECT_THAT(shown(), Contains(StartsWith("Route withdrawn: combo : ")));
+
+    bring_to_front(kGamePid);
+    ASSERT_TRUE(time().run_until([] { return loop().at_rest(); }, 10));
+    EXPECT_THAT(finger_downs(), IsEmpty()) << "nothing played on its app back in front";
 }
 
 TEST_F(MainloopTest, CancellingStopsTheLoopOnlyWithStopPlanningCancel) {

@@ -1,7 +1,6 @@
 #include "tweak/runtime/mainloop.h"
 
 #include "qn/core/device.h"
-#include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
 #include "tweak/model/settings.h"
@@ -43,8 +42,9 @@ static_assert(std::size(DirSmoke7x6) == 41 && std::size(DirSmoke5x4) == 19 && st
 constexpr double kJobDelay = 0.016;
 constexpr double kFixedRouteDelay = 1.5;
 constexpr double kQuickInterval = 0.5;
+// The boundary tap after the press, and its job after the tap.
 constexpr double kBoundaryTapDelay = 0.5;
-constexpr double kBoundaryJobDelay = 1.0;
+constexpr double kBoundaryJobDelay = 0.5;
 constexpr std::uint8_t kDragonaryWaitPasses = 5;
 
 Solution route_from(const Cursor& begin, std::span<const DirectionType> moves) {
@@ -139,12 +139,14 @@ void Mainloop::test_planning() {
 
 void Mainloop::dialog_planning() {
     tip(kStatusDialogPlanning);
+    const Cursor cell(5, 0);
     // The dialog is the one the pass read.
     if (!game_in_front(d->board_pid)) {
-        fundamental::Debug::instance().message(3, "%s", "dialog tap dropped: the app read is no longer in front");
+        const PlannedRoute tap{.route = route_from(cell, {}), .board = d->board.overlay, .pid = d->board_pid};
+        d->turns.lend([this, &tap] { withdraw(tap); });
         return;
     }
-    TouchSender::instance().click(Cursor(5, 0).point(false));
+    TouchSender::instance().click(cell.point(false));
 }
 
 void Mainloop::boundary_breaking_planning() {
@@ -153,8 +155,8 @@ void Mainloop::boundary_breaking_planning() {
 
 void Mainloop::boundary_breaking_planning(int pid) {
     tip(kStatusBoundaryBreakPlanning);
-    // One unit: the tap's delay and the job's count from the same moment, so
-    // the tap always comes before the job reads the board. A stop drops both.
+    // The tap comes first and brings its job: the job reads the board the
+    // tap showed, of the app tapped. A stop drops both.
     with_state([this, pid] {
         {
             // Made on the 8-row board, so the tap lands in the rows above the normal board.
@@ -163,29 +165,39 @@ void Mainloop::boundary_breaking_planning(int pid) {
             d->solution = route_from(Cursor(5, 0), {});
         }
         d->solution_pid = pid;
-        post(
-            LoopPosts::Kind::pass,
-            [this, tap = d->solution, pid] {
-                with_state([this, tap, pid] {
-                    if (game_in_front(pid)) {
-                        if (on_delay_simulate(tap)) d->boundary_tap = d->replay_down;
-                    } else {
-                        fundamental::Debug::instance().message(3, "%s", "boundary tap dropped: its app left the front");
-                    }
-                });
-            },
-            kBoundaryTapDelay);
         const std::uint64_t index = ++g_algorithm_index;
         post(
             LoopPosts::Kind::pass,
-            [this, index] { queue_pass([this, index] { do_boundary_breaking_planning(index); }, 0); },
-            kBoundaryJobDelay);
+            [this, tap = PlannedRoute{.route = d->solution, .board = d->board.overlay, .pid = pid}, index] {
+                with_state([this, tap, index] { boundary_tap(tap, index); });
+            },
+            kBoundaryTapDelay);
     });
 }
 
-void Mainloop::do_boundary_breaking_planning(std::uint64_t index) {
+void Mainloop::boundary_tap(const PlannedRoute& tap, std::uint64_t index) {
+    if (!game_in_front(tap.pid)) {
+        withdraw(tap);
+        return;
+    }
+    if (on_delay_simulate(tap.route)) d->boundary_tap = d->replay_down;
+    post(
+        LoopPosts::Kind::pass,
+        [this, index, pid = tap.pid] {
+            queue_pass([this, index, pid] { do_boundary_breaking_planning(index, pid); }, 0);
+        },
+        kBoundaryJobDelay);
+}
+
+void Mainloop::do_boundary_breaking_planning(std::uint64_t index, int pid) {
     // A job stopped before it showed anything shows nothing.
     if (index != g_algorithm_index) return;
+    // Nor does it pause or read another app once the one tapped has left
+    // the front: as for a pass whose app left, its board is not stable.
+    if (!game_in_front(pid)) {
+        on_planning_interrupt();
+        return;
+    }
     jailbreak::SuspendGuard guard;
     {
         const ScopedGameSettings scope;

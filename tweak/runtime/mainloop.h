@@ -158,7 +158,10 @@ private:
     void do_frame_move_tos();
     void question_planning(int pid);
     void boundary_breaking_planning(int pid);
-    void do_boundary_breaking_planning(std::uint64_t index);
+    // Taps for the job planning with `index`, then queues the job; withdraws
+    // the tap, and drops its job, when its app has left the front.
+    void boundary_tap(const PlannedRoute& tap, std::uint64_t index);
+    void do_boundary_breaking_planning(std::uint64_t index, int pid);
     // Its planning, inside the job's settings bracket with the game stopped;
     // false when a stop made it stale before it showed anything.
     bool plan_boundary_breaking(std::uint64_t index);
