@@ -336,8 +336,10 @@ bool DeviceSession::over() {
     if (ending_ && resting()) return true;
     if (!loop_started_) return false;
     if (stuck_) return true; // said once: the window goes on polling a session that is over
-    const int wanted = options_.rounds;
-    if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= wanted && run_times(wanted) == 0) {
+    // The rounds asked for count over the whole run; the loop's own count
+    // starts afresh at each "Auto", and ends the loop itself when it ran out.
+    if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= options_.rounds &&
+        !Mainloop::instance().rounds_run_out()) {
         end_loop();
     }
     if (!resting()) {
