@@ -171,8 +171,12 @@ std::string DeviceSession::begin(bool start_loop) {
     log.set_enable(true);
 
     last_poll_ = now();
-    if (start_loop) Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    if (start_loop) start_auto();
     return {};
+}
+
+void DeviceSession::start_auto() {
+    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
 }
 
 bool DeviceSession::apply_preferences() {

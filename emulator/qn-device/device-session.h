@@ -114,6 +114,8 @@ public:
     // front and starts "Auto" unless `start_loop` is false (a person's
     // actions start it then, if at all). Empty on success, else what is wrong.
     std::string start(bool start_loop = true);
+    // Main queue, once started: starts "Auto" as the setting screen's button does.
+    void start_auto();
     // Whether the preferences of the options are in the preference file;
     // false only when writing them failed.
     bool preferences_stored() const { return preferences_stored_; }
