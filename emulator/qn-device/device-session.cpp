@@ -171,8 +171,12 @@ std::string DeviceSession::begin(bool start_loop) {
     log.set_enable(true);
 
     last_poll_ = now();
-    if (start_loop) Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
+    if (start_loop) start_auto();
     return {};
+}
+
+void DeviceSession::start_auto() {
+    Mainloop::instance().start(g_game_settings.preferences.mainloop_timer);
 }
 
 bool DeviceSession::apply_preferences() {
@@ -336,8 +340,10 @@ bool DeviceSession::over() {
     if (ending_ && resting()) return true;
     if (!loop_started_) return false;
     if (stuck_) return true; // said once: the window goes on polling a session that is over
-    const int wanted = options_.rounds;
-    if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= wanted && run_times(wanted) == 0) {
+    // The rounds asked for count over the whole run; the loop's own count
+    // starts afresh at each "Auto", and ends the loop itself when it ran out.
+    if (loop_ticking_ && !ended_by_session_ && static_cast<int>(rounds_.size()) >= options_.rounds &&
+        !Mainloop::instance().rounds_run_out()) {
         end_loop();
     }
     if (!resting()) {

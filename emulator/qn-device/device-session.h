@@ -32,6 +32,7 @@
 namespace qn::emulator {
 
 struct SessionOptions {
+    // Routes handed to the replay in the whole run, however often "Auto" starts.
     int rounds = 5;
     // A PNG of the screen at each pass and after each replay, when set.
     std::optional<std::filesystem::path> frames{};
@@ -92,7 +93,8 @@ std::string summary_line(const Summary& summary);
 // it was planned for, and its turn the game's move that touch made.
 class DeviceSession {
 public:
-    // Rounds the loop counts itself; any other number the session ends.
+    // Rounds the loop counts itself, afresh at each "Auto"; the session ends
+    // the loop once the rounds asked for were handed over in the run.
     static constexpr int kLoopRounds[] = {5, 8, 13, 21, 34, 55, 89};
     // No round announced, played or said not played for this long, on the
     // clock in use, while a pass, a replay or a turn was due, means the loop
@@ -112,6 +114,8 @@ public:
     // front and starts "Auto" unless `start_loop` is false (a person's
     // actions start it then, if at all). Empty on success, else what is wrong.
     std::string start(bool start_loop = true);
+    // Main queue, once started: starts "Auto" as the setting screen's button does.
+    void start_auto();
     // Whether the preferences of the options are in the preference file;
     // false only when writing them failed.
     bool preferences_stored() const { return preferences_stored_; }

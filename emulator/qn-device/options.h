@@ -17,7 +17,7 @@ struct DeviceOptions {
     std::uint64_t seed = 1;
     // A person's actions to run instead of starting the loop.
     std::optional<std::filesystem::path> script;
-    // The loop started at once, without the setting screen.
+    // The loop started without the setting screen, once the game's launch banner has gone.
     bool direct = false;
     // The screen in a desktop window, played by mouse and keys until closed.
     bool window = false;

@@ -14,9 +14,13 @@ constexpr double kLookSeconds = 1;
 
 } // namespace
 
+void wait_out_launch_banner(DeviceActions& person) {
+    person.pass(kBannerSeconds);
+}
+
 std::string walk_persons_road(DeviceActions& person, const std::function<bool()>& carry_on) {
     if (!carry_on()) return {};
-    person.pass(kBannerSeconds);
+    wait_out_launch_banner(person);
     if (!carry_on()) return {};
     if (!person.gesture()) {
         return "the built-in road opens the setting screen with the gesture of the gesture-dispatch library, "

@@ -149,7 +149,7 @@ struct Ending {
 // device is shut down: everything it says at the end is said.
 Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actions,
             platform::simulated::VirtualTime* time) {
-    // The built-in road, unless the loop starts at once or a person plays.
+    // The built-in road, unless the loop starts without the setting screen or a person plays.
     const bool persons_road = !options.script && !options.direct && !options.window;
     DeviceConfig config;
     config.seed = options.seed;
@@ -196,7 +196,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         return {command_line::kBadInput};
     }
 
-    platform::main_queue().run_and_wait([&] { error = session.start(options.direct && !interrupted()); });
+    platform::main_queue().run_and_wait([&] { error = session.start(false); });
     if (!error.empty()) {
         std::cerr << "qn-device: " << error << "\n";
         return {session.preferences_stored() ? command_line::kBadInput : command_line::kFoundFault};
@@ -216,6 +216,10 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         if (options.script) source = options.script->string() + ": ";
     } else if (persons_road) {
         script_error = walk_persons_road(runner.device(), carry_on);
+    } else if (options.direct && carry_on()) {
+        // As on the built-in road, the loop's touches come once the banner no longer takes them.
+        wait_out_launch_banner(runner.device());
+        if (carry_on()) platform::main_queue().run_and_wait([&] { session.start_auto(); });
     }
     if (!script_error.empty()) {
         // What the loop showed before the line failed is said before it;

@@ -2,6 +2,7 @@
 
 #include "file_descriptor.h"
 #include "qn/platform/device_files.h"
+#include "qn/platform/library_load_seam.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -44,6 +45,7 @@ void* open_device_library(std::string_view device_path, int mode, std::string& e
     if (!file) return nullptr;
     files::Descriptor opened = file->folder.open_regular(file->name, error);
     if (opened.get() < 0) return nullptr;
+    ScopedLibraryLoadSeam::pass();
     const std::string path = open_libraries->path_for(std::move(opened));
     if (path.empty()) {
         error = files::system_reason(file->folder.path() / file->name);

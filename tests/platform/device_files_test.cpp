@@ -1,14 +1,12 @@
 #include "qn/platform/device_files.h"
 #include "qn/platform/device_library.h"
 #include "qn/platform/host_folder.h"
+#include "qn/platform/library_load_seam.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-
-#include <atomic>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -123,9 +121,9 @@ TEST(DeviceFiles, ALibraryLoadsThroughTheWalkAndOnlyThrough) {
     EXPECT_NE(error.find("missing.dylib"), std::string::npos) << error;
 }
 
-// A folder on the way swapped for a link to a folder outside the device,
-// and back, while the library is loaded again and again: what is loaded is
-// what the walk opened, never the library outside.
+// A folder on the way swapped for a link to a folder outside the device
+// after the walk, before the load: what is loaded is what the walk opened,
+// never the library outside.
 TEST(DeviceFiles, ALibrarySwappedInAfterTheWalkIsNeverLoaded) {
     const qn::platform::simulated::TemporaryDeviceRoot root;
     constexpr const char* kLibrary = "/Library/MobileSubstrate/DynamicLibraries/test.dylib";
@@ -139,28 +137,16 @@ TEST(DeviceFiles, ALibrarySwappedInAfterTheWalkIsNeverLoaded) {
     const fs::path link = root.folder() / "link";
     fs::create_directory_symlink(outside, link);
 
-    std::atomic<bool> done = false;
-    std::thread swapper([&] {
-        const fs::path aside = root.folder() / "aside";
-        while (!done) {
-            ::rename(folder.c_str(), aside.c_str());
-            ::rename(link.c_str(), folder.c_str());
-            ::rename(folder.c_str(), link.c_str());
-            ::rename(aside.c_str(), folder.c_str());
-        }
+    const qn::platform::ScopedLibraryLoadSeam swap([&] {
+        fs::rename(folder, root.folder() / "aside");
+        fs::rename(link, folder);
     });
-    int loaded = 0;
-    for (int launch = 0; launch < 1500; ++launch) {
-        std::string error;
-        void* library = qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_LOCAL, error);
-        if (!library) continue;
-        ++loaded;
-        EXPECT_EQ(which(library), "inside");
-        ::dlclose(library);
-    }
-    done = true;
-    swapper.join();
-    EXPECT_GT(loaded, 0);
+    std::string error;
+    void* library = qn::platform::open_device_library(kLibrary, RTLD_NOW | RTLD_LOCAL, error);
+    ASSERT_TRUE(fs::is_symlink(folder)) << "swapped before the load";
+    ASSERT_NE(library, nullptr) << error;
+    EXPECT_EQ(which(library), "inside");
+    ::dlclose(library);
 }
 
 } // namespace

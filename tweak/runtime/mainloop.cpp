@@ -232,8 +232,12 @@ void Mainloop::frame_move() {
     next();
 }
 
+bool Mainloop::rounds_run_out() const {
+    return d->counts_rounds && d->rounds_left == 0;
+}
+
 bool Mainloop::executable() const {
-    if (d->counts_rounds && d->rounds_left == 0) return false;
+    if (rounds_run_out()) return false;
     if (Application::instance().application() == GameType::NoGame) return false;
     if (jailbreak::System::instance().is_locked()) return false;
     return d->running;

@@ -66,6 +66,9 @@ public:
     bool at_rest() const;
     // Main queue: at rest but for the repeating loop's next tick.
     bool idle() const;
+    // Main queue: the loop counts its rounds and has counted the last: its
+    // next tick ends it.
+    bool rounds_run_out() const;
 
     // Main queue; those that touch the shared state take it themselves.
     // The repeating loop, one tick every `period` seconds.
