@@ -4,8 +4,8 @@
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
 #include "command-line/wording.h"
-#include "emulator/device-screens.h"
 #include "emulator/analytics-recorder.h"
+#include "emulator/device-screens.h"
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {

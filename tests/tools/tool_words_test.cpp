@@ -50,7 +50,12 @@ protected:
     ToolRun run(std::vector<std::string> arguments) const {
         arguments.front() = program(arguments.front());
         arguments.insert(arguments.begin(), {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", folder.string()});
-        return qn::test::run_tool(arguments, {"QN_DEVICE_ROOT=" + (folder / "device").string()}, folder);
+        // The sanitizers' settings go on to the tools as the test has them.
+        std::vector<std::string> environment{"QN_DEVICE_ROOT=" + (folder / "device").string()};
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+        }
+        return qn::test::run_tool(arguments, environment, folder);
     }
 
     static std::string program(const std::string& tool) {

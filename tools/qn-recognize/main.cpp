@@ -193,7 +193,9 @@ std::string rows_text(const Overlay& overlay) {
 void say_unread_cells(const Overlay& overlay, GameType game) {
     int unread = 0;
     for (int row = 0; row < overlay.rows; ++row) {
-        for (int col = 0; col < overlay.cols; ++col) unread += overlay.runes[col][row].type == RuneType::Unknown;
+        for (int col = 0; col < overlay.cols; ++col) {
+            if (overlay.runes[col][row].type == RuneType::Unknown) ++unread;
+        }
     }
     const int cells = overlay.rows * overlay.cols;
     if (unread * 2 <= cells) return;
