@@ -1,13 +1,15 @@
 #include "command-line/arguments.h"
 
 #include "command-line/exit-status.h"
+#include "command-line/wording.h"
 
 #include <iostream>
 
 namespace qn::command_line {
 
 int refuse_usage(std::string_view program, std::string_view what, std::string_view help_lists) {
-    std::cerr << program << ": " << what << "\n(" << program << " --help lists " << help_lists << ")\n";
+    complain(program, what);
+    std::cerr << "(" << program << " --help lists " << help_lists << ")\n";
     return kBadInput;
 }
 
@@ -15,31 +17,49 @@ bool is_option(std::string_view word) {
     return word.size() > 1 && word.front() == '-';
 }
 
-std::string option_needs(std::string_view option, std::string_view needs) {
-    return std::string(option) + " needs " + std::string(needs);
+bool Arguments::done() {
+    if (!options_ended_ && next_ < words_.size() && words_[next_] == "--") {
+        options_ended_ = true;
+        ++next_;
+    }
+    return next_ == words_.size();
+}
+
+const std::string& Arguments::next() {
+    const std::string& word = words_[next_++];
+    option_ = !options_ended_ && is_option(word);
+    return word;
 }
 
 std::optional<std::string> Arguments::value_of(std::string_view option, std::string_view needs,
                                                std::string& refusal) {
-    if (done() || words_[next_].empty() || is_option(words_[next_])) {
+    const bool none = next_ == words_.size() || words_[next_].empty();
+    if (none || is_option(words_[next_])) {
         refusal = option_needs(option, needs);
-        if (!done() && is_option(words_[next_])) refusal += ", not the option " + words_[next_];
+        if (!none) refusal += ", not the option " + words_[next_];
         return std::nullopt;
     }
     return next();
 }
 
-std::optional<int> help_or_unknown_option(const std::vector<std::string>& arguments, std::string_view usage,
+std::optional<int> help_or_unknown_option(std::vector<std::string>& arguments, std::string_view usage,
                                           std::string_view program) {
-    for (const std::string& argument : arguments) {
-        if (argument == "-h" || argument == "--help") {
+    Arguments words(arguments);
+    std::vector<std::string> operands;
+    std::optional<std::string> unknown;
+    while (!words.done()) {
+        const std::string& word = words.next();
+        if (!words.option()) {
+            operands.push_back(word);
+        } else if (word == "-h" || word == "--help") {
             std::cout << usage;
             return finish(kDone, program);
+        } else if (!unknown) {
+            unknown = word;
         }
     }
-    for (const std::string& argument : arguments) {
-        if (is_option(argument)) return refuse_usage(program, "unknown option " + argument);
-    }
+    if (unknown) return refuse_usage(program, "unknown option " + *unknown);
+    arguments = std::move(operands);
     return std::nullopt;
 }
 

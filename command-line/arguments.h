@@ -13,22 +13,23 @@ namespace qn::command_line {
 // where to look; the usage itself is not repeated. The exit status.
 int refuse_usage(std::string_view program, std::string_view what, std::string_view help_lists = "the options");
 
-// Whether `word` names an option: "-x" or "--name". A lone "-" names no
-// option; the programs that read files take it for standard input.
+// Whether `word` looks like an option: "-x" or "--name". A lone "-" names
+// no option; the programs that read files take it for standard input.
 bool is_option(std::string_view word);
 
-// What `option` is refused with when its value is missing or bad:
-// "OPTION needs NEEDS".
-std::string option_needs(std::string_view option, std::string_view needs);
-
-// A command line's words, read in turn.
+// A command line's words, read in turn. A "--" where an option could be
+// ends the options: every word after it is an operand, a file named
+// "-x.png" say.
 class Arguments {
 public:
     explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
 
-    bool done() const { return next_ == words_.size(); }
-    // The next word; only before done().
-    const std::string& next() { return words_[next_++]; }
+    // Whether every word is read; passes over the "--" that ends the options.
+    bool done();
+    // The next word; only after done() said no.
+    const std::string& next();
+    // Whether the word next() gave is an option word, read before any "--".
+    bool option() const { return option_; }
     // The value of `option`, the word just read: the word after it.
     // Nothing when there is none, or it is empty or an option word, so
     // that no option is ever taken for a value; `refusal` then says
@@ -38,13 +39,16 @@ public:
 private:
     std::vector<std::string> words_;
     std::size_t next_ = 0;
+    bool options_ended_ = false;
+    bool option_ = false;
 };
 
-// For the programs whose arguments are only files: the exit status when
-// they asked for the usage (-h or --help: on standard output, done) or
-// hold another option word (refused: no program takes an option for a
-// file name); nothing when the program's own work should go on.
-std::optional<int> help_or_unknown_option(const std::vector<std::string>& arguments, std::string_view usage,
+// For the programs whose arguments are only files (and a command word):
+// the exit status when they asked for the usage (-h or --help: on
+// standard output, done) or hold another option word (refused: no program
+// takes an option for a file name); nothing when the program's own work
+// should go on, `arguments` then holding the operands alone.
+std::optional<int> help_or_unknown_option(std::vector<std::string>& arguments, std::string_view usage,
                                           std::string_view program);
 
 } // namespace qn::command_line

@@ -1,6 +1,7 @@
 #include "tools/temporary-device.h"
 
 #include "command-line/exit-status.h"
+#include "command-line/wording.h"
 #include "qn/platform/device_files.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 
@@ -53,7 +54,7 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     const auto folder = platform::simulated::make_temporary_folder(error);
     if (!folder) {
         restore();
-        std::cerr << tool << ": " << error << "\n";
+        command_line::complain(tool, error);
         return command_line::kBadInput;
     }
     // Nothing buffered is written by both processes.
@@ -81,11 +82,11 @@ int on_temporary_device(const char* tool, const std::function<int()>& work) {
     g_child = 0;
     std::string removal;
     if (!platform::simulated::remove_temporary_folder(*folder, removal)) {
-        std::cerr << tool << ": cannot remove the temporary device: " << removal << "\n";
+        command_line::complain(tool, "cannot remove the temporary device: " + removal);
     }
     restore();
     if (child < 0) {
-        std::cerr << tool << ": " << error << "\n";
+        command_line::complain(tool, error);
         return command_line::kBadInput;
     }
     if (WIFSIGNALED(status)) {

@@ -1,6 +1,7 @@
 #include "emulator/qn-device/device-session.h"
 
 #include "command-line/counted.h"
+#include "command-line/output-folder.h"
 #include "emulator/qn-device/said-problems.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
@@ -118,11 +119,7 @@ std::string DeviceSession::start(bool start_loop) {
 }
 
 std::string DeviceSession::begin(bool start_loop) {
-    if (options_.frames) {
-        std::error_code error;
-        std::filesystem::create_directories(*options_.frames, error);
-        if (error) return "cannot make the frames folder " + options_.frames->string() + ": " + error.message();
-    }
+    if (std::string error; options_.frames && !command_line::make_output_folder(*options_.frames, error)) return error;
     game_ = shell_.front_game();
     if (!game_) return "no game in front";
 
@@ -443,8 +440,9 @@ void DeviceSession::take(const Planned& planned) {
     round.planned = planned.route.board;
     round.plan_seconds = planned.route.route.algorithm_time;
     round.game = planned.game;
-    say_("round " + std::to_string(rounds_.size() + 1) + " planned: " + round.combo_line +
-         (planned.route.confirmed ? " (confirmed)" : ""));
+    // The tip's combo line ends in a blank; the round's line does not.
+    say_("round " + std::to_string(rounds_.size() + 1) + " planned: " +
+         std::string(fundamental::string::trimmed(round.combo_line)) + (planned.route.confirmed ? " (confirmed)" : ""));
     if (!planned.route.confirmed) round_tip_ = planned.combo_line;
     rounds_.push_back(std::move(round));
     progress();

@@ -1,6 +1,8 @@
 #include "emulator/qn-device/options.h"
 
 #include "command-line/arguments.h"
+#include "command-line/game-option.h"
+#include "command-line/wording.h"
 #include "emulator/qn-device/device-window.h"
 #include "tweak/interface/preferences.h"
 
@@ -84,12 +86,20 @@ std::string preference_keys() {
     return text + '\n';
 }
 
+// "normal, boundary, ... or dialog".
+std::string scenario_names() {
+    const auto& scenarios = all_scenarios();
+    std::string names;
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        if (i > 0) names += i + 1 == scenarios.size() ? " or " : ", ";
+        names += scenario_name(scenarios[i]);
+    }
+    return names;
+}
+
 } // namespace
 
 std::string usage() {
-    std::string scenarios;
-    for (const Scenario scenario : all_scenarios())
-        scenarios += std::string(scenarios.empty() ? "" : ", ") + std::string(scenario_name(scenario));
     return "usage: qn-device [--game NAME] [--scenario NAME] [--rounds N] [--frames DIR] [--fast] [--seed N]\n"
            "                 [--pref KEY=VALUE]... [--script FILE | --direct] [--no-gesture-dispatch]\n"
            "                 [--no-notification-center] [--ads FILLA,FILLB]\n"
@@ -102,7 +112,7 @@ std::string usage() {
            "  --game NAME      TOS (default), PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM\n"
            "                   or KMA, in any case\n"
            "  --scenario NAME  the screen TOS starts on, with what the setting pages switch on\n"
-           "                   for it: " + scenarios + " (default normal)\n"
+           "                   for it: " + scenario_names() + " (default normal)\n"
            "  --rounds N       rounds to play in the run, however often \"Auto\" starts, 1 to 89\n"
            "                   (default 5)\n"
            "  --frames DIR     writes a PNG of the screen at each pass and after each replay\n"
@@ -156,7 +166,9 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         const std::string& argument = words.next();
         // The value of the option just read; nothing, said in `refusal`, when missing.
         const auto value = [&](std::string_view needs) { return words.value_of(argument, needs, refusal); };
-        if (argument == "--help" || argument == "-h") {
+        if (!words.option()) {
+            return "takes options only, not " + argument;
+        } else if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--fast") {
             options.fast = true;
@@ -169,23 +181,25 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
         } else if (argument == "--no-gesture-dispatch") {
             options.gesture_dispatch = false;
         } else if (argument == "--game") {
-            const auto name = value("a game name");
+            const std::string needs = command_line::game_option_needs();
+            const auto name = value(needs);
             if (!name) return refusal;
             const auto game = game_type_named(*name);
-            if (!game) return "unknown game \"" + *name + "\"";
+            if (!game) return command_line::bad_value(argument, *name, needs);
             options.game = *game;
         } else if (argument == "--scenario") {
-            const auto name = value("a scenario name");
+            const std::string needs = "a scenario (" + scenario_names() + ")";
+            const auto name = value(needs);
             if (!name) return refusal;
             const auto scenario = scenario_named(*name);
-            if (!scenario) return "unknown scenario \"" + *name + "\"";
+            if (!scenario) return command_line::bad_value(argument, *name, needs);
             options.session.scenario = *scenario;
         } else if (argument == "--rounds") {
-            constexpr std::string_view kRounds = "a number from 1 to 89";
-            const auto text = value(kRounds);
+            const std::string needs = command_line::number_from(1, 89);
+            const auto text = value(needs);
             if (!text) return refusal;
             int rounds = 0;
-            if (!parse_number(*text, rounds) || rounds < 1 || rounds > 89) return command_line::option_needs(argument, kRounds);
+            if (!parse_number(*text, rounds) || rounds < 1 || rounds > 89) return command_line::bad_value(argument, *text, needs);
             options.session.rounds = rounds;
         } else if (argument == "--frames") {
             const auto folder = value("a folder");
@@ -201,18 +215,18 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             constexpr std::string_view kFills = "two fill rates from 0 to 1, as 0.5,1";
             const auto fills = value(kFills);
             if (!fills) return refusal;
-            if (!parse_fills(*fills, options.admob_fill, options.vpon_fill)) return command_line::option_needs(argument, kFills);
+            if (!parse_fills(*fills, options.admob_fill, options.vpon_fill)) return command_line::bad_value(argument, *fills, kFills);
         } else if (argument == "--seed") {
             constexpr std::string_view kSeed = "a whole number";
             const auto seed = value(kSeed);
             if (!seed) return refusal;
-            if (!parse_number(*seed, options.seed)) return command_line::option_needs(argument, kSeed);
+            if (!parse_number(*seed, options.seed)) return command_line::bad_value(argument, *seed, kSeed);
         } else if (argument == "--pref") {
             constexpr std::string_view kPair = "KEY=VALUE";
             const auto pair = value(kPair);
             if (!pair) return refusal;
             const std::size_t equals = pair->find('=');
-            if (equals == std::string::npos || equals == 0) return command_line::option_needs(argument, kPair);
+            if (equals == std::string::npos || equals == 0) return command_line::bad_value(argument, *pair, kPair);
             std::string error;
             const std::string key = pair->substr(0, equals);
             platform::plist::Value setting = preference_value(key, pair->substr(equals + 1), error);
@@ -222,8 +236,8 @@ std::string parse_options(const std::vector<std::string>& arguments, DeviceOptio
             return "unknown option " + argument;
         }
     }
-    if (options.direct && options.script) return "--direct and --script exclude each other";
-    if (options.window && options.fast) return "--window runs in real time, not with --fast";
+    if (options.direct && options.script) return command_line::exclude_each_other("--direct", "--script");
+    if (options.window && options.fast) return command_line::exclude_each_other("--window", "--fast") + ": the window runs in real time";
     if (options.pixel_exact && !options.window) return "--pixel-exact needs --window";
     return {};
 }

@@ -3,7 +3,9 @@
 // from start-up through "Auto" to the last round.
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
+#include "command-line/wording.h"
 #include "emulator/analytics-recorder.h"
+#include "emulator/device-screens.h"
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
@@ -34,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,8 +47,23 @@ using namespace qn::emulator;
 // Far more lines than a person writes.
 constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
-void say(const std::string& line) {
-    std::cout << line << std::endl;
+// What is said holds names from outside, a frame's file or the device
+// root's: each line with its control bytes shown escaped.
+void say(std::string_view text) {
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        std::cout << fundamental::string::control_bytes_escaped(text.substr(0, end)) << '\n';
+        text.remove_prefix(end + 1);
+    }
+    std::cout << fundamental::string::control_bytes_escaped(text) << std::endl;
+}
+
+void complain(const std::string& message) {
+    command_line::complain("qn-device", message);
+}
+
+// A problem with the device's folder, and the way out: another folder.
+std::string with_another_root(const std::string& problem) {
+    return problem + " (QN_DEVICE_ROOT names another device root)";
 }
 
 // Whether the person asked the run to end; said the first time it is seen.
@@ -96,20 +114,28 @@ bool loop_starts(const RunUntil& run_until, DeviceSession& session) {
         kStartSeconds) && session.loop_started();
 }
 
-// The device root, locked for the run: two devices on one root would
-// install, write and put aside each other's files. Says why not in `error`.
+// The device root, made where missing and locked for the run: two devices
+// on one root would install, write and put aside each other's files. Says
+// why not in `error`.
 std::optional<platform::files::Folder> hold_device_root(std::string& error) {
     const std::filesystem::path root = platform::device_root();
+    // Without a root there is none to name instead: that is said as it is.
+    if (root.empty()) return platform::device_folder("/", platform::files::Folder::Missing::make, error);
     // Nothing of the device can be set up in a root that is no folder.
     if (std::filesystem::exists(root) && !std::filesystem::is_directory(root)) {
-        error = "the device root " + root.string() + " is not a folder";
+        error = with_another_root("the device root " + root.string() + " is not a folder");
+        return std::nullopt;
+    }
+    if (std::error_code code; !std::filesystem::create_directories(root, code) && code) {
+        error = with_another_root("cannot make the device root " + root.string() + ": " + code.message());
         return std::nullopt;
     }
     auto held = platform::device_folder("/", platform::files::Folder::Missing::make, error);
     if (held && !held->lock()) {
-        error = "device root in use: " + root.string();
-        return std::nullopt;
+        error = "device root in use by another qn-device: " + root.string();
+        held.reset();
     }
+    if (!held) error = with_another_root(error);
     return held;
 }
 
@@ -117,8 +143,9 @@ std::optional<platform::files::Folder> hold_device_root(std::string& error) {
 std::string read_script(const std::filesystem::path& path, std::vector<ScriptAction>& actions) {
     std::string error;
     const auto text = platform::files::read_regular(path, kMaxScriptBytes, platform::files::Links::Follow, error);
-    if (!text) return "cannot read the script " + error;
-    error = parse_script(*text, actions);
+    if (!text) return command_line::cannot_read(error);
+    // The screen of the device qn-device starts.
+    error = parse_script(*text, device_screen(DeviceConfig{}.screen_class)->screen, actions);
     return error.empty() ? error : path.string() + ": " + error;
 }
 
@@ -169,7 +196,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     const platform::analytics::ScopedAnalytics recording(analytics);
     EmulatedDevice device(config);
     if (std::string error; !analytics.make_folder(error)) {
-        std::cerr << "qn-device: " << error << "\n";
+        complain(with_another_root(error));
         return {command_line::kBadInput};
     }
     device.shell.set_url_listener([](const std::string& url) { say("open URL " + url); });
@@ -178,11 +205,11 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     bool loaded = false;
     platform::main_queue().run_and_wait([&] { loaded = device.shell.load_into_home_screen(); });
     if (!loaded) {
-        std::cerr << "qn-device: the device cannot load the tweak library\n";
+        complain("the device cannot load the tweak library");
         return {command_line::kBadInput};
     }
     if (!device.shell.launch(options.game)) {
-        std::cerr << "qn-device: " << game_type_to_string(options.game) << " is not installed on the device\n";
+        complain(game_type_to_string(options.game) + " is not installed on the device");
         return {command_line::kBadInput};
     }
     SessionOptions session_options = options.session;
@@ -192,13 +219,13 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     std::string error;
     std::unique_ptr<DeviceWindow> window = open_window(options, device.shell, session, error);
     if (options.window && !window) {
-        std::cerr << "qn-device: " << error << "\n";
+        complain(error);
         return {command_line::kBadInput};
     }
 
     platform::main_queue().run_and_wait([&] { error = session.start(false); });
     if (!error.empty()) {
-        std::cerr << "qn-device: " << error << "\n";
+        complain(error);
         return {session.preferences_stored() ? command_line::kBadInput : command_line::kFoundFault};
     }
     const RunUntil run_until = running_until(time);
@@ -225,7 +252,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         // What the loop showed before the line failed is said before it;
         // then the run ends, the loop with it, started or not.
         platform::main_queue().run_and_wait([&] { session.poll(); });
-        std::cerr << "qn-device: " << source << script_error << "\n";
+        complain(source + script_error);
         platform::main_queue().run_and_wait([&] { session.end(); });
     }
     if (window) {
@@ -268,14 +295,14 @@ Ending run(const DeviceOptions& options) {
     std::vector<ScriptAction> actions;
     if (options.script) {
         if (const std::string error = read_script(*options.script, actions); !error.empty()) {
-            std::cerr << "qn-device: " << error << "\n";
+            complain(error);
             return {command_line::kBadInput};
         }
     }
     std::string held_error;
     const auto root = hold_device_root(held_error);
     if (!root) {
-        std::cerr << "qn-device: " << held_error << "\n";
+        complain(held_error);
         return {command_line::kBadInput};
     }
     std::optional<platform::simulated::Environment> virtual_clock;
@@ -305,7 +332,7 @@ extern "C" int qn_device_main(int argc, char** argv) {
         return command_line::finish(interruption::asked() ? interruption::exit_status() : ending.status, "qn-device");
     } catch (const std::exception& failure) {
         // A device root the device cannot be set up in, or a file of it that is in the way.
-        std::cerr << "qn-device: " << failure.what() << "\n";
+        complain(with_another_root(failure.what()));
         return command_line::kBadInput;
     }
 }

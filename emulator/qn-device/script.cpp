@@ -1,7 +1,6 @@
 #include "emulator/qn-device/script.h"
 
 #include "command-line/comment.h"
-#include "qn/fundamental/utility.h"
 #include "qn/platform/main_queue.h"
 #include "qn/platform/services.h"
 
@@ -48,21 +47,32 @@ bool numbers(const std::vector<std::string>& words, std::size_t count, std::vect
     return true;
 }
 
-// Points on no screen and times no person waits are refused as read, before
-// any arithmetic on them.
-constexpr double kFarthestPoint = 10000;
+// Points off the screen and times no person waits are refused as read,
+// before any arithmetic on them.
 constexpr double kLongestSeconds = 3600;
 // How long wait-for waits unless told.
 constexpr double kWaitForSeconds = 30;
 
-// What is out of range among the first `coordinates` values, each a point's
-// coordinate, and the values after them, each seconds; empty when all fit.
-std::string out_of_range(const std::vector<double>& values, std::size_t coordinates) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i < coordinates && (values[i] < 0 || values[i] > kFarthestPoint)) {
-            return "a point lies outside 0 to " + std::to_string(static_cast<int>(kFarthestPoint));
+std::string number_text(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// What is out of range among the first `coordinates` values, x and y of
+// points in turn, which lie on the screen (its far edges off it), and the
+// values after them, each seconds; empty when all fit.
+std::string out_of_range(const std::vector<double>& values, std::size_t coordinates, const platform::Screen& screen) {
+    for (std::size_t i = 0; i + 1 < coordinates; i += 2) {
+        const double x = values[i];
+        const double y = values[i + 1];
+        if (x < 0 || x >= screen.width || y < 0 || y >= screen.height) {
+            return "the point " + number_text(x) + "," + number_text(y) + " lies off the " +
+                   number_text(screen.width) + " x " + number_text(screen.height) + " screen";
         }
-        if (i >= coordinates && (values[i] < 0 || values[i] > kLongestSeconds)) {
+    }
+    for (std::size_t i = coordinates; i < values.size(); ++i) {
+        if (values[i] < 0 || values[i] > kLongestSeconds) {
             return "seconds lie outside 0 to " + std::to_string(static_cast<int>(kLongestSeconds));
         }
     }
@@ -87,10 +97,8 @@ std::optional<ScriptAction::Kind> bare_action(const std::string& name) {
     return std::nullopt;
 }
 
-// The message with the control bytes of the script's text in it shown as
-// \xNN: they would act on the person's terminal.
 std::string at_line(int line, const std::string& message) {
-    return "line " + std::to_string(line) + ": " + fundamental::string::control_bytes_escaped(message);
+    return "line " + std::to_string(line) + ": " + message;
 }
 
 // The bundle identifiers of the apps on the device, for a person who named another.
@@ -102,7 +110,7 @@ std::string installed_apps(const DeviceShell& shell) {
 
 } // namespace
 
-std::string parse_script(const std::string& text, std::vector<ScriptAction>& actions) {
+std::string parse_script(const std::string& text, const platform::Screen& screen, std::vector<ScriptAction>& actions) {
     std::istringstream in(text);
     int line_number = 0;
     for (std::string read; std::getline(in, read);) {
@@ -116,19 +124,19 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
         std::vector<double> values;
         if (name == "wait") {
             if (!numbers(words, 1, values)) return at_line(line_number, "wait needs seconds");
-            if (auto wrong = out_of_range(values, 0); !wrong.empty()) return at_line(line_number, wrong);
+            if (auto wrong = out_of_range(values, 0, screen); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::wait;
             action.seconds = values[0];
         } else if (name == "tap") {
             if (!numbers(words, 2, values)) return at_line(line_number, "tap needs X Y");
-            if (auto wrong = out_of_range(values, 2); !wrong.empty()) return at_line(line_number, wrong);
+            if (auto wrong = out_of_range(values, 2, screen); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::tap;
             action.from = Point(values[0], values[1]);
         } else if (name == "drag") {
             const std::size_t count = words.size() - 1;
             if (count < 5 || count % 2 == 0 || !numbers(words, count, values))
                 return at_line(line_number, "drag needs X1 Y1 X2 Y2 S");
-            if (auto wrong = out_of_range(values, count - 1); !wrong.empty()) return at_line(line_number, wrong);
+            if (auto wrong = out_of_range(values, count - 1, screen); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::drag;
             action.from = Point(values[0], values[1]);
             for (std::size_t i = 2; i + 3 < count; i += 2) action.via.emplace_back(values[i], values[i + 1]);
@@ -144,7 +152,7 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             action.seconds = kWaitForSeconds;
             const std::size_t gap = action.text.find_last_of(" \t");
             if (const auto seconds = gap == std::string::npos ? std::nullopt : number(action.text.substr(gap + 1))) {
-                if (auto wrong = out_of_range({*seconds}, 0); !wrong.empty()) return at_line(line_number, wrong);
+                if (auto wrong = out_of_range({*seconds}, 0, screen); !wrong.empty()) return at_line(line_number, wrong);
                 action.seconds = *seconds;
                 action.text = action.text.substr(0, action.text.find_last_not_of(" \t", gap) + 1);
             }
@@ -167,7 +175,7 @@ std::string parse_script(const std::string& text, std::vector<ScriptAction>& act
             action.button = *button;
         } else if (name == "three-finger") {
             if (!numbers(words, 2, values)) return at_line(line_number, "three-finger needs X Y");
-            if (auto wrong = out_of_range(values, 2); !wrong.empty()) return at_line(line_number, wrong);
+            if (auto wrong = out_of_range(values, 2, screen); !wrong.empty()) return at_line(line_number, wrong);
             action.kind = ScriptAction::Kind::three_finger;
             action.from = Point(values[0], values[1]);
         } else {

@@ -3,6 +3,7 @@
 #include "emulator/device-shell.h"
 #include "emulator/qn-device/device-actions.h"
 #include "emulator/settings-app.h"
+#include "qn/platform/device.h"
 #include "qn/struct/basic-types.h"
 
 #include <filesystem>
@@ -38,8 +39,9 @@ namespace qn::emulator {
 //   kill                     the front app ended
 //   settings                 the Settings app opened on the system's pane
 //   back                     the pane left, the app before it in front again
-// Points are in screen points, from 0 to 10000, and times from 0 to 3600
-// seconds: anything else is refused as read. Words are separated by
+// Points are in screen points, on the screen (from 0 to its width and
+// height, the far edges off it), and times from 0 to 3600 seconds:
+// anything else is refused as read. Words are separated by
 // blanks; a # at the start of a line or after a blank starts a comment to
 // the end of the line (a # inside a word is part of it); lines left blank
 // are skipped.
@@ -60,8 +62,9 @@ struct ScriptAction {
     std::string text{};
 };
 
-// Empty on success, else what is wrong and on which line.
-std::string parse_script(const std::string& text, std::vector<ScriptAction>& actions);
+// Empty on success, else what is wrong and on which line; the points lie
+// on `screen`.
+std::string parse_script(const std::string& text, const platform::Screen& screen, std::vector<ScriptAction>& actions);
 
 // Does what the actions say on the device, through the device's actions.
 class ScriptRunner {

@@ -2,6 +2,7 @@
 
 #include "qn/platform/host_files.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,16 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const json::exception& problem) {
-        return refuse(std::string("not JSON: ") + problem.what());
+    bool parse_error(std::size_t position, const std::string&, const json::exception&) {
+        not_json_at_ = position;
+        return false;
     }
 
     json& document() { return document_; }
     const std::string& error() const { return error_; }
+    // Where the text stopped being JSON: the parser's count of the bytes
+    // it read; nothing when it is JSON or passed a limit first.
+    std::optional<std::size_t> not_json_at() const { return not_json_at_; }
 
 private:
     // An open container and the dotted key of the member it is; an array's
@@ -118,14 +123,27 @@ private:
     const std::size_t budget_;
     std::size_t cost_ = 0;
     std::string error_;
+    std::optional<std::size_t> not_json_at_;
 };
+
+// "not JSON at line L, column C": the byte the parser read last, or the
+// end of a text cut short. A person finds the place in an editor.
+std::string not_json_at(std::string_view text, std::size_t bytes_read) {
+    const std::size_t at = std::min(bytes_read > 0 ? bytes_read - 1 : 0, text.size());
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line_start = before.rfind('\n') + 1; // 0 on the first line
+    std::string where = "not JSON at line " + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) +
+                        ", column " + std::to_string(at - line_start + 1);
+    if (at == text.size()) where += ", where it ends";
+    return where;
+}
 
 } // namespace
 
 std::optional<json> parse_json(std::string_view text, std::string& error) {
     ArchiveJsonBuilder builder(text.size());
     if (json::sax_parse(text, &builder)) return std::move(builder.document());
-    error = builder.error();
+    error = builder.not_json_at() ? not_json_at(text, *builder.not_json_at()) : builder.error();
     return std::nullopt;
 }
 

@@ -34,8 +34,8 @@ constexpr std::size_t kJsonCostFloor = 64 * 1024;
 constexpr std::size_t kJsonCostPerTextByte = 8;
 
 // The document of a JSON text; nothing, with the reason in `error` ("not
-// JSON: " and the parser's description, or the limit passed), when the
-// text is no JSON or passes a limit.
+// JSON at line L, column C", or the limit passed), when the text is no
+// JSON or passes a limit.
 std::optional<nlohmann::json> parse_json(std::string_view text, std::string& error);
 
 // The document of a regular file of at most `max_bytes`; nothing, with the

@@ -35,7 +35,7 @@ protected:
     // A person's actions on the device's screen.
     std::string act(const std::string& script) {
         std::vector<ScriptAction> actions;
-        if (std::string error = parse_script(script, actions); !error.empty()) return error;
+        if (std::string error = parse_script(script, shell().screen(), actions); !error.empty()) return error;
         ScriptRunner runner(shell(), [](double seconds) { world().time.advance(seconds); });
         return runner.run(actions);
     }

@@ -30,7 +30,7 @@ protected:
 
     std::string act(const std::string& script) {
         std::vector<ScriptAction> actions;
-        if (std::string error = parse_script(script, actions); !error.empty()) return error;
+        if (std::string error = parse_script(script, device->shell.screen(), actions); !error.empty()) return error;
         return runner->run(actions);
     }
 

@@ -64,7 +64,7 @@ protected:
     // for the device's actions.
     std::string try_to_act(const std::string& script, std::function<bool()> stopped = {}) {
         std::vector<ScriptAction> actions;
-        const std::string wrong = parse_script(script, actions);
+        const std::string wrong = parse_script(script, shell().screen(), actions);
         if (!wrong.empty()) return wrong;
         ScriptRunner runner(
             shell(), [this](double seconds) { keep_running_until([] { return false; }, seconds); }, {},

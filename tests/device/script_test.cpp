@@ -28,10 +28,13 @@ using namespace qn::emulator;
 namespace ui = qn::platform::ui;
 using Kind = ScriptAction::Kind;
 
+// The screen of the device qn-device starts, in points.
+const platform::Screen kScreen{375, 667, 2, 1334};
+
 TEST(ScriptParsing, ReadsOneActionALineAndSkipsComments) {
     std::vector<ScriptAction> actions;
     ASSERT_EQ(parse_script("# start\n\nwait 1.5\ntap 10 20\n  drag 1 2 3 4 0.5\ntap-title  Weight  Page \nframe a.png\n",
-                           actions),
+                           kScreen, actions),
               "");
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].kind, Kind::wait);
@@ -63,20 +66,20 @@ TEST(ScriptParsing, AHashAtTheStartOfAWordStartsAComment) {
                           Case{"  kill   # the game", Kind::kill, "", 0}}) {
         SCOPED_TRACE(c.line);
         std::vector<ScriptAction> actions;
-        ASSERT_EQ(parse_script(std::string(c.line) + "\n", actions), "");
+        ASSERT_EQ(parse_script(std::string(c.line) + "\n", kScreen, actions), "");
         ASSERT_EQ(actions.size(), 1u);
         EXPECT_EQ(actions[0].kind, c.kind);
         EXPECT_EQ(actions[0].text, c.text);
         EXPECT_EQ(actions[0].seconds, c.seconds);
     }
     std::vector<ScriptAction> actions;
-    ASSERT_EQ(parse_script("# a whole line\n   # indented\n#\n", actions), "");
+    ASSERT_EQ(parse_script("# a whole line\n   # indented\n#\n", kScreen, actions), "");
     EXPECT_TRUE(actions.empty()) << "comment lines do nothing";
 }
 
 TEST(ScriptParsing, ADragMayTurnAtPointsOnItsWay) {
     std::vector<ScriptAction> actions;
-    ASSERT_EQ(parse_script("drag 1 2 3 4 5 6 7 8 0.9\n", actions), "");
+    ASSERT_EQ(parse_script("drag 1 2 3 4 5 6 7 8 0.9\n", kScreen, actions), "");
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].from, Point(1, 2));
     EXPECT_EQ(actions[0].via, (std::vector<Point>{Point(3, 4), Point(5, 6)}));
@@ -109,17 +112,20 @@ TEST(ScriptParsing, NamesTheLineOfAWrongAction) {
                           Case{"wait 3601\n", "line 1: seconds lie outside 0 to 3600"},
                           Case{"wait-for OK 3601\n", "line 1: seconds lie outside 0 to 3600"},
                           Case{"drag 10 10 20 20 1e10\n", "line 1: seconds lie outside 0 to 3600"},
-                          Case{"drag 10 10 1e10 20 30 30 1\n", "line 1: a point lies outside 0 to 10000"},
-                          Case{"tap -1 5\n", "line 1: a point lies outside 0 to 10000"},
-                          Case{"three-finger 5 10001\n", "line 1: a point lies outside 0 to 10000"}}) {
+                          // No finger touches a point off the screen, its far edges included.
+                          Case{"drag 10 10 1e10 20 30 30 1\n", "line 1: the point 1e+10,20 lies off the 375 x 667 screen"},
+                          Case{"tap -1 5\n", "line 1: the point -1,5 lies off the 375 x 667 screen"},
+                          Case{"tap 400 100\n", "line 1: the point 400,100 lies off the 375 x 667 screen"},
+                          Case{"tap 375 100\n", "line 1: the point 375,100 lies off the 375 x 667 screen"},
+                          Case{"tap 0 666.5\nthree-finger 5 667\n", "line 2: the point 5,667 lies off the 375 x 667 screen"}}) {
         std::vector<ScriptAction> actions;
-        EXPECT_EQ(parse_script(c.script, actions), c.error) << c.script;
+        EXPECT_EQ(parse_script(c.script, kScreen, actions), c.error) << c.script;
     }
 }
 
 TEST(ScriptParsing, WaitForTakesATitleAndSecondsWhenItsLastWordIsANumber) {
     std::vector<ScriptAction> actions;
-    ASSERT_EQ(parse_script("wait-for  Normal planning... \nwait-for OK 8\nwait-for Vol + 0.5\nwait-for 2.9.31\n", actions), "");
+    ASSERT_EQ(parse_script("wait-for  Normal planning... \nwait-for OK 8\nwait-for Vol + 0.5\nwait-for 2.9.31\n", kScreen, actions), "");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0].kind, Kind::wait_for);
     EXPECT_EQ(actions[0].text, "Normal planning...");
@@ -132,18 +138,9 @@ TEST(ScriptParsing, WaitForTakesATitleAndSecondsWhenItsLastWordIsANumber) {
     EXPECT_EQ(actions[3].seconds, 30);
 }
 
-TEST(ScriptParsing, ControlBytesOfTheScriptAreShownEscaped) {
-    std::vector<ScriptAction> actions;
-    const std::string script("\x1b[2J\a\0x\x7f 1\n", 11);
-    EXPECT_EQ(parse_script(script, actions), "line 1: unknown action \"\\x1b[2J\\x07\\x00x\\x7f\"");
-    // C1 controls too: CSI and NEL as characters, and a raw CSI byte.
-    EXPECT_EQ(parse_script("\xC2\x9B" "2J\xC2\x85\x9B 1\n", actions),
-              "line 1: unknown action \"\\u009b2J\\u0085\\x9b\"");
-}
-
 TEST(ScriptParsing, ReadsTheAppsAndTheSettingsApp) {
     std::vector<ScriptAction> actions;
-    ASSERT_EQ(parse_script("launch com.madhead.tos\nkill\nsettings\nback\n", actions), "");
+    ASSERT_EQ(parse_script("launch com.madhead.tos\nkill\nsettings\nback\n", kScreen, actions), "");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0].kind, Kind::launch);
     EXPECT_EQ(actions[0].text, "com.madhead.tos");
@@ -154,7 +151,7 @@ TEST(ScriptParsing, ReadsTheAppsAndTheSettingsApp) {
 
 TEST(ScriptParsing, ReadsKeysAndThreeFingerTouches) {
     std::vector<ScriptAction> actions;
-    ASSERT_EQ(parse_script("key home\nkey volume-up\nkey volume-down\nthree-finger 100 200\n", actions), "");
+    ASSERT_EQ(parse_script("key home\nkey volume-up\nkey volume-down\nthree-finger 100 200\n", kScreen, actions), "");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0].button, HardwareButton::home);
     EXPECT_EQ(actions[1].button, HardwareButton::volume_up);
@@ -184,7 +181,7 @@ protected:
     std::string run(const std::string& script, const std::function<bool()>& carry_on = {},
                     const std::filesystem::path& frames = {}) {
         std::vector<ScriptAction> actions;
-        if (std::string error = parse_script(script, actions); !error.empty()) return error;
+        if (std::string error = parse_script(script, device.shell.screen(), actions); !error.empty()) return error;
         ScriptRunner runner(device.shell, [this](double seconds) { environment.time.advance(seconds); }, frames);
         return runner.run(actions, carry_on);
     }
@@ -232,10 +229,6 @@ TEST_F(ScriptOnDevice, AWaitForCutShortByTheEndOfTheRunIsNoFailure) {
     const auto until_one_second = [&] { return environment.time.now_seconds() - start < 1; };
     EXPECT_EQ(run("wait-for Auto 5\ntap-title OK\n", until_one_second), "");
     EXPECT_EQ(presses, 0) << "no line runs after the end";
-}
-
-TEST_F(ScriptOnDevice, WhatCannotBeDoneShowsTheScriptsControlBytesEscaped) {
-    EXPECT_EQ(run("tap-title \x1b]0;owned\a\n"), "line 1: nothing titled \"\\x1b]0;owned\\x07\" on the screen");
 }
 
 TEST_F(ScriptOnDevice, TapTitleFailsWhenTheTapDoesNotReachTheControl) {

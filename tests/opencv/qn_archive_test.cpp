@@ -98,14 +98,17 @@ TEST_F(QnArchiveTest, ListNamesEveryKeyOnceWithTheKeysAboveIt) {
     std::string empty_objects = "{\"tos\": [{}";
     for (int i = 1; i < 80000; ++i) empty_objects += ",{}      ";
     empty_objects += "]}";
-    const ToolRun empty = run({"verify", file("empty.json", empty_objects).string()});
-    EXPECT_EQ(empty.status, 0) << empty.err;
-    EXPECT_EQ(empty.out, "all templates decode\n");
+    const fs::path empty_archive = file("empty.json", empty_objects);
+    const ToolRun empty = run({"verify", empty_archive.string()});
+    EXPECT_EQ(empty.status, 1) << empty.err;
+    EXPECT_EQ(empty.out, empty_archive.string() + " holds no template\n");
 
-    const ToolRun nested = run({"list", file("nested.json", nested_keys(3, 300)).string()});
-    EXPECT_EQ(nested.status, 0) << nested.err;
+    const fs::path nested_archive = file("nested.json", nested_keys(3, 300));
+    const ToolRun nested = run({"list", nested_archive.string()});
+    EXPECT_EQ(nested.status, 1) << nested.err;
     const std::string a(300, 'a'), b(300, 'b'), c(300, 'c');
-    EXPECT_EQ(nested.out, a + " 0\n" + a + "." + b + " 0\n" + a + "." + b + "." + c + " 0\n");
+    EXPECT_EQ(nested.out, a + " 0\n" + a + "." + b + " 0\n" + a + "." + b + "." + c + " 0\n" +
+                              nested_archive.string() + " holds no template\n");
 }
 
 // What recognition would refuse of an archive, verify names: a key past
@@ -201,9 +204,9 @@ TEST_F(QnArchiveTest, FileNamesAndFileSystemErrorsEndWithStatusTwo) {
         {"a picture named in Latin-1", {latin1.string()},
          latin1.string() + ": the name is not UTF-8, as an archive key must be"},
         {"a folder holding it", {names.string()}, latin1.string() + ": the name is not UTF-8, as an archive key must be"},
-        {"a loop of links", {(loops / "loop.png").string()}, (loops / "loop.png").string() + ": "},
+        {"a loop of links", {(loops / "loop.png").string()}, "cannot read " + (loops / "loop.png").string() + ": "},
         {"a folder holding a loop of links", {loops.string()},
-         (loops / "loop.png").string() + ": Too many levels of symbolic links"},
+         "cannot read " + (loops / "loop.png").string() + ": Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,13 +220,50 @@ TEST_F(QnArchiveTest, FileNamesAndFileSystemErrorsEndWithStatusTwo) {
     }
 }
 
+// An archive that holds no template serves recognition nothing: list and
+// verify say so in one line, as a fault found.
+TEST_F(QnArchiveTest, AnArchiveWithoutATemplateIsSaidInOneLine) {
+    for (const char* archive : {"{}", R"({"tos": {"pf": {"array": []}}})", R"({"tos": {"runes": {}}})"}) {
+        for (const char* command : {"list", "verify"}) {
+            SCOPED_TRACE(std::string(command) + " " + archive);
+            const fs::path path = file("none.json", archive);
+            const ToolRun result = run({command, path.string()});
+            EXPECT_EQ(result.status, 1);
+            // The keys list names come first.
+            EXPECT_TRUE(("\n" + result.out).ends_with("\n" + path.string() + " holds no template\n")) << result.out;
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+// A JSON error is the file and where in it, the line and the column of the
+// byte the parser stopped at, or the end of a text cut short.
+TEST_F(QnArchiveTest, AJsonErrorSaysWhereInTheFile) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"{x", "line 1, column 2"},
+        {"{\"tos\": {\"pf\": {\"array\": [\n  \"AQ==\" x]}}}", "line 2, column 10"},
+        {"{\"tos\": [\n", "line 2, column 1, where it ends"},
+        {"", "line 1, column 1, where it ends"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path path = file("torn.json", c.text);
+        const ToolRun result = run({"list", path.string()});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "qn-archive: cannot read " + path.string() + ": not JSON at " + c.where + "\n");
+    }
+}
+
 TEST_F(QnArchiveTest, ListShowsTheControlBytesOfKeysEscaped) {
     const ToolRun result =
-        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": []}, "bell\u0007": {"array": []},)"
+        run({"list", file("odd.json", R"({"tos": {"red\u001b[31m": {"array": ["A"]}, "bell\u0007": {"array": []},)"
                                       R"( "csi\u009b2J": {"array": []}}})")
                           .string()});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.csi\\u009b2J 0\ntos.red\\x1b[31m 0\n");
+    EXPECT_EQ(result.out, "tos.bell\\x07 0\ntos.csi\\u009b2J 0\ntos.red\\x1b[31m 1\n");
 }
 
 TEST_F(QnArchiveTest, AFailedBuildLeavesTheArchiveThatWasThere) {

@@ -58,9 +58,14 @@ std::string water_past_its_templates(const std::string& before = "") {
 }
 
 TEST_F(QnRecognizeTest, PrintsTheRenderedBoard) {
+    // A row a line, a blank between the cells, nothing around them.
+    const std::string letters = board_text::to_line(scene.board);
+    std::string rows;
+    for (std::size_t i = 0; i < letters.size(); ++i) rows += letters.substr(i, 1) + (i % 6 == 5 ? "\n" : " ");
     const ToolRun text = run({"--game", "PAD", "--class", "7", picture.string()});
     EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(text.out, board_text::to_text(scene.board) + "\n");
+    EXPECT_EQ(text.out, rows);
+    EXPECT_EQ(text.err, "");
 
     const ToolRun line = run({"--game", "PAD", "--line", picture.string()}); // class from the size
     EXPECT_EQ(line.status, 0) << line.err;
@@ -105,12 +110,16 @@ TEST_F(QnRecognizeTest, Errors) {
         {{"--game", "TOS", picture.string()},
          "TOS boards need the template archive tos.json, and " + (root->folder() / kBundle).string() + " holds none"},
         {{"--game", "PAD", "--class", "5", picture.string()}, "the screenshot is 1242x2208, screen class 5 takes 750x1334"},
-        {{"--game", "TETRIS", picture.string()}, "unknown game \"TETRIS\""},
-        {{"--game", "PAD", "--class", "9", picture.string()}, "--class needs a number from 1 to 8"},
-        {{"--game", "--line", picture.string()}, "--game needs a game name, not the option --line\n"},
+        {{"--game", "TETRIS", picture.string()}, "--game needs a game (TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, "
+                                                 "SANGOPUZZLE, MASM or KMA), not \"TETRIS\"\n"},
+        {{"--game", "PAD", "--class", "9", picture.string()}, "--class needs a number from 1 to 8, not \"9\"\n"},
+        {{"--game", "--line", picture.string()}, "--game needs a game (TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, "
+                                                 "SANGOPUZZLE, MASM or KMA), not the option --line\n"},
+        {{"--game", "PAD", "--line", "--json", picture.string()}, "--line and --json exclude each other\n"},
         {{picture.string(), "--game", "PAD", "--class"}, "--class needs a number from 1 to 8\n"},
         {{picture.string()}, "--game is required"},
-        {{"--game", "PAD", (root->folder() / "missing.png").string()}, "cannot read a picture"},
+        {{"--game", "PAD", (root->folder() / "missing.png").string()},
+         "cannot read " + (root->folder() / "missing.png").string() + ": No such file or directory\n"},
         {{"--game", "PAD", huge.string()}, "20000x20000 is larger than any screen"},
         {{"--game", "PAD", lying.string()}, "20000x20000 is larger than any screen"},
         {{"--game", "PAD", "/dev/zero"}, "/dev/zero: is no regular file"},
@@ -168,9 +177,23 @@ TEST_F(QnRecognizeTest, AKeyPastItsTemplatesIsSaidAndTheOthersServe) {
     const ToolRun result = run({"--game", "TOS", "--class", "7", picture.string()});
     std::filesystem::remove_all(root->folder() / "Library");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "qn-recognize: image archive key tos.runes.normal.water_ex holds 65 templates, more than "
-                          "the 64 a key may hold: refused\n");
+    EXPECT_EQ(result.err.rfind("qn-recognize: image archive key tos.runes.normal.water_ex holds 65 templates, more "
+                               "than the 64 a key may hold: refused\n", 0),
+              0u)
+        << result.err;
     EXPECT_FALSE(result.out.empty());
+}
+
+// A screenshot of another game, or of no game, reads as a board of cells
+// that could not be read: printed, and said when they are most of it.
+TEST_F(QnRecognizeTest, MostCellsUnreadAreSaid) {
+    const auto plain = root->folder() / "plain.png";
+    std::string error;
+    ASSERT_TRUE(emulator::save_png(plain, cv::Mat(2208, 1242, CV_8UC4, cv::Scalar(90, 90, 90, 255)), error)) << error;
+    const ToolRun result = run({"--game", "PAD", plain.string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "i i i i i i\ni i i i i i\ni i i i i i\ni i i i i i\ni i i i i i\n");
+    EXPECT_EQ(result.err, "qn-recognize: 30 of 30 cells could not be read: the screenshot may show no PAD board\n");
 }
 
 TEST_F(QnRecognizeTest, OutputThatCannotBeWrittenFails) {

@@ -52,6 +52,10 @@ TEST(QnPlanOptions, SettingsFollowTheOptions) {
              return o.dragonary_craft == DragonaryCraft::PatternOfConnection && o.json && o.summary &&
                     o.file == "-" && o.boards == std::vector<std::string>{"HBRG"};
          }},
+        // "--" ends the options: the words after it are boards, a second "--" too.
+        {{"--json", "--", "--summary", "--"}, [](const Options& o) {
+             return o.json && !o.summary && o.boards == std::vector<std::string>{"--summary", "--"};
+         }},
     };
     for (const Case& c : cases) {
         const ParseResult parsed = parse_options(c.arguments, GameSettings());
@@ -71,7 +75,8 @@ TEST(QnPlanOptions, BadValuesAreRefused) {
     };
     for (const auto& arguments : cases) {
         const ParseResult parsed = parse_options(arguments, GameSettings());
-        EXPECT_EQ(parsed.error, "bad value '" + arguments[1] + "' for option " + arguments[0]);
+        EXPECT_TRUE(parsed.error.starts_with(arguments[0] + " needs ")) << parsed.error;
+        EXPECT_TRUE(parsed.error.ends_with(", not \"" + arguments[1] + "\"")) << parsed.error;
     }
 }
 
@@ -84,7 +89,9 @@ TEST(QnPlanOptions, AMissingValueOrAnOptionInItsPlaceIsRefused) {
         {{"-f"}, "-f needs a file (- for standard input)"},
         {{"-f", "--summary"}, "-f needs a file (- for standard input), not the option --summary"},
         {{"--width", "--json", "HBRG"}, "--width needs a number from 1 to 512, not the option --json"},
-        {{"--game", ""}, "--game needs a game name"},
+        {{"--game", ""}, "--game needs a game (TOS, PAD, PADW, PAD7x6, PAD5x4, SANGO, SANGOPUZZLE, MASM or KMA)"},
+        {{"--width", "0"}, "--width needs a number from 1 to 512, not \"0\""},
+        {{"-f", "--", "boards.txt"}, "-f needs a file (- for standard input), not the option --"},
         {{"--start", "-1,0"}, "--start needs COL,ROW, not the option -1,0"},
         {{"--summary", "--dc"}, "--dc needs connection, destruction or transposition"},
     };

@@ -1,5 +1,6 @@
 #include "tools/qn-archive/archive.h"
 
+#include "command-line/wording.h"
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
 #include "qn/opencv/json-document.h"
@@ -25,7 +26,10 @@ bool valid_key(const std::string& key) {
 // A picture file as the cell images recognition compares: 8-bit R, G, B, padding.
 bool load_cell_image(const std::filesystem::path& path, cv::Mat& cell, std::string& error) {
     const cv::Mat picture = platform::image::decode_file(path, error);
-    if (picture.empty()) return false;
+    if (picture.empty()) {
+        error = command_line::cannot_read(error);
+        return false;
+    }
     cell = opencv::image2cv(picture);
     return true;
 }

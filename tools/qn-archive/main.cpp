@@ -3,6 +3,8 @@
 #include "command-line/arguments.h"
 #include "command-line/counted.h"
 #include "command-line/exit-status.h"
+#include "command-line/output-folder.h"
+#include "command-line/wording.h"
 #include "qn/fundamental/utility.h"
 #include "qn/opencv/blob.h"
 #include "qn/opencv/image-binary-archiver.h"
@@ -39,14 +41,14 @@ constexpr const char* kUsage =
     "        higher than 32 pixels, 131072 pixels in all); exit status 1 if one does\n"
     "        not or one does\n"
     "\n"
-    "Exit status: 0 done, 1 verify found a bad template or key, 2 bad usage or input, or\n"
-    "the output could not be written.\n";
+    "Exit status: 0 done, 1 verify found a bad template or key, or the archive holds\n"
+    "no template, 2 bad usage or input, or the output could not be written.\n";
 
 // Names from the file system and keys from the archive may hold control bytes.
 std::string shown(std::string_view text) { return fundamental::string::control_bytes_escaped(text); }
 
 int fail(const std::string& message) {
-    std::cerr << "qn-archive: " << shown(message) << "\n";
+    command_line::complain("qn-archive", message);
     return kBadInput;
 }
 
@@ -59,12 +61,12 @@ bool pictures_in(const fs::path& folder, std::vector<fs::path>& files, std::stri
         std::error_code kind;
         const bool regular = entry->is_regular_file(kind);
         if (kind) {
-            error = entry->path().string() + ": " + kind.message();
+            error = command_line::cannot_read(entry->path().string() + ": " + kind.message());
             return false;
         }
         if (regular) files.push_back(entry->path());
     }
-    if (code) error = folder.string() + ": " + code.message();
+    if (code) error = command_line::cannot_read(folder.string() + ": " + code.message());
     return !code;
 }
 
@@ -91,45 +93,44 @@ int build(const fs::path& output, const std::vector<fs::path>& inputs) {
         if (!collect(input, pictures, error)) return fail(error);
     nlohmann::json document;
     if (!archive::build_document(pictures, document, error)) return fail(error);
+    if (!command_line::make_output_folder(output.parent_path(), error)) return fail(error);
     // A failure part way leaves the archive that was there.
     if (!platform::files::write_atomically(output, document.dump(1) + "\n", error)) return fail(error);
-    std::cout << "wrote " << command_line::counted(pictures.size(), "template", "templates") << " to " << output.string()
-              << "\n";
+    std::cout << "wrote " << command_line::counted(pictures.size(), "template", "templates") << " to "
+              << shown(output.string()) << "\n";
     return kDone;
 }
 
-bool read_document(const fs::path& path, std::string& text, nlohmann::json& document, std::string& error) {
+// Why the archive cannot be read, "FILE: WHY"; empty once it is.
+std::string read_document(const fs::path& path, std::string& text, nlohmann::json& document) {
+    std::string error;
     auto bytes = platform::files::read_regular(path, opencv::ImageBinaryDeserializer::kMaxArchiveBytes,
                                                platform::files::Links::Follow, error);
-    if (!bytes) return false;
+    if (!bytes) return error;
     text = std::move(*bytes);
     auto parsed = opencv::parse_json(text, error);
-    if (!parsed) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    if (!parsed->is_object()) {
-        error = path.string() + ": not an archive: its top level is no object";
-        return false;
-    }
+    if (!parsed) return path.string() + ": " + error;
+    if (!parsed->is_object()) return path.string() + ": not an archive: its top level is no object";
     document = std::move(*parsed);
-    return true;
+    return {};
 }
 
 // Both commands read the archive through the system's own reader.
 int inspect(const fs::path& path, bool verify) {
     std::string text;
     nlohmann::json document;
-    std::string error;
-    if (!read_document(path, text, document, error)) return fail(error);
+    if (const std::string error = read_document(path, text, document); !error.empty())
+        return fail(command_line::cannot_read(error));
     opencv::ImageBinaryDeserializer reader;
     reader.set_json(text);
 
     std::size_t bad = 0;
+    std::size_t templates_in_all = 0;
     // Recognition takes no key past a cap, and says so alike.
     opencv::TemplateCount count;
     archive::for_each_entry(document, [&](const archive::Entry& entry) {
         const std::vector<std::string> templates = reader.get(std::string(entry.key));
+        templates_in_all += templates.size();
         if (!verify) {
             std::cout << shown(entry.key) << " " << templates.size() << "\n";
             return;
@@ -152,17 +153,21 @@ int inspect(const fs::path& path, bool verify) {
             }
         }
     });
-    if (verify) {
+    // An archive of no template serves recognition nothing: a fault, said.
+    const bool empty = bad == 0 && templates_in_all == 0;
+    if (empty) {
+        std::cout << shown(path.string()) << " holds no template\n";
+    } else if (verify) {
         std::string summary =
             bad == 0 ? "all templates decode" : command_line::counted(bad, "template is", "templates are") + " bad";
         const std::size_t refused_keys = count.refusals().size();
         if (refused_keys > 0) summary += ", " + command_line::counted(refused_keys, "key is", "keys are") + " refused";
         std::cout << summary << "\n";
     }
-    return bad == 0 && count.refusals().empty() ? kDone : kFoundFault;
+    return bad == 0 && count.refusals().empty() && !empty ? kDone : kFoundFault;
 }
 
-int run(const std::vector<std::string>& args) {
+int run(std::vector<std::string> args) {
     if (const auto status = command_line::help_or_unknown_option(args, kUsage, "qn-archive")) return *status;
     if (args.size() >= 3 && args[0] == "build") return build(args[1], std::vector<fs::path>(args.begin() + 2, args.end()));
     if (args.size() == 2 && args[0] == "list") return inspect(args[1], false);

@@ -3,6 +3,8 @@
 // pictures that qn-archive turns into "tos.json".
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
+#include "command-line/output-folder.h"
+#include "command-line/wording.h"
 #include "emulator/art/tos-monsters.h"
 #include "emulator/art/tos-rune-look.h"
 #include "qn/platform/host_files.h"
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* kUsage =
 
 // Everything it does is output: each failure is one that names its path.
 int fail(const std::string& message) {
-    std::cerr << "qn-bundle: " << message << "\n";
+    command_line::complain("qn-bundle", message);
     return command_line::kBadInput;
 }
 
@@ -37,18 +38,12 @@ bool write_picture(const fs::path& path, const cv::Mat& pixels, std::string& err
     return platform::image::write_png(path, pixels, platform::image::Alpha::dropped, error);
 }
 
-// `folder` and the folders it is in, made as needed.
-bool make_folder(const fs::path& folder, std::string& error) {
-    std::error_code code;
-    fs::create_directories(folder, code);
-    if (code) error = folder.string() + ": " + code.message();
-    return !code;
-}
-
 int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
     const fs::path resources = bundle / "Resource";
     std::string error;
-    if (!make_folder(resources, error) || !make_folder(pictures, error)) return fail("cannot make " + error);
+    if (!command_line::make_output_folder(resources, error) || !command_line::make_output_folder(pictures, error)) {
+        return fail(error);
+    }
 
     const std::vector<std::string> icons = bundle::write_icons(resources, error);
     if (!error.empty()) return fail("cannot write " + error);
@@ -75,7 +70,7 @@ int draw_bundle(const fs::path& bundle, const fs::path& pictures) {
 
 int main(int argc, char** argv) {
     command_line::survive_file_size_limit();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = command_line::help_or_unknown_option(arguments, kUsage, "qn-bundle")) return *status;
     if (arguments.size() != 2) return command_line::refuse_usage("qn-bundle", "needs BUNDLE and PICTURES");
     return command_line::finish(draw_bundle(arguments[0], arguments[1]), "qn-bundle");

@@ -4,6 +4,8 @@
 
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
+#include "command-line/output-folder.h"
+#include "command-line/wording.h"
 #include "emulator/render/screenshot-render.h"
 #include "tools/temporary-device.h"
 #include "tweak/interface/language-manager.h"
@@ -12,7 +14,7 @@
 #include "qn/platform/services.h"
 #include "qn/platform/virtual/environment.h"
 
-#include <iostream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,16 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     qn::command_line::survive_file_size_limit();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::command_line::help_or_unknown_option(arguments, kUsage, "qn-controls-frame")) return *status;
     if (arguments.size() != 1) return qn::command_line::refuse_usage("qn-controls-frame", "needs one FILE.png");
+    const std::filesystem::path file = arguments.front();
 
     return qn::tools::on_temporary_device("qn-controls-frame", [&] {
+        if (std::string error; !qn::command_line::make_output_folder(file.parent_path(), error)) {
+            qn::command_line::complain("qn-controls-frame", error);
+            return int{qn::command_line::kBadInput};
+        }
         qn::platform::simulated::Environment env;
         qn::platform::simulated::WindowScreen screen;
         const qn::platform::ScopedServices installed{
@@ -43,12 +50,12 @@ int main(int argc, char** argv) {
         LanguageManager::instance().initDictionary();
 
         std::string error;
-        const bool written = qn::emulator::save_png(argv[1], qn::tools::draw_controls_frame(screen), error);
+        const bool written = qn::emulator::save_png(file, qn::tools::draw_controls_frame(screen), error);
         // Nothing runs on the main queue once its clock is gone, nor beside
         // the static objects as they go.
         qn::platform::end_main_queue();
         if (!written) {
-            std::cerr << "qn-controls-frame: cannot write " << error << "\n";
+            qn::command_line::complain("qn-controls-frame", "cannot write " + error);
             return int{qn::command_line::kBadInput};
         }
         return int{qn::command_line::kDone};

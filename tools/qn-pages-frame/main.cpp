@@ -5,6 +5,8 @@
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
 #include "command-line/counted.h"
+#include "command-line/output-folder.h"
+#include "command-line/wording.h"
 #include "emulator/emulated-device.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
@@ -19,9 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -49,17 +49,19 @@ void set_language(const std::string& language) {
 int write_page(qn::emulator::DeviceShell& shell, const std::string& page, const std::filesystem::path& file) {
     const cv::Mat frame = qn::tools::draw_setting_page(shell, page);
     if (frame.empty()) {
-        std::cerr << "qn-pages-frame: no page " << page << " on the setting screen\n";
+        qn::command_line::complain("qn-pages-frame", "no page " + page + " on the setting screen");
         return qn::command_line::kFoundFault;
     }
     const auto& shown = qn::UIHandler::instance().bridge().setting()->setting();
     if (const int missing = qn::tools::missing_glyphs(*shown->view()); missing > 0) {
-        std::cerr << "qn-pages-frame: " << page << " shows "
-                  << qn::command_line::counted(static_cast<std::size_t>(missing), "character", "characters") << " no font has\n";
+        qn::command_line::complain("qn-pages-frame", page + " shows " +
+                                                         qn::command_line::counted(static_cast<std::size_t>(missing),
+                                                                                   "character", "characters") +
+                                                         " no font has");
         return qn::command_line::kFoundFault;
     }
     if (std::string error; !qn::emulator::save_png(file, frame, error)) {
-        std::cerr << "qn-pages-frame: cannot write " << error << "\n";
+        qn::command_line::complain("qn-pages-frame", "cannot write " + error);
         return qn::command_line::kBadInput;
     }
     return qn::command_line::kDone;
@@ -98,14 +100,13 @@ int write_pages(qn::platform::simulated::VirtualTime& time, const std::filesyste
 
 int main(int argc, char** argv) {
     qn::command_line::survive_file_size_limit();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto status = qn::command_line::help_or_unknown_option(arguments, kUsage, "qn-pages-frame")) return *status;
     if (arguments.size() != 1) return qn::command_line::refuse_usage("qn-pages-frame", "needs one DIR");
     const std::filesystem::path folder = arguments.front();
     return qn::tools::on_temporary_device("qn-pages-frame", [&] {
-        if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
-            std::cerr << "qn-pages-frame: cannot make the folder " << folder.string() << ": " << error.message()
-                      << "\n";
+        if (std::string error; !qn::command_line::make_output_folder(folder, error)) {
+            qn::command_line::complain("qn-pages-frame", error);
             return int{qn::command_line::kBadInput};
         }
         qn::platform::simulated::Environment env;

@@ -2,6 +2,7 @@
 
 #include "command-line/comment.h"
 #include "command-line/exit-status.h"
+#include "command-line/wording.h"
 #include "qn/fundamental/utility.h"
 #include "tools/qn-plan/board-fit.h"
 #include "tweak/model/board-text.h"
@@ -56,6 +57,7 @@ Solution plan_board(const Options& options, const GameBoard& board, std::uint64_
 }
 
 constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A board written a row a line, a blank between its letters, as it is
 // read: the rows without their blanks. Past the rows any board has, only
@@ -134,9 +136,12 @@ void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_vi
     };
     while (const auto line = lines.next()) {
         ++number;
-        const std::string_view uncommented = command_line::without_comment(line->text);
+        std::string_view text_read = line->text;
+        // A file an editor saved with a byte-order mark starts with it.
+        if (number == 1 && text_read.starts_with(kByteOrderMark)) text_read.remove_prefix(kByteOrderMark.size());
+        const std::string_view uncommented = command_line::without_comment(text_read);
         // A line cut short within its comment holds all that counts.
-        if (line->cut && uncommented.size() == line->text.size()) {
+        if (line->cut && uncommented.size() == text_read.size()) {
             plan_rows();
             ++boards_;
             refuse("more than " + std::to_string(LineReader::kMaxLineBytes) + " characters, longer than any board",
@@ -158,12 +163,12 @@ void BoardPlanner::plan_lines(platform::files::LineReader& lines, std::string_vi
 
 void BoardPlanner::refuse(const std::string& error, const std::function<std::string()>& where) {
     if (++bad_ <= kMaxNamedBadBoards)
-        std::cerr << "qn-plan: board " << boards_ << " (" << where() << "): " << error << "\n";
+        command_line::complain("qn-plan", "board " + std::to_string(boards_) + " (" + where() + "): " + error);
 }
 
 int BoardPlanner::finish() {
     if (bad_ > kMaxNamedBadBoards)
-        std::cerr << "qn-plan: " << bad_ - kMaxNamedBadBoards << " more bad boards, not named\n";
+        command_line::complain("qn-plan", std::to_string(bad_ - kMaxNamedBadBoards) + " more bad boards, not named");
     if (options_.summary) std::cout << summary_line(totals_) << "\n";
     return command_line::finish(bad_ > 0 ? command_line::kBadInput : command_line::kDone, "qn-plan");
 }

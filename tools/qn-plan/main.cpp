@@ -1,6 +1,7 @@
 // qn-plan: the route planner on the command line.
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
+#include "command-line/wording.h"
 #include "qn/platform/line_reader.h"
 #include "tools/qn-plan/board-planner.h"
 #include "tools/qn-plan/options.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         auto file = platform::files::LineReader::open(*options.file, kMaxBoardFileBytes,
                                                       platform::files::Links::Follow, error);
         if (!file) {
-            std::cerr << "qn-plan: cannot read " << error << "\n";
+            command_line::complain("qn-plan", command_line::cannot_read(error));
             return kBadInput;
         }
         lines.emplace(std::move(*file));
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     if (lines) planner.plan_lines(*lines, source);
     // What was planned stands; a file cut short still fails the run.
     const bool read_whole = !lines || lines->error().empty();
-    if (!read_whole) std::cerr << "qn-plan: cannot read " << lines->error() << "\n";
+    if (!read_whole) command_line::complain("qn-plan", command_line::cannot_read(lines->error()));
     const int status = planner.finish();
     return read_whole ? status : kBadInput;
 }

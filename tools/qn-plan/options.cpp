@@ -1,6 +1,8 @@
 #include "tools/qn-plan/options.h"
 
 #include "command-line/arguments.h"
+#include "command-line/game-option.h"
+#include "command-line/wording.h"
 
 #include <charconv>
 #include <functional>
@@ -110,28 +112,28 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
     // Options that take a value: what the value must be, and what applies
     // it and tells whether it was good.
     struct Valued {
-        std::string_view needs;
+        std::string needs;
         std::function<bool(const std::string&)> take;
     };
     const std::map<std::string, Valued> valued = {
         {"-f", {"a file (- for standard input)", [&](const std::string& v) { return options.file = v, true; }}},
-        {"--game", {"a game name", [&](const std::string& v) {
+        {"--game", {command_line::game_option_needs(), [&](const std::string& v) {
              const auto game = game_type_named(v);
              return game && (s.game_type = *game, true);
          }}},
-        {"--strategy", {"a strategy name", [&](const std::string& v) {
+        {"--strategy", {"a strategy (normal, puzzle-frame, babylon, bottom-row or cross-heart)", [&](const std::string& v) {
              const auto it = kStrategies.find(v);
              return it != kStrategies.end() && (s.algorithm_strategy = it->second, true);
          }}},
-        {"--width", {"a number from 1 to 512", [&](const std::string& v) {
+        {"--width", {command_line::number_from(1, 512), [&](const std::string& v) {
              const auto n = whole_number(v, 1, 512);
              return n && (s.preferences.algorithm_complexity = static_cast<std::uint16_t>(*n), true);
          }}},
-        {"--depth", {"a number from 1 to 64", [&](const std::string& v) {
+        {"--depth", {command_line::number_from(1, 64), [&](const std::string& v) {
              const auto n = whole_number(v, 1, 64);
              return n && (s.preferences.max_depth = static_cast<std::uint8_t>(*n), true);
          }}},
-        {"--target", {"a number from 1 to 6", [&](const std::string& v) {
+        {"--target", {command_line::number_from(1, 6), [&](const std::string& v) {
              const auto n = whole_number(v, 1, 6);
              return n && (s.target_combo = static_cast<std::uint8_t>(*n), true);
          }}},
@@ -175,20 +177,20 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
     command_line::Arguments words(arguments);
     while (!words.done()) {
         const std::string& argument = words.next();
-        if (const auto flag = flags.find(argument); flag != flags.end()) {
+        if (!words.option()) {
+            options.boards.push_back(argument);
+        } else if (const auto flag = flags.find(argument); flag != flags.end()) {
             flag->second();
         } else if (const auto option = valued.find(argument); option != valued.end()) {
             const auto value = words.value_of(argument, option->second.needs, result.error);
             if (!value) return result;
             if (!option->second.take(*value)) {
-                result.error = "bad value '" + *value + "' for option " + argument;
+                result.error = command_line::bad_value(argument, *value, option->second.needs);
                 return result;
             }
-        } else if (command_line::is_option(argument)) {
+        } else {
             result.error = "unknown option " + argument;
             return result;
-        } else {
-            options.boards.push_back(argument);
         }
     }
     s.setup();

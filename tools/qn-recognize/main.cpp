@@ -2,6 +2,8 @@
 // does on the device.
 #include "command-line/arguments.h"
 #include "command-line/exit-status.h"
+#include "command-line/game-option.h"
+#include "command-line/wording.h"
 #include "emulator/installed-apps.h"
 #include "emulator/render/screenshot-render.h"
 #include "qn/core/device.h"
@@ -59,32 +61,36 @@ struct Options {
 std::string parse(const std::vector<std::string>& arguments, Options& options, bool& help) {
     command_line::Arguments words(arguments);
     std::string refusal;
+    // The option that chose the board's form, --line or --json.
+    std::string form;
     while (!words.done()) {
         const std::string& argument = words.next();
-        if (argument == "--help" || argument == "-h") {
+        if (!words.option()) {
+            if (!options.file.empty()) return "one screenshot at a time";
+            options.file = argument;
+        } else if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--game") {
-            const auto name = words.value_of(argument, "a game name", refusal);
+            const std::string needs = command_line::game_option_needs();
+            const auto name = words.value_of(argument, needs, refusal);
             if (!name) return refusal;
             const auto game = game_type_named(*name);
-            if (!game) return "unknown game \"" + *name + "\"";
+            if (!game) return command_line::bad_value(argument, *name, needs);
             options.game = *game;
         } else if (argument == "--class") {
-            constexpr std::string_view kClasses = "a number from 1 to 8";
-            const auto value = words.value_of(argument, kClasses, refusal);
+            const std::string classes = command_line::number_from(1, 8);
+            const auto value = words.value_of(argument, classes, refusal);
             if (!value) return refusal;
-            if (value->size() != 1 || (*value)[0] < '1' || (*value)[0] > '8') return command_line::option_needs(argument, kClasses);
+            if (value->size() != 1 || (*value)[0] < '1' || (*value)[0] > '8') {
+                return command_line::bad_value(argument, *value, classes);
+            }
             options.screen_class = (*value)[0] - '0';
-        } else if (argument == "--line") {
-            options.output = Output::line;
-        } else if (argument == "--json") {
-            options.output = Output::json;
-        } else if (command_line::is_option(argument)) {
-            return "unknown option " + argument;
-        } else if (options.file.empty()) {
-            options.file = argument;
+        } else if (argument == "--line" || argument == "--json") {
+            if (!form.empty() && form != argument) return command_line::exclude_each_other(form, argument);
+            form = argument;
+            options.output = argument == "--line" ? Output::line : Output::json;
         } else {
-            return "one screenshot at a time";
+            return "unknown option " + argument;
         }
     }
     if (help) return {};
@@ -148,7 +154,7 @@ std::string template_archive_problem() {
     // Keys refused for their templates leave recognition the others.
     const std::vector<std::string> refused = tos ? tos->template_refusals() : std::vector<std::string>();
     if (tos && tos->templates() > 0) {
-        for (const std::string& line : refused) std::cerr << "qn-recognize: " << line << "\n";
+        for (const std::string& line : refused) command_line::complain("qn-recognize", line);
         return {};
     }
     std::string why = tos && !tos->archive_problem().empty() ? tos->archive_problem() : "no template in it decodes";
@@ -164,8 +170,38 @@ public:
 };
 
 int fail(const std::string& message) {
-    std::cerr << "qn-recognize: " << message << "\n";
+    command_line::complain("qn-recognize", message);
     return command_line::kBadInput;
+}
+
+// The board a row a line, a blank between the cells: the form qn-plan
+// reads, with nothing around it.
+std::string rows_text(const Overlay& overlay) {
+    std::string text;
+    for (int row = 0; row < overlay.rows; ++row) {
+        for (int col = 0; col < overlay.cols; ++col) {
+            if (col > 0) text += ' ';
+            text += rune_type_to_string(overlay.runes[col][row].type, overlay.runes[col][row].movable);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A screenshot of another game or another screen reads as a board of
+// unknown cells, printed as any other: said when they are most of it.
+void say_unread_cells(const Overlay& overlay, GameType game) {
+    int unread = 0;
+    for (int row = 0; row < overlay.rows; ++row) {
+        for (int col = 0; col < overlay.cols; ++col) {
+            if (overlay.runes[col][row].type == RuneType::Unknown) ++unread;
+        }
+    }
+    const int cells = overlay.rows * overlay.cols;
+    if (unread * 2 <= cells) return;
+    command_line::complain("qn-recognize", std::to_string(unread) + " of " + std::to_string(cells) +
+                                               " cells could not be read: the screenshot may show no " +
+                                               game_type_to_string(game) + " board");
 }
 
 } // namespace
@@ -184,7 +220,7 @@ int main(int argc, char** argv) {
 
     std::string problem;
     const cv::Mat screenshot = emulator::load_png(options.file, problem);
-    if (screenshot.empty()) return fail("cannot read a picture: " + problem);
+    if (screenshot.empty()) return fail(command_line::cannot_read(problem));
     if (!options.screen_class) {
         for (int screen_class = 1; screen_class <= 8 && !options.screen_class; ++screen_class) {
             if (fits(screenshot.size(), screen_class)) options.screen_class = screen_class;
@@ -212,8 +248,9 @@ int main(int argc, char** argv) {
     GameBoard board;
     GameBoardAnalysis(board, screenshot);
 
+    say_unread_cells(board.overlay, options.game);
     switch (options.output) {
-    case Output::text: std::cout << board_text::to_text(board.overlay) << "\n"; break;
+    case Output::text: std::cout << rows_text(board.overlay); break;
     case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
     case Output::json: std::cout << json_of(board).dump() << "\n"; break;
     }
