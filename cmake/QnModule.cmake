@@ -15,6 +15,16 @@ if(QN_WERROR)
   target_compile_options(qn_options INTERFACE -Werror)
 endif()
 
+# Ninja 1.11 reads a path in a compiler's depfile that holds a character
+# such as ' & or a backquote as several paths, and so would compile every
+# file again on every build; in such folders the compiles name the build's
+# and the source's files by relative paths there.
+if(CMAKE_GENERATOR MATCHES "Ninja" AND "${PROJECT_SOURCE_DIR}${PROJECT_BINARY_DIR}" MATCHES "[^][A-Za-z0-9+,/_:.~(){}%@=! $-]")
+  cmake_path(RELATIVE_PATH PROJECT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_BINARY_DIR} OUTPUT_VARIABLE source_from_build)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/compile-with-relative-depfile
+    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${source_from_build} ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 if(QN_SANITIZE)
   string(REPLACE ";" "," _qn_sanitize "${QN_SANITIZE}")
   add_compile_options(-fsanitize=${_qn_sanitize} -fno-omit-frame-pointer -fno-sanitize-recover=all)

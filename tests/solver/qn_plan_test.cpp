@@ -20,6 +20,13 @@ struct Outcome {
     std::string err;
 };
 
+// `path` as one shell word, whatever the folder names hold.
+std::string shell_word(const std::string& path) {
+    std::string word = "'";
+    for (const char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 // Runs qn-plan with `arguments` (shell words) and `input` on its standard input.
 Outcome qn_plan(const std::string& arguments, const std::string& input = "") {
     char in_path[] = "/tmp/qn-plan-in-XXXXXX";
@@ -28,7 +35,7 @@ Outcome qn_plan(const std::string& arguments, const std::string& input = "") {
     close(mkstemp(err_path));
     std::ofstream(in_path) << input;
     const std::string command =
-        std::string(QN_PLAN) + " " + arguments + " <" + in_path + " 2>" + err_path;
+        shell_word(QN_PLAN) + " " + arguments + " <" + in_path + " 2>" + err_path;
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -52,7 +59,7 @@ int count(const std::string& text, const std::string& part) {
 constexpr const char* kBoard = "LHRGGBGDLBGRLGDHBDDBGHHRDHLDDB";
 
 TEST(QnPlan, SummaryOverTheBenchmarkSet) {
-    const Outcome run = qn_plan(std::string("-f ") + QN_BOARD_SET + " --summary");
+    const Outcome run = qn_plan("-f " + shell_word(QN_BOARD_SET) + " --summary");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count(run.out, "board: "), 100);
     const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
@@ -229,7 +236,7 @@ TEST(QnPlan, ALineLongerThanAnyBoardIsABadBoardAndTheNextIsPlanned) {
 }
 
 TEST(QnPlan, EndlessStandardInputIsRefused) {
-    FILE* pipe = popen((std::string(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
+    FILE* pipe = popen((shell_word(QN_PLAN) + " </dev/zero 2>&1").c_str(), "r");
     std::string out;
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
