@@ -39,23 +39,10 @@ std::string to_xml(const Value& value) {
     return xml;
 }
 
+std::string bounds_problem(const Value& value) { return bounds_problem(value, kReaderBounds); }
+
 std::optional<std::string> to_bytes(const Value& value, std::string& error) {
-    // Only what the readers take back: a file they refuse would be lost.
-    if (const std::string problem = bounds_problem(value, kReaderBounds); !problem.empty()) {
-        error = "a reader would refuse it: " + problem;
-        return std::nullopt;
-    }
-    std::string bytes;
-    std::string why;
-    // The binary form for what XML cannot carry, and for what would be too
-    // large a file as XML; whatever the form, a file the readers take.
-    Written written = write_xml(value, kMaxFileBytes, bytes, why);
-    if (written != Written::whole) written = write_binary(value, kMaxFileBytes, bytes, why);
-    if (written == Written::whole) return bytes;
-    error = written == Written::too_large
-                ? "would be larger than the " + std::to_string(kMaxFileBytes) + " bytes a reader takes"
-                : "holds " + why + ", which no property list can keep";
-    return std::nullopt;
+    return write(value, kReaderBounds, error);
 }
 
 std::optional<Value> read_file(std::string_view device_path) {

@@ -195,7 +195,7 @@ TEST_F(PreferencesTest, EveryValueOfTheFileIsKeptThroughARewrite) {
         {"a string holding an escape and U+0001, binary", binary("\x56Theirs"s, "\x53\x1b[\x01"s),
          {{"Theirs", "\x1b[\x01"s}}},
         {"a key holding U+FFFE, binary", binary("\x61\xFF\xFE"s, "\x09"s), {{"\xEF\xBF\xBE"s, true}}},
-        {"13 MB of data, binary, that XML would write in more than a reader takes",
+        {"13 MB of data, binary, which XML writes in 17 MB",
          binary("\x56Theirs"s, "\x4F\x12"s + big_endian(13u << 20, 4) + std::string(13u << 20, 'x')),
          {{"Theirs", plist::Data(13u << 20, 'x')}}},
     };
@@ -487,25 +487,71 @@ TEST_F(PreferencesTest, AFileTooLargeAsXmlIsWrittenInTheBinaryForm) {
     EXPECT_EQ(times_logged("could not be written"), 0);
 }
 
-// Written in either form, this file would be larger than the readers take
-// (its note refers to one megabyte 20 times), and the next load would put
-// it aside for the defaults: it is kept as it was.
-TEST_F(PreferencesTest, AFileItsReadersWouldRefuseOnceWrittenIsKeptAsItWas) {
+// A file that was read is written back, however much it grows on the way:
+// a value the binary form refers to from many places is written at each,
+// and a string not all ASCII takes two bytes a character in the binary
+// form (four, "&gt;", for a ">" as XML).
+TEST_F(PreferencesTest, AFileThatWasReadIsWrittenBack) {
     using qn::test::marker;
-    const std::string binary =
-        qn::test::BinaryList{{std::string("\xD2\x01\x02\x03\x04", 5), marker(0x5, 16) + "KeyMainloopTimer",
-                              marker(0x5, 4) + "Note", std::string("\x10\x0C", 2),
-                              marker(0xA, 20) + std::string(20, '\x05'),
-                              marker(0x5, std::size_t{1} << 20, 4) + std::string(std::size_t{1} << 20, 'a')}}
-            .bytes();
-    store_bytes(binary);
-    EXPECT_FALSE(preferences.reload());
-    EXPECT_FALSE(preferences.reset(false));
+    const std::size_t megabyte = std::size_t{1} << 20;
+    const std::string long_note = "\xC3\xA9" + std::string(8'500'000, '>');
+    struct Case {
+        const char* name;
+        std::string file;
+        plist::Value note;
+    };
+    const std::vector<Case> cases = {
+        {"a note that refers to one megabyte 12 times",
+         qn::test::BinaryList{{std::string("\xD2\x01\x02\x03\x04", 5), marker(0x5, 16) + "KeyMainloopTimer",
+                               marker(0x5, 4) + "Note", std::string("\x10\x0C", 2),
+                               marker(0xA, 12) + std::string(12, '\x05'),
+                               marker(0x5, megabyte, 4) + std::string(megabyte, 'a')}}
+             .bytes(),
+         plist::Array(12, std::string(megabyte, 'a'))},
+        {"an 8.5 MB note of one accented letter and then \">\"",
+         "<plist><dict><key>KeyMainloopTimer</key><integer>12</integer><key>Note</key><string>" + long_note +
+             "</string></dict></plist>",
+         long_note},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.log.clear();
+        store_bytes(c.file);
+        ASSERT_TRUE(preferences.reload());
+        EXPECT_EQ(stored(), plist::Value(with(every_default(), {{"KeyMainloopTimer", 12}, {"Note", c.note}})));
+        EXPECT_FALSE(log_mentions("preference file")) << "nothing to say";
+    }
+}
 
-    EXPECT_EQ(bytes_of(host_file()), binary);
-    EXPECT_EQ(preferences.mainloopTimer(), 12.0f) << "the file's values, not the defaults";
-    EXPECT_TRUE(preferences.pauseGame());
-    EXPECT_EQ(times_logged("a reader takes"), 1);
+// The defaults added to a file make two values each: a file they would
+// take past the values its readers take is refused at once, with one
+// line, and put aside for the defaults; one they fit is written back, and
+// read again as it was.
+TEST_F(PreferencesTest, AFileTheDefaultsWouldTakePastTheReadersIsPutAsideAtOnce) {
+    // The dictionary, "KeyMainloopTimer" and `keys` more: with the 26 other
+    // defaults, 55 + 2 x `keys` values.
+    const auto file_of = [](std::size_t keys) {
+        plist::Dictionary file{{"KeyMainloopTimer", 12}};
+        for (std::size_t i = 0; i < keys; ++i) file.emplace("k" + std::to_string(i), true);
+        return file;
+    };
+    const plist::Dictionary fits = file_of((plist::kMaxValues - 55) / 2);
+    store(fits);
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_EQ(stored(), plist::Value(with(every_default(), fits)));
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_FALSE(log_mentions("preference file")) << "nothing to say";
+
+    store(file_of((plist::kMaxValues - 55) / 2 + 1));
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_EQ(stored(), plist::Value(every_default()));
+    auto aside = host_file();
+    EXPECT_TRUE(std::filesystem::exists(aside += ".corrupt"));
+    ASSERT_TRUE(preferences.reload());
+    EXPECT_EQ(times_logged("is unreadable (with the defaults added, a reader would refuse it: more than 200000 "
+                           "values once read)"),
+              1);
+    EXPECT_EQ(times_logged("preference file"), 1);
 }
 
 TEST_F(PreferencesTest, AFolderReachedThroughALinkIsNeitherReadNorWritten) {

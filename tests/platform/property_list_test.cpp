@@ -1,6 +1,7 @@
 #include "qn/platform/property_list.h"
 
 #include "platform/src/property_list/reader.h"
+#include "platform/src/property_list/writers.h"
 #include "qn/platform/virtual/temporary_device_root.h"
 #include "tests/support/binary_plist.h"
 #include "tests/support/shared_references.h"
@@ -208,8 +209,8 @@ TEST(PropertyList, ListsPastTheLimitsAreRefused) {
     };
     const std::vector<Case> cases = {
         {"200 references to one array, 8 levels deep", shared_references(8, 200), "more than 200000 values once read"},
-        {"33 references to a string of 1 MiB", shared_references(1, 33, 1 << 20),
-         "more than 33554432 bytes of strings and data once read"},
+        {"17 references to a string of 1 MiB", shared_references(1, 17, 1 << 20),
+         "more than 16777216 bytes of strings and data once read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,13 +426,10 @@ std::optional<plist::Value> as_a_standard_reader_reads(const std::string& bytes)
     return plist::parse(run.out);
 }
 
-// The form follows what the value holds and what fits: XML while XML 1.0
-// carries every character and the text stays within what the readers
-// take; the binary form otherwise. Every file is read back alike by our
-// reader and by a standard one.
+// The form follows what the value holds: XML while XML 1.0 carries every
+// character; the binary form otherwise. Every file is read back alike by
+// our reader and by a standard one.
 TEST(PropertyList, WrittenFilesAreTakenByAStandardReader) {
-    const std::string head = plist::to_xml(plist::Value(std::string()));
-    const std::size_t xml_overhead = head.size();
     const struct {
         const char* name;
         plist::Value value;
@@ -441,14 +439,50 @@ TEST(PropertyList, WrittenFilesAreTakenByAStandardReader) {
         {"control characters", plist::Dictionary{{"k\x1b", "\x01\x1b[31m\x7f"}}, false},
         {"U+FFFE and U+FFFF", plist::Dictionary{{"\xEF\xBF\xBF", "\xEF\xBF\xBE"}}, false},
         {"NUL", plist::Dictionary{{"k", std::string("a\0b", 3)}}, false},
-        {"a string whose XML is all a reader takes", std::string(plist::kMaxFileBytes - xml_overhead, 'x'), true},
-        {"one byte more", std::string(plist::kMaxFileBytes - xml_overhead + 1, 'x'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes = written_back(c.value, c.xml);
-        EXPECT_LE(bytes.size(), plist::kMaxFileBytes);
-        EXPECT_EQ(as_a_standard_reader_reads(bytes), c.value);
+        EXPECT_EQ(as_a_standard_reader_reads(written_back(c.value, c.xml)), c.value);
+    }
+}
+
+// Whatever list the readers take, the writer writes in a file they take
+// again: XML while that fits the file size they take, the binary form
+// otherwise, which has room for lists at their bounds that grow the most
+// when written. Shown with bounds of a few hundred bytes.
+TEST(PropertyList, EveryListWithinTheBoundsIsWrittenInAFileItsReadersTake) {
+    const plist::Bounds bounds{4, 40, 600};
+    const std::uint64_t file_bytes = plist::largest_binary_form(bounds.values, bounds.bytes);
+    // `count` "&", each "&amp;" in XML, and `rest` "x": an XML file of
+    // 5 x `count` + `rest` bytes more than an empty string's.
+    const auto ampersands = [](std::size_t count, std::size_t rest) {
+        return std::string(count, '&') + std::string(rest, 'x');
+    };
+    const std::size_t xml_room = file_bytes - plist::to_xml(plist::Value(std::string())).size();
+    // A string not all ASCII is UTF-16 in the binary form: two bytes for
+    // each ">" ("&gt;" in XML).
+    const std::string accented = "\xC3\xA9" + std::string(bounds.bytes - 2, '>');
+    // The largest integers take 17 bytes each in the binary form.
+    plist::Array integers(bounds.values - 2, std::numeric_limits<std::uint64_t>::max());
+    integers.emplace_back(accented);
+    const struct {
+        const char* name;
+        plist::Value value;
+        bool xml;
+    } cases[] = {
+        {"a string whose XML is all the readers take", ampersands(xml_room / 5, xml_room % 5), true},
+        {"one byte more", ampersands(xml_room / 5, xml_room % 5 + 1), false},
+        {"an accented letter, then \">\" up to the bytes the readers take", accented, false},
+        {"as many of the largest integers as the readers take, and that string", integers, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto bytes = plist::write(c.value, bounds, error);
+        ASSERT_TRUE(bytes) << error;
+        EXPECT_EQ(bytes->starts_with("<?xml"), c.xml);
+        EXPECT_LE(bytes->size(), file_bytes);
+        EXPECT_EQ(plist::read(*bytes, bounds, error), c.value) << error;
     }
 }
 
@@ -483,8 +517,8 @@ TEST(PropertyList, ValuesNoListHoldsOrItsReadersRefuseAreNotWritten) {
         {"a string that is not UTF-8", plist::Dictionary{{"a", "\xFF"}},
          "holds a string that is not UTF-8, which no property list can keep"},
         {"nesting past the readers'", deep, "a reader would refuse it: nested deeper than 512 levels"},
-        {"data past the readers' file size", plist::Data(plist::kMaxFileBytes),
-         "would be larger than the 16777216 bytes a reader takes"},
+        {"data past the readers' bytes", plist::Data(plist::kMaxValueBytes + 1),
+         "a reader would refuse it: more than 16777216 bytes of strings and data once read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

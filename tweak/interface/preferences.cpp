@@ -164,12 +164,25 @@ bool file_exists() {
     return file && file->folder.entry(file->name) != Folder::Entry::missing;
 }
 
+void fill_in_defaults(Dictionary& content) {
+    for (const auto& [name, value] : defaults()) content.try_emplace(name, value);
+}
+
+// The file's dictionary, refused at once when the defaults filled in would
+// take it past what the readers take, so that every write of it would
+// fail; any other list read is written back.
 std::optional<Dictionary> read_dictionary(std::string& error) {
     auto value = qn::platform::plist::read_file(QNPreferences::kPath, error);
     if (!value) return std::nullopt;
     auto* dictionary = value->get_if<Dictionary>();
     if (!dictionary) {
         error = "it holds no dictionary";
+        return std::nullopt;
+    }
+    Value filled = *dictionary;
+    fill_in_defaults(*filled.get_if<Dictionary>());
+    if (const std::string problem = qn::platform::plist::bounds_problem(filled); !problem.empty()) {
+        error = "with the defaults added, a reader would refuse it: " + problem;
         return std::nullopt;
     }
     return std::move(*dictionary);
@@ -186,10 +199,6 @@ struct QNPreferences::PRIVATE {
     // Problems told since the file was last written: each is told once,
     // however often the file is loaded or written meanwhile.
     std::set<std::string> reported;
-
-    void fill_in_defaults() {
-        for (const auto& [name, value] : defaults()) content->try_emplace(name, value);
-    }
 
     void report_once(const std::string& problem) {
         if (reported.insert(problem).second) Debug::instance().report("%s", problem.c_str());
@@ -254,7 +263,7 @@ bool QNPreferences::initUserDefault() {
         // The defaults apply, in memory only: writing them would destroy
         // the only copy of the user's file.
         d->content.emplace();
-        d->fill_in_defaults();
+        fill_in_defaults(*d->content);
         return false;
     }
     return reset(false);
@@ -278,7 +287,7 @@ void QNPreferences::qreload() {
 bool QNPreferences::reset(bool clear) {
     if (clear) d->content.emplace();
     if (!d->content) return false;
-    d->fill_in_defaults();
+    fill_in_defaults(*d->content);
     if (!d->may_write()) return false;
     std::string error;
     if (qn::platform::plist::write_file(kPath, Value(*d->content), error)) {

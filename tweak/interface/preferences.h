@@ -30,7 +30,8 @@ public:
     void setContent(std::optional<Dictionary> content);
 
     // Reads the file (a new dictionary when there is none), then reset(false).
-    // A file that is no property-list dictionary is renamed aside first, so
+    // A file that is no property-list dictionary, or one that could not be
+    // written back with the defaults filled in, is renamed aside first, so
     // the defaults that replace it do not destroy the user's copy; when it
     // cannot be, the defaults apply in memory and the file is left alone:
     // nothing writes it until it can be put aside. Either is reported, each
@@ -38,13 +39,14 @@ public:
     bool initUserDefault();
     bool reload();
     // Re-reads the file without filling in or writing; keeps the current
-    // dictionary when the file is gone or unreadable.
+    // dictionary when the file is gone or one initUserDefault() would put
+    // aside.
     void qreload();
     // Fills in every missing key with its default (after emptying the
     // dictionary when `clear`) and writes the file, always, unless it is left
     // alone and still cannot be put aside, or its folder is reached through a
-    // link, or the file would be one its readers refuse (larger than they
-    // take): then the file stays as it was. False when there is no
+    // link, or the dictionary has grown since it was read past what the
+    // readers take: then the file stays as it was. False when there is no
     // dictionary or nothing was written; a refused or failing write is
     // reported once.
     bool reset(bool clear);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "qn/platform/property_list.h"
+#include "tally.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace qn::platform::plist {
@@ -19,5 +21,9 @@ Written write_xml(const Value& value, std::size_t max_bytes, std::string& out, s
 
 // The binary form ("bplist00"), every value an object of its own.
 Written write_binary(const Value& value, std::size_t max_bytes, std::string& out, std::string& why);
+
+// What to_bytes() does, for readers that take `bounds` and files of the
+// largest_binary_form() of them.
+std::optional<std::string> write(const Value& value, const Bounds& bounds, std::string& error);
 
 } // namespace qn::platform::plist

@@ -100,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     measure(*value, 0, read);
     if (read.values > plist::kMaxValues || read.bytes > plist::kMaxValueBytes || read.depth > plist::kMaxDepth)
         __builtin_trap();
-    // And it is written back as it was: written, read and written again, it
-    // comes out the same (compared as written: a NaN is equal to nothing).
+    // And it is written back, as it was: written, read and written again,
+    // it comes out the same (compared as written: a NaN is equal to nothing).
     std::string error;
     const auto written = plist::to_bytes(*value, error);
-    if (!written) return 0;
+    if (!written) __builtin_trap();
     const auto again = plist::parse(*written);
     if (!again || plist::to_bytes(*again, error) != written) __builtin_trap();
     return 0;

@@ -94,15 +94,30 @@ private:
 };
 
 // Limits on what the readers take, each counted by the reader as it reads,
-// so that a hostile file costs neither memory, time nor stack: the file's
-// size, how deep dictionaries and arrays nest, and what the list comes to
-// once read, in values (dictionary keys among them) and in bytes of
-// strings, keys and data. A binary list may refer to one value from many
-// places; it is read into each, so it counts at each.
-constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+// so that a hostile file costs neither memory, time nor stack: how deep
+// dictionaries and arrays nest, what the list comes to once read, in
+// values (dictionary keys among them) and in bytes of strings, keys and
+// data, and the file's size. A binary list may refer to one value from
+// many places; it is read into each, so it counts at each.
 constexpr int kMaxDepth = 512;
 constexpr std::uint64_t kMaxValues = 200'000;
-constexpr std::uint64_t kMaxValueBytes = std::uint64_t{32} << 20;
+constexpr std::uint64_t kMaxValueBytes = std::uint64_t{16} << 20;
+
+// The most a list of `values` values and `value_bytes` bytes of strings,
+// keys and data comes to in the binary form, which the writer turns to
+// when XML would be larger: a string not all ASCII takes two bytes
+// (UTF-16) for each byte it has once read, and each value at most 17 bytes
+// (a marker and a 16-byte integer), a 4-byte offset and a 4-byte
+// reference, with 40 bytes of header and trailer. (A file of 4 GiB or more
+// would need wider offsets.)
+constexpr std::uint64_t largest_binary_form(std::uint64_t values, std::uint64_t value_bytes) {
+    return 2 * value_bytes + 25 * values + 40;
+}
+
+// So the readers take a file of that size: whatever list they read, the
+// writer writes back in a file they take again.
+constexpr std::size_t kMaxFileBytes = largest_binary_form(kMaxValues, kMaxValueBytes);
+static_assert(kMaxFileBytes < std::uint64_t{1} << 32);
 
 // Parses XML or binary property-list bytes; nothing, with the reason in
 // `error`, when they are neither, hold what the reader does not know, or
@@ -125,9 +140,13 @@ std::string to_xml(const Value& value);
 // XML form or whose XML form would be larger than kMaxFileBytes, so that
 // every value read is written back as it was, in a file every property-list
 // reader takes. Nothing, with the reason in `error`, for a value that
-// neither form holds (a string that is not UTF-8) or that the readers would
-// refuse, in either form.
+// neither form holds (a string that is not UTF-8) or that passes a limit
+// above (which no value read does; one grown since may).
 std::optional<std::string> to_bytes(const Value& value, std::string& error);
+
+// Why the readers would refuse `value` once written (it passes a limit
+// above), counted without writing it; empty when they take it.
+std::string bounds_problem(const Value& value);
 
 // Files are named by device path ("/var/mobile/..."), mapped under the
 // device root and reached without a link (device_files.h). Nothing when the
