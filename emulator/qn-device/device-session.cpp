@@ -304,10 +304,24 @@ void DeviceSession::take_turns() {
 }
 
 void DeviceSession::say_unplayed(Round& round, const std::string& why) {
+    close_round(round, "not played: " + why);
+}
+
+void DeviceSession::close_round(Round& round, const std::string& how) {
     round.unplayed = true;
     const auto number = static_cast<std::size_t>(&round - rounds_.data()) + 1;
-    say_("round " + std::to_string(number) + " not played: " + why);
+    say_("round " + std::to_string(number) + " " + how);
     progress();
+}
+
+// A game still moving after a replay is not waited for: its count of the
+// move never comes.
+void DeviceSession::close_moving_rounds() {
+    for (Round& round : rounds_) {
+        if (waiting(round) && !round.touches.empty() && round.game && !round.game->at_rest()) {
+            close_round(round, "not counted: the run ended before the game came to rest");
+        }
+    }
 }
 
 void DeviceSession::progress() {
@@ -333,7 +347,7 @@ void DeviceSession::rest_anew() {
 }
 
 bool DeviceSession::over() {
-    // The run's end waits for nothing more than the last replay's rest.
+    // The run's end waits for nothing more than the loop's rest.
     if (ending_ && resting()) return true;
     if (!loop_started_) return false;
     if (stuck_) return true; // said once: the window goes on polling a session that is over
@@ -369,6 +383,12 @@ void DeviceSession::end() {
     // What the loop showed so far, a start among it.
     poll();
     if (!ended_by_session_ && (loop_started_ || !Mainloop::instance().at_rest())) end_loop();
+    // As the home screen's process ending would: nothing more of the loop
+    // starts or shows, what it has yet to replay is withdrawn and a replay
+    // under way is cut.
+    Mainloop::instance().end_for_good();
+    poll();
+    close_moving_rounds();
 }
 
 bool DeviceSession::at_rest() {

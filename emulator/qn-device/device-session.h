@@ -60,8 +60,8 @@ struct Round {
     std::vector<Point> finger;
     // What the game counted for the replay's move, once it came to rest.
     std::optional<TurnResult> turn;
-    // It will get no turn: its touches fell elsewhere, its replay was cut
-    // or its game ended.
+    // It will get no turn: its touches fell elsewhere, its replay was cut,
+    // its game ended, or the run ended while its game still moved.
     bool unplayed = false;
     // The planner's own timing of the search.
     double plan_seconds = 0;
@@ -129,9 +129,12 @@ public:
     bool poll();
     // Whether the controller started the loop, or one pass of it.
     bool loop_started() const { return loop_started_; }
-    // Main queue: the run ends. Ends the loop if it runs or was asked to
-    // (a button's delayed action); alerts are no longer answered, and the
-    // session is over once its last replay has come to rest.
+    // Main queue: the run ends. Stops the loop if it runs or was asked to
+    // (a button's delayed action), then ends it for good: nothing of it
+    // starts or shows after, a route not yet replayed is withdrawn and a
+    // replay under way cut. Alerts are no longer answered, and a round
+    // whose game is still moving is said not counted: the session is over
+    // as soon as the loop is.
     void end();
     // Main queue: whether nothing of the loop is under way: no pass worked
     // on, no finger down, every replay into the game come to rest, no alert
@@ -203,6 +206,10 @@ private:
     void take_turns();
     void follow_front_game();
     void say_unplayed(Round& round, const std::string& why);
+    // Says how the round ended without a turn.
+    void close_round(Round& round, const std::string& how);
+    // At the end: the rounds whose replay played while their game still moves.
+    void close_moving_rounds();
     // Whether the round waits for its replay or its turn.
     static bool waiting(const Round& round) { return !round.turn && !round.unplayed; }
     // Sees to the alert on screen: a new one, or a new message in it, is

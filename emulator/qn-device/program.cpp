@@ -27,7 +27,6 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstddef>
 #include <exception>
@@ -37,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,20 +66,23 @@ std::string with_another_root(const std::string& problem) {
     return problem + " (QN_DEVICE_ROOT names another device root)";
 }
 
-// Whether the person asked the run to end; said the first time it is seen.
-bool interrupted() {
-    static std::atomic<bool> said{false};
+// Main queue: whether the person asked the run to end. The first time it
+// is seen the line that says so comes after what the loop showed before,
+// and the loop ends with it: nothing of the loop comes after the line.
+bool end_asked(DeviceSession& session) {
+    static bool said = false;
     if (!interruption::asked()) return false;
-    if (!said.exchange(true)) say("interrupted; ending the loop");
+    if (!std::exchange(said, true)) {
+        session.poll();
+        say("interrupted; ending the loop");
+        session.end();
+    }
     return true;
 }
 
 bool is_pad(GameType game) {
     return game == GameType::PAD || game == GameType::PADW || game == GameType::PAD7x6 || game == GameType::PAD5x4;
 }
-
-// The person's Ctrl-C, once and again.
-const EndAsked kEndAsked{interrupted, interruption::insisted};
 
 // A person who asked twice for the end gets it now: the summary so far,
 // and the status of the first signal, with the loop still under way and
@@ -96,7 +99,7 @@ std::function<void(double)> passing_time(const RunUntil& run_until, DeviceSessio
         run_until(
             [&] {
                 session.poll();
-                return interrupted();
+                return end_asked(session);
             },
             seconds);
     };
@@ -109,7 +112,7 @@ bool loop_starts(const RunUntil& run_until, DeviceSession& session) {
     return run_until(
         [&] {
             session.poll();
-            return session.loop_started() || interrupted();
+            return session.loop_started() || end_asked(session);
         },
         kStartSeconds) && session.loop_started();
 }
@@ -158,7 +161,7 @@ std::unique_ptr<DeviceWindow> open_window(const DeviceOptions& options, DeviceSh
     window.pixel_exact = options.pixel_exact;
     if (options.session.frames) window.frames = *options.session.frames;
     // A signal closes it as its close button does.
-    window.closing = interrupted;
+    window.closing = interruption::asked;
     // The session takes in what happened before each frame; the loop plays
     // from its start until the session would be over.
     const auto playing = [&session] { return !session.poll() && session.loop_started(); };
@@ -234,8 +237,8 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
     if (window) pass = [&window](double seconds) { window->show_for(seconds); };
     // A tap the person is making as they ask for the end does not land.
     ScriptRunner runner(device.shell, std::move(pass), options.session.frames.value_or(std::filesystem::path()),
-                        interrupted);
-    const auto carry_on = [&window] { return (!window || window->is_open()) && !interrupted(); };
+                        interruption::asked);
+    const auto carry_on = [&window] { return (!window || window->is_open()) && !interruption::asked(); };
     std::string script_error;
     std::string source;
     if (!actions.empty()) {
@@ -255,19 +258,26 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         complain(source + script_error);
         platform::main_queue().run_and_wait([&] { session.end(); });
     }
+    // The person's Ctrl-C, once and again.
+    const EndAsked end_of_run{[&session] { return end_asked(session); }, interruption::insisted};
     if (window) {
         // The person goes on until the window is closed; a failing line of
-        // their script closes it at once.
+        // their script closes it at once. The loop ends before the window
+        // goes: nothing of it plays on unseen.
         if (script_error.empty()) window->run(runner);
+        platform::main_queue().run_and_wait([&] {
+            end_asked(session);
+            session.end();
+        });
         const std::string frame_rate = window->frame_rate_line();
         window.reset();
         say(frame_rate);
     } else if (session.loop_started() || (script_error.empty() && loop_starts(run_until, session))) {
         // The run ends once the loop it started has stopped or played its
         // pass, or at once after a failing line.
-        run_to_end(run_until, session, kEndAsked);
+        run_to_end(run_until, session, end_of_run);
     }
-    if (!drain_loop(run_until, session, kEndAsked) && interruption::insisted()) end_at_once(session);
+    if (!drain_loop(run_until, session, end_of_run) && interruption::insisted()) end_at_once(session);
     // On the main queue, while the device they show on is still there.
     platform::main_queue().run_and_wait([] { UIHandler::instance().release_windows(); });
 

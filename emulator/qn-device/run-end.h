@@ -24,7 +24,7 @@ struct EndAsked {
 };
 
 // Runs the session until it is over; once the end is asked, the loop is
-// ended first and the session waits only for its last replay to rest.
+// ended for good and the session waits only for it to drain.
 void run_to_end(const RunUntil& run_until, DeviceSession& session, const EndAsked& end);
 // Ends the loop and drains what it has queued or posted, on the clock in
 // use: nothing of it may run on once the program ends, and no job of it

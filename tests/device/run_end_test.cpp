@@ -44,9 +44,10 @@ using ::testing::IsEmpty;
 constexpr const char* kAuto = "wait 3.5\nactivator\nwait-for Auto\ntap-title Auto\n";
 constexpr const char* kOnce = "wait 3.5\nactivator\nwait-for Once\ntap-title Once\n";
 
-// How the loop drops what was under way as it ends.
-bool winding_down(const std::string& tip) {
-    return tip == "stop mainloop" || tip.starts_with("Reject, skip this ");
+// The loop's own word as it stops; after a stop that ends the run nothing
+// else of it shows.
+bool stopping(const std::string& tip) {
+    return tip == "stop mainloop";
 }
 
 class TheRunsEnd : public PersonTest {
@@ -63,14 +64,24 @@ protected:
         ASSERT_TRUE(drain_loop(run_until, *session, end));
     }
 
-    // What the overlay showed from `from` on, the loop's winding down aside.
+    // What the overlay showed from `from` on, the loop's stop aside.
     static std::vector<std::string> loop_lines_since(std::size_t from) {
         std::vector<std::string> lines;
         for (std::size_t i = from; i < shown().size(); ++i) {
             const UIHandlerBridge::Entry& entry = shown()[i];
-            if (entry.what != UIHandlerBridge::Shown::Tip || !winding_down(entry.text)) lines.push_back(entry.text);
+            if (entry.what != UIHandlerBridge::Shown::Tip || !stopping(entry.text)) lines.push_back(entry.text);
         }
         return lines;
+    }
+
+    // A tap on a button of the quick bar, where it shows.
+    void tap_bar_button(std::size_t i, std::function<bool()> stopped = {}) {
+        const auto& bar = UIHandler::instance().bridge().bar();
+        ASSERT_TRUE(bar);
+        const platform::ui::Rect button = bar->buttons()[i]->frame();
+        const platform::ui::Point centre =
+            bar->convert_to({button.x + button.width / 2, button.y + button.height / 2}, nullptr);
+        act("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n", std::move(stopped));
     }
 
     static double now() { return virtual_time().now_seconds(); }
@@ -114,7 +125,7 @@ struct Interrupted {
 
 class ACtrlC : public TheRunsEnd, public ::testing::WithParamInterface<Interrupted> {};
 
-TEST_P(ACtrlC, EndsTheLoopWithinASecondAndNothingOfItComesAfter) {
+TEST_P(ACtrlC, EndsTheLoopAtOnceAndNothingOfItComesAfter) {
     start_tos();
     act(GetParam().script);
     ASSERT_TRUE(keep_running_until([this] { return GetParam().reached(*session, first_entry); }, 60));
@@ -122,7 +133,7 @@ TEST_P(ACtrlC, EndsTheLoopWithinASecondAndNothingOfItComesAfter) {
     const std::size_t from = shown().size();
     run_out(asked(true));
 
-    EXPECT_LE(now() - interrupted, 1.0);
+    EXPECT_LE(now() - interrupted, 0.2);
     EXPECT_THAT(loop_lines_since(from), IsEmpty());
     EXPECT_FALSE(session->summary().stuck);
 }
@@ -136,29 +147,104 @@ INSTANTIATE_TEST_SUITE_P(
         Interrupted{"BetweenRounds", kAuto,
                     [](const DeviceSession& session, std::size_t) {
                         return !session.rounds().empty() && session.rounds().front().turn.has_value();
-                    }},
-        // The pass waits five seconds for the board to settle.
-        Interrupted{"WhileAPassWaitsForTheBoardToSettle", kAuto,
-                    [](const DeviceSession&, std::size_t first_entry) {
-                        return find_tip("Normal planning...", first_entry).has_value();
                     }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// The route accepted before it is replayed; its round counts once the game
-// has come to rest, and nothing more of the loop comes.
-TEST_F(TheRunsEnd, ACtrlCAsARouteIsAcceptedLetsItsReplayComeToRest) {
-    start_tos();
-    act(kAuto);
-    ASSERT_TRUE(keep_running_until([this] { return !session->rounds().empty(); }, 60));
-    ASSERT_TRUE(session->rounds().front().touches.empty()) << "not replayed yet";
+// The quick bar's buttons.
+enum BarButton : std::size_t { kStopButton = 0, kBoundaryButton = 5 };
+
+// The quick bar up over the game, the setting screen open again over it.
+const std::string kBarThenTheScreen = std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() +
+                                      "wait-for QMenu\ntap-title QMenu\nwait 0.5\nactivator\n";
+
+class AStopWhileAPassWaitsForTheBoardToSettle : public TheRunsEnd, public ::testing::WithParamInterface<bool> {};
+
+// The person who stops the loop with the quick bar is told that the pass
+// dropped its work; the run's end cuts the wait, and nothing of the loop
+// shows after it.
+TEST_P(AStopWhileAPassWaitsForTheBoardToSettle, SaysThePassWasDroppedOnlyToThePerson) {
+    const bool by_the_person = GetParam();
+    start_tos(false);
+    act(kBarThenTheScreen + "wait-for Auto\ntap-title Auto\n");
+    ASSERT_TRUE(run_until_tip("Normal planning..."));
     const std::size_t from = shown().size();
+    const double stopped = now();
+    if (by_the_person) {
+        tap_bar_button(kStopButton);
+        ASSERT_TRUE(run_until_tip("Reject, skip this analysis")) << ::testing::PrintToString(said);
+        EXPECT_TRUE(find_tip("stop mainloop", from));
+        return;
+    }
     run_out(asked(true));
 
     EXPECT_THAT(loop_lines_since(from), IsEmpty());
-    ASSERT_EQ(session->rounds().size(), 1u);
-    EXPECT_TRUE(session->rounds().front().turn);
-    EXPECT_EQ(session->summary().rounds, 1);
+    EXPECT_LE(now() - stopped, 0.2);
 }
+
+INSTANTIATE_TEST_SUITE_P(TheRunsEnd, AStopWhileAPassWaitsForTheBoardToSettle, ::testing::Bool(),
+                         [](const auto& stop) { return stop.param ? "ByThePerson" : "ByTheRunsEnd"; });
+
+// "Auto" with Planning Mode switched on.
+const std::string kAutoInPlanningMode =
+    std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningModeSwitch + "tap-title Auto\n";
+
+struct HandedOver {
+    const char* name;
+    std::string script;
+    // Where the route is when the run ends.
+    bool (*reached)(const DeviceSession& session);
+    const char* said;
+};
+
+void PrintTo(const HandedOver& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+bool accepted(const DeviceSession& session) {
+    return !session.rounds().empty();
+}
+
+bool replaying(const DeviceSession&) {
+    return TouchProcess::get().running && TouchProcess::get().done >= 3;
+}
+
+// The replay is over, and the game still moves its runes.
+bool moving(const DeviceSession& session) {
+    return !session.rounds().empty() && !session.rounds().front().touches.empty() && !TouchProcess::get().running &&
+           !session.rounds().front().game->at_rest();
+}
+
+class ARouteHandedOver : public TheRunsEnd, public ::testing::WithParamInterface<HandedOver> {};
+
+// The run's end drops a route not yet replayed and cuts one under way, and
+// waits for no game: the round's line says so at once.
+TEST_P(ARouteHandedOver, IsDroppedOrCutAsTheRunEnds) {
+    const HandedOver& moment = GetParam();
+    start_tos(false, SessionOptions{.preferences = {{"KeyMainloopTimer", 1}}, .answers_alerts = false});
+    act(moment.script);
+    ASSERT_TRUE(keep_running_until([&] { return moment.reached(*session); }, 60)) << ::testing::PrintToString(said);
+    const std::size_t from = shown().size();
+    const double ended = now();
+    run_out(asked(true));
+
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_LE(now() - ended, 0.2);
+    ASSERT_EQ(session->rounds().size(), 1u);
+    EXPECT_FALSE(session->rounds().front().turn);
+    EXPECT_THAT(said, Contains(moment.said));
+    EXPECT_EQ(session->summary().rounds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheRunsEnd, ARouteHandedOver,
+    ::testing::Values(
+        HandedOver{"AsItIsAccepted", kAuto, accepted, "round 1 not played: the replay was cut"},
+        HandedOver{"AsTheRouteToConfirmIsConfirmed", kAutoInPlanningMode + "wait-for OK\ntap-title OK\n", accepted,
+                   "round 1 not played: the replay was cut"},
+        HandedOver{"WhileItIsReplayed", kAuto, replaying, "round 1 not played: the replay was cut"},
+        HandedOver{"WhileTheGameMovesAfterIt", kAuto, moving,
+                   "round 1 not counted: the run ended before the game came to rest"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct AtTheBoundaryPass {
     const char* name;
@@ -181,15 +267,9 @@ TEST_P(ACtrlCAtTheQuickBarsBoundaryPass, StartsAndShowsNothingMoreAndEndsTheRunA
     start_tos();
     act(std::string("wait 3.5\nactivator\nwait-for Auto\n") + to_function_page() +
         "wait-for QMenu\ntap-title QMenu\nwait 0.5\n");
-    const auto& bar = UIHandler::instance().bridge().bar();
-    ASSERT_TRUE(bar);
-    const platform::ui::Rect button = bar->buttons()[5]->frame();
-    const platform::ui::Point centre =
-        bar->convert_to({button.x + button.width / 2, button.y + button.height / 2}, nullptr);
     const std::size_t before_the_tap = shown().size();
     // The person asks for the end while the finger is on the button, or after.
-    act("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n",
-        [&moment] { return !moment.tap_lands; });
+    tap_bar_button(kBoundaryButton, [&moment] { return !moment.tap_lands; });
     ASSERT_EQ(find_tip("Boundary break planning...", before_the_tap).has_value(), moment.tap_lands);
     act("wait " + std::to_string(moment.after) + "\n");
     const double interrupted = now();
@@ -344,10 +424,6 @@ TEST_F(TheRunsEnd, APassEndedBeforeItsRouteWasPlannedIsNoRound) {
         << ::testing::PrintToString(said);
     EXPECT_FALSE(session->summary().stuck);
 }
-
-// "Auto" with Planning Mode switched on.
-const std::string kAutoInPlanningMode =
-    std::string("wait 3.5\nactivator\nwait-for Auto\n") + kPlanningModeSwitch + "tap-title Auto\n";
 
 // Whether a tip starting with `start` was shown from `from` on.
 bool tip_starting(const std::string& start, std::size_t from) {

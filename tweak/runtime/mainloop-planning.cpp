@@ -3,6 +3,7 @@
 #include "qn/fundamental/debug.h"
 #include "qn/fundamental/utility.h"
 #include "qn/jailbreak/system.h"
+#include "qn/platform/main_queue.h"
 #include "tweak/model/settings.h"
 #include "tweak/runtime/application.h"
 #include "tweak/runtime/mainloop-private.h"
@@ -179,14 +180,29 @@ void Mainloop::hand_over(PlannedRoute& result) {
 }
 
 void Mainloop::replay(const PlannedRoute& route, double delay) {
+    // The routes due are the main queue's: a pass's fixed route goes there.
+    if (!platform::main_queue().is_main_thread()) {
+        d->turns.lend([this, &route, delay] { replay(route, delay); });
+        return;
+    }
+    if (d->ended) {
+        withdraw(route);
+        return;
+    }
     d->simulating = true;
     // The route of now: a pass may plan another before the replay starts.
+    const std::uint64_t key = ++d->last_due;
+    d->due.emplace(key, route);
     post(
-        LoopPosts::Kind::step, [this, route] { with_state([this, route] { replay_or_withdraw(route); }); }, delay);
+        LoopPosts::Kind::step, [this, key] { with_state([this, key] { replay_or_withdraw(key); }); }, delay);
     fundamental::system::perform([this] { on_delay_simulate_finish(); }, route.route.run_delay() + delay);
 }
 
-void Mainloop::replay_or_withdraw(const PlannedRoute& route) {
+void Mainloop::replay_or_withdraw(std::uint64_t key) {
+    const auto due = d->due.find(key);
+    if (due == d->due.end()) return;
+    const PlannedRoute route = std::move(due->second);
+    d->due.erase(due);
     // No touch meant for one app lands on another; a window over the game
     // would cut the replay at its first step.
     const bool playable = game_in_front(route.pid) && !g_app_settings.window_shown;

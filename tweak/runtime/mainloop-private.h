@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,8 +52,14 @@ struct Mainloop::PRIVATE {
     std::uint64_t results_handed = 0;
     // The result shown for the person to confirm; main queue only.
     std::optional<PlannedRoute> confirming;
+    // The routes handed to the replay whose replay has not begun, by key;
+    // main queue only.
+    std::map<std::uint64_t, PlannedRoute> due;
+    std::uint64_t last_due = 0;
     // The route the replay plays; main queue only.
     std::optional<PlannedRoute> replaying;
+    // Set once, on the main queue, as the loop ends for good; read by jobs.
+    std::atomic<bool> ended{false};
     RouteSignals signals;
     // The route the finger follows and the board it was planned on; main
     // queue only. Passes may plan anew while the finger is down.

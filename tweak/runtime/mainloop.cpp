@@ -40,17 +40,28 @@ std::uint64_t rounds_for_run_times(std::uint8_t run_times) {
 } // namespace
 
 namespace mainloop_status {
+namespace {
+
+// Decided on the main queue, where the loop ends for good: a text on its
+// way from a job as the loop ends is not shown.
+void show_unless_ended(const std::function<void(UIHandler&)>& show) {
+    fundamental::system::sync_on_main_thread([&show] {
+        if (!Mainloop::instance().ended_for_good()) show(UIHandler::instance());
+    });
+}
+
+} // namespace
 
 void tip(const std::string& text) {
-    UIHandler::instance().show_tip_message(text);
+    show_unless_ended([&text](UIHandler& handler) { handler.show_tip_message(text); });
 }
 
 void alert(const std::string& text) {
-    UIHandler::instance().show_alert_message(text);
+    show_unless_ended([&text](UIHandler& handler) { handler.show_alert_message(text); });
 }
 
 void alert_and_confirm(const std::string& text) {
-    UIHandler::instance().show_alert_and_confirm_message(text);
+    show_unless_ended([&text](UIHandler& handler) { handler.show_alert_and_confirm_message(text); });
 }
 
 } // namespace mainloop_status
@@ -106,6 +117,7 @@ bool Mainloop::state_held_for_screen() const {
 }
 
 void Mainloop::post(LoopPosts::Kind kind, std::function<void()> command, double delay) {
+    if (d->ended) return;
     d->posts.post(kind, std::move(command), delay);
 }
 
@@ -129,6 +141,8 @@ bool Mainloop::at_rest() const {
 void Mainloop::queue_pass(std::function<void()> job, double delay) {
     d->work.run(
         [this, job = std::move(job)] {
+            // A loop ended for good runs no job it had queued.
+            if (d->ended) return;
             d->turns.take();
             const struct GiveBack {
                 StateTurns& turns;
@@ -206,6 +220,22 @@ void Mainloop::stop() {
     if (platform::main_queue().is_main_thread() && d->boundary_tap != 0 && d->replay_down == d->boundary_tap) {
         TouchProcess::get().end_now();
     }
+}
+
+void Mainloop::end_for_good() {
+    // Ended first: the stop says nothing either.
+    d->ended = true;
+    stop();
+    // What was to replay, or waited for a replay, goes with the loop.
+    d->posts.cancel(LoopPosts::Kind::step);
+    d->after_replay.clear();
+    for (const auto& [key, route] : std::exchange(d->due, {})) withdraw(route);
+    if (const auto cut = std::exchange(d->replaying, std::nullopt)) withdraw(*cut);
+    TouchProcess::get().end_now();
+}
+
+bool Mainloop::ended_for_good() const {
+    return d->ended;
 }
 
 void Mainloop::next() {

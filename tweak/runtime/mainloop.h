@@ -79,6 +79,14 @@ public:
     // Ends the loop and makes every pass, search and result in flight stale;
     // a boundary pass's tap and job yet to come are dropped.
     void stop();
+    // Ends the loop for good, as the end of its process would: what is in
+    // flight goes stale as after stop, and from then on nothing of the
+    // loop starts or shows. A route handed to the replay whose replay has
+    // not begun is withdrawn, and a replay under way ends where its finger
+    // is, its route withdrawn too.
+    void end_for_good();
+    // Any thread: whether the loop was ended for good.
+    bool ended_for_good() const;
     // Replays `solution` after `delay` seconds, or withdraws it with a tip
     // when it cannot be played then.
     void simulate(double delay);
@@ -107,7 +115,8 @@ private:
     Mainloop();
 
     // Scheduling.
-    // Runs `command` on the main queue after `delay` seconds.
+    // Runs `command` on the main queue after `delay` seconds; nothing once
+    // the loop was ended for good.
     void post(LoopPosts::Kind kind, std::function<void()> command, double delay);
     // Queues a pass job, which holds the shared state while it runs.
     void queue_pass(std::function<void()> job, double delay);
@@ -144,11 +153,12 @@ private:
     void on_delay_simulate_finish();
     // Numbers the result and tells that it is handed to the replay.
     void hand_over(PlannedRoute& result);
-    // Hands `route` to the replay after `delay` seconds.
+    // Hands `route` to the replay after `delay` seconds; withdraws it at
+    // once when the loop was ended for good.
     void replay(const PlannedRoute& route, double delay);
-    // Replays the route handed over, or withdraws it when it cannot be
-    // played now.
-    void replay_or_withdraw(const PlannedRoute& route);
+    // Replays the route handed over under `key`, or withdraws it when it
+    // cannot be played now; nothing when it was withdrawn meanwhile.
+    void replay_or_withdraw(std::uint64_t key);
     // Runs what waited for the replay once none is scheduled or under way.
     void replay_over();
     void withdraw(const PlannedRoute& route);
