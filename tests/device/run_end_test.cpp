@@ -193,6 +193,8 @@ struct HandedOver {
     std::string script;
     // Where the route is when the run ends.
     bool (*reached)(const DeviceSession& session);
+    // Its replay had begun by then.
+    bool begun;
     const char* said;
 };
 
@@ -201,7 +203,7 @@ void PrintTo(const HandedOver& moment, std::ostream* out) {
 }
 
 bool accepted(const DeviceSession& session) {
-    return !session.rounds().empty();
+    return !session.rounds().empty() && session.rounds().front().touches.empty();
 }
 
 bool replaying(const DeviceSession&) {
@@ -231,6 +233,7 @@ TEST_P(ARouteHandedOver, IsDroppedOrCutAsTheRunEnds) {
     EXPECT_LE(now() - ended, 0.2);
     ASSERT_EQ(session->rounds().size(), 1u);
     EXPECT_FALSE(session->rounds().front().turn);
+    EXPECT_EQ(!session->rounds().front().touches.empty(), moment.begun) << "a touch after the run's end";
     EXPECT_THAT(said, Contains(moment.said));
     EXPECT_EQ(session->summary().rounds, 0);
 }
@@ -238,11 +241,11 @@ TEST_P(ARouteHandedOver, IsDroppedOrCutAsTheRunEnds) {
 INSTANTIATE_TEST_SUITE_P(
     TheRunsEnd, ARouteHandedOver,
     ::testing::Values(
-        HandedOver{"AsItIsAccepted", kAuto, accepted, "round 1 not played: the replay was cut"},
+        HandedOver{"AsItIsAccepted", kAuto, accepted, false, "round 1 not played: the replay was cut"},
         HandedOver{"AsTheRouteToConfirmIsConfirmed", kAutoInPlanningMode + "wait-for OK\ntap-title OK\n", accepted,
-                   "round 1 not played: the replay was cut"},
-        HandedOver{"WhileItIsReplayed", kAuto, replaying, "round 1 not played: the replay was cut"},
-        HandedOver{"WhileTheGameMovesAfterIt", kAuto, moving,
+                   false, "round 1 not played: the replay was cut"},
+        HandedOver{"WhileItIsReplayed", kAuto, replaying, true, "round 1 not played: the replay was cut"},
+        HandedOver{"WhileTheGameMovesAfterIt", kAuto, moving, true,
                    "round 1 not counted: the run ended before the game came to rest"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
