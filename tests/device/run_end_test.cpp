@@ -249,6 +249,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "round 1 not counted: the run ended before the game came to rest"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The run ends as the dialog pass says what it does, before its tap: the
+// tap, which would close the dialog, never lands.
+TEST_F(TheRunsEnd, AsTheDialogPassBeginsItsTapNeverLands) {
+    start_tos(true, SessionOptions{.scenario = Scenario::dialog});
+    const boost::signals2::scoped_connection ending =
+        UIHandler::instance().bridge().shown_signal.connect([this](UIHandlerBridge::Shown, const std::string& text) {
+            if (text == "Dialog planning...") platform::main_queue().post([this] { session->end(); });
+        });
+    ASSERT_TRUE(run_until_tip("Dialog planning..."));
+    const std::size_t from = shown().size();
+    run_out(asked(true));
+
+    EXPECT_THAT(loop_lines_since(from), IsEmpty());
+    EXPECT_TRUE(shell().front_game()->view().dialog) << "the tap closed the dialog";
+}
+
 struct AtTheBoundaryPass {
     const char* name;
     // The tap on the bar's boundary button lands before the Ctrl-C.

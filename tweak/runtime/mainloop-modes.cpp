@@ -139,14 +139,18 @@ void Mainloop::test_planning() {
 
 void Mainloop::dialog_planning() {
     tip(kStatusDialogPlanning);
-    const Cursor cell(5, 0);
-    // The dialog is the one the pass read.
-    if (!game_in_front(d->board_pid)) {
-        const PlannedRoute tap{.route = route_from(cell, {}), .board = d->board.overlay, .pid = d->board_pid};
-        d->turns.lend([this, &tap] { withdraw(tap); });
-        return;
-    }
-    TouchSender::instance().click(cell.point(false));
+    // Decided on the main queue, where the loop ends and replays run: the
+    // tap lands only on the app whose dialog the pass read, and not at all
+    // once the loop has ended for good.
+    d->turns.lend([this] {
+        if (d->ended) return;
+        const Cursor cell(5, 0);
+        if (!game_in_front(d->board_pid)) {
+            withdraw({.route = route_from(cell, {}), .board = d->board.overlay, .pid = d->board_pid});
+            return;
+        }
+        TouchSender::instance().click(cell.point(false));
+    });
 }
 
 void Mainloop::boundary_breaking_planning() {
