@@ -9,6 +9,7 @@
 #include "emulator/emulated-device.h"
 #include "emulator/qn-device/device-session.h"
 #include "emulator/qn-device/device-window.h"
+#include "emulator/qn-device/ending-clock.h"
 #include "emulator/qn-device/interruption.h"
 #include "emulator/qn-device/options.h"
 #include "emulator/qn-device/persons-road.h"
@@ -178,7 +179,10 @@ struct Ending {
 // the loop. Once it returns the overlay's windows are released and the
 // device is shut down: everything it says at the end is said.
 Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actions,
-            platform::simulated::VirtualTime* time) {
+            platform::simulated::VirtualTime* time, EndingClock* ending_clock) {
+    const auto end_asked_otherwise = [ending_clock] {
+        if (ending_clock) ending_clock->end();
+    };
     // The built-in road, unless the loop starts without the setting screen or a person plays.
     const bool persons_road = !options.script && !options.direct && !options.window;
     DeviceConfig config;
@@ -256,6 +260,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         // then the run ends, the loop with it, started or not.
         platform::main_queue().run_and_wait([&] { session.poll(); });
         complain(source + script_error);
+        end_asked_otherwise();
         platform::main_queue().run_and_wait([&] { session.end(); });
     }
     // The person's Ctrl-C, once and again.
@@ -265,6 +270,7 @@ Ending play(const DeviceOptions& options, const std::vector<ScriptAction>& actio
         // their script closes it at once. The loop ends before the window
         // goes: nothing of it plays on unseen.
         if (script_error.empty()) window->run(runner);
+        end_asked_otherwise();
         platform::main_queue().run_and_wait([&] {
             end_asked(session);
             session.end();
@@ -316,9 +322,17 @@ Ending run(const DeviceOptions& options) {
         return {command_line::kBadInput};
     }
     std::optional<platform::simulated::Environment> virtual_clock;
-    if (options.fast) virtual_clock.emplace();
+    std::optional<EndingClock> real_clock;
+    std::optional<platform::ScopedServices> real_clock_installed;
+    if (options.fast) {
+        virtual_clock.emplace();
+    } else {
+        // In real time the main queue's sleeps give way to the end asked.
+        real_clock.emplace(platform::clock(), interruption::asked);
+        real_clock_installed.emplace(platform::Services{.clock = &*real_clock});
+    }
     const MainQueueEnd queue_end;
-    return play(options, actions, virtual_clock ? &virtual_clock->time : nullptr);
+    return play(options, actions, virtual_clock ? &virtual_clock->time : nullptr, real_clock ? &*real_clock : nullptr);
 }
 
 } // namespace
