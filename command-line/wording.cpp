@@ -18,6 +18,15 @@ std::string bad_value(std::string_view option, std::string_view value, std::stri
     return option_needs(option, needs) + ", not \"" + std::string(value) + "\"";
 }
 
+std::string one_of(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 std::string number_from(long low, long high) {
     return "a number from " + std::to_string(low) + " to " + std::to_string(high);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qn::command_line {
 
@@ -16,6 +17,8 @@ void complain(std::string_view program, std::string_view message);
 std::string option_needs(std::string_view option, std::string_view needs);
 // An option's value it does not take: "OPTION needs NEEDS, not "VALUE"".
 std::string bad_value(std::string_view option, std::string_view value, std::string_view needs);
+// The names a value may be, in their order: "A, B or C".
+std::string one_of(const std::vector<std::string>& names);
 // What an option of a range needs: "a number from LOW to HIGH".
 std::string number_from(long low, long high);
 // Two options that cannot go together: "FIRST and SECOND exclude each other".

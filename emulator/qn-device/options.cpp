@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qn::emulator {
 namespace {
@@ -88,13 +89,9 @@ std::string preference_keys() {
 
 // "normal, boundary, ... or dialog".
 std::string scenario_names() {
-    const auto& scenarios = all_scenarios();
-    std::string names;
-    for (std::size_t i = 0; i < scenarios.size(); ++i) {
-        if (i > 0) names += i + 1 == scenarios.size() ? " or " : ", ";
-        names += scenario_name(scenarios[i]);
-    }
-    return names;
+    std::vector<std::string> names;
+    for (const Scenario scenario : all_scenarios()) names.emplace_back(scenario_name(scenario));
+    return command_line::one_of(names);
 }
 
 } // namespace

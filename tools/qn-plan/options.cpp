@@ -7,7 +7,10 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qn::plan {
 
@@ -68,7 +71,26 @@ std::optional<int> colour_of_letter(char letter) {
     return std::nullopt;
 }
 
-const std::map<std::string, AlgorithmStrategyType> kStrategies = {
+// Names a person gives, in the order they are said.
+template <typename Value>
+using Names = std::vector<std::pair<std::string, Value>>;
+
+template <typename Value>
+std::optional<Value> named(const Names<Value>& names, const std::string& name) {
+    for (const auto& [known, value] : names) {
+        if (known == name) return value;
+    }
+    return std::nullopt;
+}
+
+template <typename Value>
+std::string one_of(const Names<Value>& names) {
+    std::vector<std::string> words;
+    for (const auto& entry : names) words.push_back(entry.first);
+    return command_line::one_of(words);
+}
+
+const Names<AlgorithmStrategyType> kStrategies = {
     {"normal", AlgorithmStrategyType::Normal},
     {"puzzle-frame", AlgorithmStrategyType::PuzzleFrame},
     {"babylon", AlgorithmStrategyType::Babylon},
@@ -76,7 +98,7 @@ const std::map<std::string, AlgorithmStrategyType> kStrategies = {
     {"cross-heart", AlgorithmStrategyType::CrossHeart},
 };
 
-const std::map<std::string, DragonaryCraft> kDragonaryCrafts = {
+const Names<DragonaryCraft> kDragonaryCrafts = {
     {"connection", DragonaryCraft::PatternOfConnection},
     {"destruction", DragonaryCraft::SpellOfDestruction},
     {"transposition", DragonaryCraft::SealOfTransposition},
@@ -121,9 +143,9 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
              const auto game = game_type_named(v);
              return game && (s.game_type = *game, true);
          }}},
-        {"--strategy", {"a strategy (normal, puzzle-frame, babylon, bottom-row or cross-heart)", [&](const std::string& v) {
-             const auto it = kStrategies.find(v);
-             return it != kStrategies.end() && (s.algorithm_strategy = it->second, true);
+        {"--strategy", {"a strategy (" + one_of(kStrategies) + ")", [&](const std::string& v) {
+             const auto strategy = named(kStrategies, v);
+             return strategy && (s.algorithm_strategy = *strategy, true);
          }}},
         {"--width", {command_line::number_from(1, 512), [&](const std::string& v) {
              const auto n = whole_number(v, 1, 512);
@@ -158,9 +180,9 @@ ParseResult parse_options(const std::vector<std::string>& arguments, const GameS
              const auto colour = v.size() == 1 ? colour_of_letter(v[0]) : std::nullopt;
              return colour && (s.tos.babylon_color = static_cast<RuneType>(*colour), true);
          }}},
-        {"--dc", {"connection, destruction or transposition", [&](const std::string& v) {
-             const auto it = kDragonaryCrafts.find(v);
-             return it != kDragonaryCrafts.end() && (options.dragonary_craft = it->second, true);
+        {"--dc", {one_of(kDragonaryCrafts), [&](const std::string& v) {
+             const auto craft = named(kDragonaryCrafts, v);
+             return craft && (options.dragonary_craft = *craft, true);
          }}},
     };
     const std::map<std::string, std::function<void()>> flags = {

@@ -174,20 +174,6 @@ int fail(const std::string& message) {
     return command_line::kBadInput;
 }
 
-// The board a row a line, a blank between the cells: the form qn-plan
-// reads, with nothing around it.
-std::string rows_text(const Overlay& overlay) {
-    std::string text;
-    for (int row = 0; row < overlay.rows; ++row) {
-        for (int col = 0; col < overlay.cols; ++col) {
-            if (col > 0) text += ' ';
-            text += rune_type_to_string(overlay.runes[col][row].type, overlay.runes[col][row].movable);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 // A screenshot of another game or another screen reads as a board of
 // unknown cells, printed as any other: said when they are most of it.
 void say_unread_cells(const Overlay& overlay, GameType game) {
@@ -250,7 +236,7 @@ int main(int argc, char** argv) {
 
     say_unread_cells(board.overlay, options.game);
     switch (options.output) {
-    case Output::text: std::cout << rows_text(board.overlay); break;
+    case Output::text: std::cout << board_text::to_rows(board.overlay); break;
     case Output::line: std::cout << board_text::to_line(board.overlay) << "\n"; break;
     case Output::json: std::cout << json_of(board).dump() << "\n"; break;
     }

@@ -10,16 +10,21 @@
 namespace qn::board_text {
 namespace {
 
-std::string write(const Overlay& overlay, bool characters, bool multi_line) {
-    std::string text = multi_line ? "\n" : "";
+// The forms written: one line; rows each cell followed by a blank, after a
+// line break; rows alone, a blank between cells.
+enum class Form { line, text, rows };
+
+std::string write(const Overlay& overlay, bool characters, Form form) {
+    std::string text = form == Form::text ? "\n" : "";
     for (int y = 0; y < overlay.rows; ++y) {
         for (int x = 0; x < overlay.cols; ++x) {
             const Rune& cell = overlay.runes[x][y];
+            if (form == Form::rows && x > 0) text += ' ';
             text += characters ? rune_type_to_chinese_string(cell.type, cell.movable)
                                : rune_type_to_string(cell.type, cell.movable);
-            if (multi_line) text += ' ';
+            if (form == Form::text) text += ' ';
         }
-        if (multi_line) text += '\n';
+        if (form != Form::line) text += '\n';
     }
     return text;
 }
@@ -101,9 +106,11 @@ bool split_line(std::string_view line, std::uint8_t cols, Rows& rows, std::strin
 
 } // namespace
 
-std::string to_text(const Overlay& overlay, bool characters) { return write(overlay, characters, true); }
+std::string to_text(const Overlay& overlay, bool characters) { return write(overlay, characters, Form::text); }
 
-std::string to_line(const Overlay& overlay) { return write(overlay, false, false); }
+std::string to_rows(const Overlay& overlay) { return write(overlay, false, Form::rows); }
+
+std::string to_line(const Overlay& overlay) { return write(overlay, false, Form::line); }
 
 bool parse(std::string_view text, Overlay& overlay, std::string& error, std::uint8_t cols) {
     const std::string_view board = fundamental::string::trimmed(text);

@@ -16,6 +16,9 @@ namespace qn::board_text {
 // spaces and the surrounding blank lines are optional). `characters` names
 // the runes by their characters instead, which the parser does not read.
 std::string to_text(const Overlay& overlay, bool characters = false);
+// The rows alone: one line per row from the top, a blank between cells,
+// nothing before the first or after the last.
+std::string to_rows(const Overlay& overlay);
 // One line: every cell row by row, left to right, e.g. 30 letters for 6x5.
 std::string to_line(const Overlay& overlay);
 
